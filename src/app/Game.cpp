@@ -1,0 +1,90 @@
+#include "app/Game.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Script.h"
+#include "engine/platform/SdlPlatform.h"
+#include "framework/PartManager.h"
+#include "game/parts/Parts.h"
+
+namespace app {
+namespace {
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : self.parent_path().string();
+}
+
+engine::Paths ResolvePaths(const Options& options) {
+    engine::Paths paths;
+    paths.privateDir = options.saveDir.empty() ? engine::DefaultPrivateDir() : options.saveDir;
+    const std::string exeDir = ExecutableDir();
+    paths.dataDir = options.dataDir.empty() ? exeDir + "/data" : options.dataDir;
+    // The built-in store: content/ beside the binary when installed, else the source tree's.
+    paths.contentDir = std::filesystem::is_directory(exeDir + "/content") ? exeDir + "/content"
+#ifdef PIE_SOURCE_DIR
+                                                                          : std::string(PIE_SOURCE_DIR) + "/content";
+#else
+                                                                          : exeDir + "/../content";
+#endif
+    return paths;
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    engine::EngineConfig config;
+    config.headless = options.headless;
+    config.width = options.width;
+    config.height = options.height;
+    config.maxFrames = options.frames;
+    config.maxSeconds = options.seconds;
+    config.seed = options.seed;
+
+    std::unique_ptr<engine::Platform> platform;
+    engine::SdlPlatform* window = nullptr;
+    if (options.headless) {
+        platform = std::make_unique<engine::HeadlessPlatform>();
+    } else {
+        auto sdl = std::make_unique<engine::SdlPlatform>();
+        window = sdl.get();
+        platform = std::move(sdl);
+    }
+    engine::Engine engine(config, std::move(platform));
+    if (!engine.Open()) return 1;
+    if (window) engine.SetRenderer(std::make_unique<engine::ClearRenderer>(*window));
+
+    engine::World& world = engine.world();
+    world.paths() = ResolvePaths(options);
+    if (!options.events.empty() && !world.events().Open(options.events)) {
+        engine::Log::Error("cannot write events to '", options.events, "'");
+        return 2;
+    }
+    if (!options.script.empty()) {
+        std::string error;
+        auto commands = engine::LoadScript(options.script, error);
+        if (!commands) {
+            engine::Log::Error(error);
+            return 2;
+        }
+        engine.SetScript(std::make_unique<engine::ScriptPlayer>(world, std::move(*commands)));
+    }
+
+    // The start-up scene: the part manager, which begins with the logo part.
+    RegisterGameParts();
+    auto* parts = world.CreateObject("PartManager")->AddComponent<Kelvo::PartManager>();
+    parts->startPart = Kelvo::PartDefinitions::ePart::Logo;
+
+    const int code = engine.Run();
+    if (code == 0 && !options.screenshot.empty() && !engine.renderer().SaveScreenshot(options.screenshot)) {
+        engine::Log::Error("cannot save screenshot '", options.screenshot, "'");
+        return 4;
+    }
+    return code;
+}
+
+}  // namespace app

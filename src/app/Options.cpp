@@ -1,0 +1,97 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: pie-party [options]\n"
+           "  --headless          run without a window, on a simulated clock\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds\n"
+           "  --window WxH        window size in pixels (default 720x1280)\n"
+           "  --seed N            seed of the random numbers\n"
+           "  --save-dir DIR      where the save files live\n"
+           "  --data-dir DIR      where the asset packages live\n"
+           "  --events FILE       write one JSON line per game event (- for standard output)\n"
+           "  --script FILE       play the commands of FILE (tap, drag, key, wait, waitfor, screenshot, quit)\n"
+           "  --screenshot FILE   save the last frame as PNG when the run ends\n"
+           "  --viewer NAME       show one character body instead of the game\n"
+           "  --help              show this text\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--frames") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, options.frames) || options.frames < 0) {
+                error = "--frames needs a whole number of frames, got '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--seconds") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, options.seconds) || options.seconds < 0) {
+                error = "--seconds needs a number of seconds, got '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--window") {
+            if (!value(text)) return std::nullopt;
+            const size_t x = text.find('x');
+            if (x == std::string::npos || !ParseNumber(text.substr(0, x), options.width) ||
+                !ParseNumber(text.substr(x + 1), options.height) || options.width < 64 || options.height < 64 ||
+                options.width > 8192 || options.height > 8192) {
+                error = "--window needs WIDTHxHEIGHT such as 720x1280, got '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, options.seed)) {
+                error = "--seed needs a whole number, got '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--save-dir") {
+            if (!value(options.saveDir)) return std::nullopt;
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) return std::nullopt;
+        } else if (arg == "--events") {
+            if (!value(options.events)) return std::nullopt;
+        } else if (arg == "--script") {
+            if (!value(options.script)) return std::nullopt;
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshot)) return std::nullopt;
+        } else if (arg == "--viewer") {
+            if (!value(options.viewer)) return std::nullopt;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace app

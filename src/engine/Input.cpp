@@ -1,0 +1,47 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Input::BeginFrame() {
+    pressedThisFrame_ = false;
+    releasedThisFrame_ = false;
+    keysDown_.clear();
+    bool buttonChanged = false;
+    while (!queue_.empty()) {
+        const InputEvent& event = queue_.front();
+        const bool isButton = event.type == InputEvent::Type::PointerDown || event.type == InputEvent::Type::PointerUp;
+        if (isButton && buttonChanged) break;
+        switch (event.type) {
+            case InputEvent::Type::PointerDown:
+                position_ = FromWindow(event.position);
+                if (!held_) pressedThisFrame_ = true;
+                held_ = true;
+                buttonChanged = true;
+                break;
+            case InputEvent::Type::PointerUp:
+                position_ = FromWindow(event.position);
+                if (held_) releasedThisFrame_ = true;
+                held_ = false;
+                buttonChanged = true;
+                break;
+            case InputEvent::Type::PointerMove:
+                position_ = FromWindow(event.position);
+                break;
+            case InputEvent::Type::KeyDown:
+                keysDown_.push_back(event.key);
+                break;
+            case InputEvent::Type::Quit:
+                quit_ = true;
+                break;
+        }
+        queue_.pop_front();
+    }
+}
+
+bool Input::GetKeyDown(Key key) const {
+    return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
+
+}  // namespace engine

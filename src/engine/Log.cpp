@@ -1,0 +1,24 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+LogLevel g_minimum = LogLevel::Info;
+std::string* g_capture = nullptr;
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view line) {
+    if (g_capture) {
+        g_capture->append(line);
+        g_capture->push_back('\n');
+    }
+    if (level < g_minimum) return;
+    const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
+    std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(line.size()), line.data());
+}
+
+void Log::SetMinimumLevel(LogLevel level) { g_minimum = level; }
+void Log::Capture(std::string* buffer) { g_capture = buffer; }
+
+}  // namespace engine

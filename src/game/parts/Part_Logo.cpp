@@ -1,0 +1,66 @@
+#include "game/parts/Part_Logo.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "framework/Co.h"
+#include "framework/PartManager.h"
+
+using Kelvo::Co;
+using Kelvo::Routine;
+
+namespace {
+// Until a piece of the start-up exists, the start-up goes on past it and says so once.
+void Missing(const char* what) { engine::Log::Info("start-up: ", what, " not available yet; going on without it"); }
+}  // namespace
+
+void Part_Logo::Initialize() { world().input().setMultiTouchEnabled(false); }
+
+Routine Part_Logo::Setup(Kelvo::PartArgumentsPtr) {
+    co_yield _LoadMessages();
+    co_yield _LoadStartupMenus();
+    Co::Run(_LoadResources());
+    Co::Run(Execute());
+}
+
+Routine Part_Logo::_LoadMessages() {
+    Missing("message tables");
+    co_return;
+}
+
+Routine Part_Logo::_LoadStartupMenus() {
+    Missing("start-up menus (logo, common, policy, error)");
+    co_return;
+}
+
+Routine Part_Logo::_LoadResources() {
+    Missing("master data, sounds and the resource scene");
+    _is_finished_loading = true;
+    co_return;
+}
+
+Routine Part_Logo::Execute() {
+    Missing("logo screen");
+    // The logo screen takes its time; the transition into this part ends first.
+    co_yield nullptr;
+    Kelvo::PartManager::instance()->RequestTransition(Kelvo::PartDefinitions::ePart::Main);
+    co_return;
+}
+
+Routine Part_Logo::OnTerminate() {
+    while (!_is_finished_loading) co_yield nullptr;
+    co_yield _LoadSaveData();
+    co_yield _HoldOnPolicy();
+    _ApplyOptions();
+}
+
+Routine Part_Logo::_LoadSaveData() {
+    Missing("save records");
+    co_return;
+}
+
+Routine Part_Logo::_HoldOnPolicy() {
+    Missing("policy screen");
+    co_return;
+}
+
+void Part_Logo::_ApplyOptions() { Missing("notifications and the music option"); }
