@@ -11,8 +11,10 @@ void Input::BeginFrame() {
     bool buttonChanged = false;
     while (!queue_.empty()) {
         const InputEvent& event = queue_.front();
-        const bool isButton = event.type == InputEvent::Type::PointerDown || event.type == InputEvent::Type::PointerUp;
-        if (isButton && buttonChanged) break;
+        const bool isPointer = event.type == InputEvent::Type::PointerDown ||
+                               event.type == InputEvent::Type::PointerUp || event.type == InputEvent::Type::PointerMove;
+        // After a press or release, the pointer stays where it happened until the next frame.
+        if (isPointer && buttonChanged) break;
         switch (event.type) {
             case InputEvent::Type::PointerDown:
                 position_ = FromWindow(event.position);

@@ -26,7 +26,8 @@ public:
     void Queue(const InputEvent& event) { queue_.push_back(event); }
 
     // Applies queued events for this frame. A press and a release never land
-    // in the same frame: the second transition waits for the next one.
+    // in the same frame, and the pointer does not move on in the frame of a
+    // press or release: what follows waits for the next frame.
     void BeginFrame();
 
     bool GetMouseButton(int button = 0) const { return button == 0 && held_; }
