@@ -1,0 +1,66 @@
+#include "engine/platform/Device.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+bool Device::IsNetworkAvailable() {
+    if (const char* offline = std::getenv("PIE_OFFLINE"); offline && std::string(offline) == "1") return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", ec)) {
+        if (entry.path().filename() == "lo") continue;
+        std::ifstream state(entry.path() / "operstate");
+        std::string value;
+        if (state >> value && (value == "up" || value == "unknown")) return true;
+    }
+    return false;
+}
+
+std::string Device::DeviceId(const std::string& privateDir) {
+    const std::filesystem::path file = std::filesystem::path(privateDir) / "device_id";
+    {
+        std::ifstream in(file);
+        std::string id;
+        if (in >> id && id.size() == 32) return id;
+    }
+    std::random_device entropy;
+    std::mt19937_64 random((static_cast<uint64_t>(entropy()) << 32) ^ entropy());
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) id.push_back(hex[random() & 15]);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file);
+    out << id << '\n';
+    if (!out) Log::Warning("cannot keep the device id in '", file.string(), "'; a new one is made each run");
+    return id;
+}
+
+int64_t Device::NowUnixSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+LocalDateTime Device::LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+            local.tm_min,         local.tm_sec,     local.tm_wday};
+}
+
+int64_t Device::NowTicks() {
+    // 621355968000000000 ticks lie between 0001-01-01 and the Unix epoch.
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return 621355968000000000LL + sinceEpoch.count() * 10;
+}
+
+}  // namespace engine
