@@ -5,6 +5,9 @@
 set -uo pipefail
 game="$1"
 if ! command -v xvfb-run > /dev/null; then echo "skipped: xvfb-run is not installed"; exit 0; fi
+# System X11, D-Bus and GL driver libraries keep (and unload) allocations at
+# exit; leaks in the game's own code are caught by the headless runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 xvfb-run -a -s "-screen 0 720x1280x24" "$game" --save-dir "$work/save" --events "$work/events.jsonl" \
