@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/assets/PackageStore.h"
 
 namespace engine {
 
@@ -11,6 +12,11 @@ World* World::current_ = nullptr;
 World::World() {
     events_.SetFrameSource(time_.frameCounter());
     current_ = this;
+}
+
+PackageStore& World::packages() {
+    if (!packages_) packages_ = std::make_unique<PackageStore>(paths_);
+    return *packages_;
 }
 
 World::~World() {

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class PackageStore;
+
 // The running scene: owns every scene object, calls the components' hooks in
 // the order of the main loop and carries the clocks, input, events and random
 // numbers of the run. One World is "current" while the game runs; the static
@@ -72,6 +74,8 @@ public:
     Input& input() { return input_; }
     EventLog& events() { return events_; }
     Paths& paths() { return paths_; }
+    // Asset packages and the built-in store of this run (made on first use).
+    PackageStore& packages();
     std::mt19937& random() { return random_; }
     void Seed(uint64_t seed) { random_.seed(static_cast<std::mt19937::result_type>(seed)); }
     // Uniform in [min, max) for floats, [min, max) for ints (like the game's design tables expect).
@@ -106,6 +110,7 @@ private:
     Input input_;
     EventLog events_;
     Paths paths_;
+    std::unique_ptr<PackageStore> packages_;
     std::mt19937 random_;
 };
 

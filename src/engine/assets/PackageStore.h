@@ -1,0 +1,117 @@
+#pragma once
+// Asset packages and the built-in store.
+//
+// A package is a zip file in the read-only data directory; its entries are the
+// assets, named by file name (see Asset.h for the kinds). The built-in store is
+// the content directory, laid out on the same package paths
+// ("AssetBundles/InApp/Message/US_msg_game.txt"). A package path names one
+// folder; the folder's own files are the package (sub-folders are packages of
+// their own).
+//
+// Opening and reading run on one worker thread; every call here returns at once
+// with an AsyncRequest that the logic thread polls once per tick. Nothing ever
+// reads outside the data and content directories: an absolute path, a ".."
+// component or a link that leads out is refused with a log line.
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/Paths.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AsyncRequest.h"
+
+struct zip;
+
+namespace engine {
+
+// An opened package file. Reads go through the store's worker; Unload closes
+// the file, after which the package serves nothing (assets already handed out
+// stay valid: they own their bytes).
+class PackageFile {
+public:
+    explicit PackageFile(std::string location, struct zip* archive);
+    ~PackageFile();
+    PackageFile(const PackageFile&) = delete;
+    PackageFile& operator=(const PackageFile&) = delete;
+
+    const std::string& location() const { return location_; }
+    // Entry names of the assets it holds, in archive order.
+    const std::vector<std::string>& entries() const { return entries_; }
+    // Entry names of its scenes (".scene.json").
+    std::vector<std::string> scenePaths() const;
+    bool isLoaded() const;
+    void Unload();
+
+    // Worker side: the asset of one entry, or none (logged) when it cannot be read.
+    AssetPtr ReadEntry(const std::string& entry) const;
+    // The first entry whose asset name (or name with folders) is `name` and whose kind matches.
+    std::optional<std::string> FindEntry(std::string_view name, AssetKind kind) const;
+
+private:
+    std::string location_;
+    std::vector<std::string> entries_;
+    mutable std::mutex mutex_;
+    struct zip* archive_;
+};
+
+using PackagePtr = std::shared_ptr<PackageFile>;
+
+class PackageStore {
+public:
+    explicit PackageStore(const Paths& paths);
+    ~PackageStore();
+    PackageStore(const PackageStore&) = delete;
+    PackageStore& operator=(const PackageStore&) = delete;
+
+    // A location inside the data directory ("<dataDir>/Android/inapp/message"):
+    // whether a package file is there. False, with a log line, for a location outside.
+    bool PackageFileExists(const std::string& location) const;
+    // Opens the package file; the result is none (logged) when it is missing or not a package.
+    AsyncRequest<PackagePtr> OpenPackageAsync(const std::string& location);
+    // One asset of a kind from an open package: none (logged) when missing or of another kind.
+    AsyncRequest<AssetPtr> LoadAssetAsync(const PackagePtr& package, std::string name, AssetKind kind);
+    // Every asset of the package, in archive order.
+    AsyncRequest<std::vector<AssetPtr>> LoadAllAssetsAsync(const PackagePtr& package);
+
+    // The built-in store. `path` is a package path and asset name ("AssetBundles/InApp/Message/US_msg_game").
+    AsyncRequest<AssetPtr> LoadBuiltinAsync(std::string path, AssetKind kind);
+    // All assets of a kind (any kind when none) in one package folder, read now, sorted by file name.
+    std::vector<AssetPtr> LoadAllBuiltin(std::string_view packagePath, std::optional<AssetKind> kind);
+    // A built-in scene by name: first in the package folder, then anywhere in the store.
+    AsyncRequest<AssetPtr> LoadBuiltinSceneAsync(std::string packagePath, std::string sceneName);
+
+    // The built-in file at a relative path of the store, or none when it is refused or missing.
+    std::optional<std::filesystem::path> ResolveBuiltin(std::string_view relative) const;
+    // The file at a location inside the data directory, or none when it leaves it.
+    std::optional<std::filesystem::path> ResolveData(std::string_view location) const;
+
+    // Tests: while held, the worker takes no new job, so "still opening" can be observed.
+    void HoldWorker(bool hold);
+
+private:
+    void Post(std::function<void()> job);
+    void WorkerLoop();
+    AssetPtr ReadBuiltin(const std::string& path, AssetKind kind) const;
+
+    const Paths& paths_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stopping_ = false;
+    bool held_ = false;
+    std::thread worker_;
+};
+
+// Checks a relative path for anything that could lead out of its root: empty,
+// absolute, a ".." component, a NUL. Returns the reason, or none when it is fine.
+std::optional<std::string> UnsafeRelativePath(std::string_view relative);
+
+}  // namespace engine
