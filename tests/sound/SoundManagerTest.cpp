@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "SoundFixture.h"
+#include "framework/Co.h"
+#include "framework/PartManager.h"
+
+using Kelvo::eAudioClipType;
+using Kelvo::SoundDataPtr;
+
+namespace {
+
+constexpr eAudioClipType BGM = eAudioClipType::BGM;
+constexpr eAudioClipType SE = eAudioClipType::SE;
+
+// Volume of the music source that holds `sound`, or −1.
+float VolumeOf(Kelvo::SoundPlayer& player, const SoundDataPtr& sound) {
+    for (int i = 0; i < player.sourceCount(); ++i)
+        if (player.playingSound(i) == sound) return player.audioSource(i)->volume();
+    return -1.0f;
+}
+
+bool SourcePlaying(Kelvo::SoundPlayer& player, const SoundDataPtr& sound) {
+    for (int i = 0; i < player.sourceCount(); ++i)
+        if (player.playingSound(i) == sound) return player.audioSource(i)->isPlaying();
+    return false;
+}
+
+TEST_F(SoundTest, StartsWithThreeChannelsAndIsInitialized) {
+    EXPECT_TRUE(sound().isInitialized());
+    EXPECT_EQ(channel(BGM).sourceCount(), 2);
+    EXPECT_EQ(channel(SE).sourceCount(), 5);
+    EXPECT_EQ(channel(eAudioClipType::Voice).sourceCount(), 3);
+    EXPECT_EQ(sound().GetPlayer(eAudioClipType::Invalid), nullptr);
+    EXPECT_EQ(sound().GetLastPlayBGMId(), -1);
+    EXPECT_FALSE(sound().isLoading());
+}
+
+TEST_F(SoundTest, RegistryKeepsFirstOfAnIdAndSkipsBadNames) {
+    const SoundDataPtr first = Register("SE_5");
+    const SoundDataPtr second = Register("SE_[A]5");
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(sound().GetSoundList(SE)->at(5)->clip->name, "SE_5");
+    EXPECT_EQ(Register("Pop_5"), nullptr);
+    // The same id on another channel is another sound.
+    EXPECT_NE(Register("BGM_5"), nullptr);
+    EXPECT_TRUE(sound().IsExist(BGM, 5));
+    EXPECT_EQ(sound().GetSoundList(SE)->size(), 1u);
+}
+
+TEST_F(SoundTest, UnknownIdsDoNothing) {
+    sound().PlaySE(42);
+    sound().PlayVoice(42);
+    sound().Stop(SE, 42, true);
+    for (int i = 0; i < channel(SE).sourceCount(); ++i) EXPECT_FALSE(channel(SE).audioSource(i)->isPlaying());
+    EXPECT_FLOAT_EQ(sound().GetProgress(SE, 42), -1.0f);
+    EXPECT_FLOAT_EQ(sound().GetLength(SE, 42), -1.0f);
+}
+
+TEST_F(SoundTest, SixthEffectReplacesTheEarliestStarted) {
+    for (int id = 0; id < 6; ++id) Register("SE_" + std::to_string(id));
+    for (int id = 0; id < 5; ++id) {
+        Frame(0.05f);
+        sound().PlaySE(id);
+    }
+    Frame(0.05f);
+    sound().PlaySE(5);
+    EXPECT_EQ(channel(SE).playingSound(0)->id, 5);
+    EXPECT_FALSE(sound().IsPlayingSE(0));
+    for (int id = 1; id < 6; ++id) EXPECT_TRUE(sound().IsPlayingSE(id)) << id;
+}
+
+TEST_F(SoundTest, FinishedEffectFreesItsSource) {
+    Register("SE_0", 0.1f);
+    Register("SE_1");
+    sound().PlaySE(0);
+    Seconds(0.2f);
+    EXPECT_FALSE(sound().IsPlayingSE(0));
+    sound().PlaySE(1);
+    EXPECT_EQ(channel(SE).playingSound(0)->id, 1);
+    // A stopped source still remembers its last sound, for progress and length.
+    Register("SE_2", 0.1f);
+    sound().PlaySE(2);
+    sound().Stop(SE, 2, false);
+    EXPECT_FLOAT_EQ(sound().GetLength(SE, 2), 0.1f);
+}
+
+TEST_F(SoundTest, SingleLoopKeepsPlayingWhereItIs) {
+    const SoundDataPtr loop = Register("SE_3", 2.0f);
+    sound().Play(loop, true, true);
+    Seconds(0.5f);
+    sound().Play(loop, true, true);
+    EXPECT_NEAR(sound().GetProgress(loop), 0.5f, 1e-3f);
+    // Not single: a second copy on another source.
+    sound().Play(loop, true, false);
+    int holders = 0;
+    for (int i = 0; i < channel(SE).sourceCount(); ++i) holders += channel(SE).playingSound(i) == loop;
+    EXPECT_EQ(holders, 2);
+    // Single without loop restarts the source that has it.
+    const SoundDataPtr shot = Register("SE_4", 2.0f);
+    sound().Play(shot, false, true);
+    Seconds(0.5f);
+    sound().Play(shot, false, true);
+    EXPECT_FLOAT_EQ(sound().GetProgress(shot), 0.0f);
+}
+
+TEST_F(SoundTest, CrossFadeMovesBothVolumesOverTheFadeTime) {
+    const SoundDataPtr a = Register("BGM_0");
+    const SoundDataPtr b = Register("BGM_1");
+    sound().PlayBGM(0, 0.0f, false, true);
+    EXPECT_FLOAT_EQ(VolumeOf(channel(BGM), a), 1.0f);
+    Frame(0.25f);
+
+    sound().PlayBGM(1, 1.0f, false, true);
+    EXPECT_FLOAT_EQ(VolumeOf(channel(BGM), b), 0.0f);
+    EXPECT_FALSE(sound().IsPlayingBGM(0));  // fading out counts as not playing
+    EXPECT_TRUE(sound().IsPlayingBGM(1));
+    EXPECT_EQ(sound().GetLastPlayBGMId(), 1);
+    const float expectedOld[] = {0.75f, 0.5f, 0.25f};
+    for (float old : expectedOld) {
+        Frame(0.25f);
+        EXPECT_NEAR(VolumeOf(channel(BGM), a), old, 1e-4f);
+        EXPECT_NEAR(VolumeOf(channel(BGM), b), 1.0f - old, 1e-4f);
+    }
+    Frame(0.25f);
+    EXPECT_FALSE(SourcePlaying(channel(BGM), a));
+    EXPECT_FLOAT_EQ(VolumeOf(channel(BGM), a), 0.0f);
+    EXPECT_FLOAT_EQ(VolumeOf(channel(BGM), b), 1.0f);
+}
+
+TEST_F(SoundTest, CrossFadeFollowsChannelVolumeAndSoundVolume) {
+    Register("BGM_0");
+    Register("BGM_1");
+    sound().SetVolume(BGM, 0.5f);
+    sound().ChangeVolume(BGM, 1, 0.8f);
+    sound().PlayBGM(0, 0.0f, false, true);
+    sound().PlayBGM(1, 1.0f, false, true);
+    Frame(0.5f);
+    EXPECT_NEAR(VolumeOf(channel(BGM), channel(BGM).Find(0)), 0.25f, 1e-4f);
+    EXPECT_NEAR(VolumeOf(channel(BGM), channel(BGM).Find(1)), 0.5f * 0.8f * 0.5f, 1e-4f);
+}
+
+TEST_F(SoundTest, TurningBackMidFadeRisesFromTheLevelReached) {
+    const SoundDataPtr a = Register("BGM_0");
+    const SoundDataPtr b = Register("BGM_1");
+    sound().PlayBGM(0, 0.0f, false, true);
+    sound().PlayBGM(1, 1.0f, false, true);
+    Frame(0.25f);  // a at 0.75, b at 0.25
+    sound().PlayBGM(0, 1.0f, false, true);
+    EXPECT_TRUE(sound().IsPlayingBGM(0));
+    EXPECT_FALSE(sound().IsPlayingBGM(1));
+    Frame(0.25f);
+    EXPECT_NEAR(VolumeOf(channel(BGM), a), 1.0f, 1e-4f);
+    EXPECT_TRUE(SourcePlaying(channel(BGM), b));
+    EXPECT_NEAR(VolumeOf(channel(BGM), b), 0.0f + 0.0f, 1e-4f + 0.0f);
+    Frame(0.05f);
+    EXPECT_FALSE(SourcePlaying(channel(BGM), b));
+}
+
+TEST_F(SoundTest, FadesRunInRealTime) {
+    Register("BGM_0");
+    Register("BGM_1");
+    sound().PlayBGM(0, 0.0f, false, true);
+    world.time().setTimeScale(0.05f);
+    sound().PlayBGM(1, 1.0f, false, true);
+    Seconds(1.05f);
+    EXPECT_FALSE(SourcePlaying(channel(BGM), channel(BGM).Find(0)));
+    EXPECT_FLOAT_EQ(VolumeOf(channel(BGM), channel(BGM).Find(1)), 1.0f);
+}
+
+TEST_F(SoundTest, SameMusicAgainChangesNothingUnlessReplayed) {
+    const SoundDataPtr a = Register("BGM_2");
+    sound().PlayBGM(2, 1.0f, false, true);
+    Seconds(1.5f);
+    const int64_t started = channel(BGM).playStartFrame(0);
+    sound().PlayBGM(2, 1.0f, false, true);
+    EXPECT_NEAR(sound().GetProgress(a), 1.5f, 1e-3f);
+    EXPECT_EQ(channel(BGM).playStartFrame(0), started);
+    EXPECT_FLOAT_EQ(VolumeOf(channel(BGM), a), 1.0f);
+
+    sound().PlayBGM(2, 1.0f, true, true);
+    EXPECT_FLOAT_EQ(sound().GetProgress(a), 0.0f);
+    EXPECT_GT(channel(BGM).playStartFrame(0), started);
+    EXPECT_FLOAT_EQ(VolumeOf(channel(BGM), a), 0.0f);  // rises again from silence
+    EXPECT_TRUE(sound().IsPlayingBGM(2));
+}
+
+TEST_F(SoundTest, StopWithFade) {
+    const SoundDataPtr a = Register("BGM_0");
+    sound().PlayBGM(0, 1.0f, false, true);
+    // A fade-in that has not moved yet stops at once.
+    sound().Stop(BGM, 0, true);
+    EXPECT_FALSE(SourcePlaying(channel(BGM), a));
+
+    sound().PlayBGM(0, 1.0f, false, true);
+    Frame(0.5f);
+    sound().Stop(a, true);  // from the 0.5 reached, half a second to silence
+    Frame(0.25f);
+    EXPECT_NEAR(VolumeOf(channel(BGM), a), 0.25f, 1e-4f);
+    Frame(0.3f);
+    EXPECT_FALSE(SourcePlaying(channel(BGM), a));
+}
+
+TEST_F(SoundTest, ZeroFadeTimeStopsAtOnceInsteadOfHanging) {
+    const SoundDataPtr a = Register("BGM_0");
+    sound().PlayBGM(0, 0.0f, false, true);
+    sound().Stop(a, true);
+    Frame(0.05f);
+    EXPECT_FALSE(SourcePlaying(channel(BGM), a));
+}
+
+TEST_F(SoundTest, LastMusicIdIsTheLatestStarted) {
+    Register("BGM_10");
+    Register("BGM_11");
+    sound().PlayBGM(10, 0.5f, false, true);
+    Frame(0.05f);
+    sound().PlayBGM(11, 0.3f, false, false);
+    EXPECT_EQ(sound().GetLastPlayBGMId(), 11);
+    // Stopped sources still count: they remember what they last played.
+    sound().Stop(BGM);
+    EXPECT_EQ(sound().GetLastPlayBGMId(), 11);
+}
+
+TEST_F(SoundTest, MusicOption) {
+    bool off = true;
+    sound().setBGMOffSource([&off] { return off; });
+    const SoundDataPtr a = Register("BGM_0");
+    sound().PlayBGM(0, 0.0f, false, true);
+
+    // Switching off while the music plays silences it at once; it keeps running.
+    sound().SetVolume(BGM, 0.0f);
+    EXPECT_FLOAT_EQ(VolumeOf(channel(BGM), a), 0.0f);
+    EXPECT_TRUE(sound().IsPlayingBGM(0));
+    sound().SetVolumeDefaultBGM();  // e.g. after a full-screen ad
+    EXPECT_FLOAT_EQ(sound().GetVolume(BGM), 0.0f);
+
+    off = false;
+    sound().SetVolumeDefaultBGM();
+    EXPECT_FLOAT_EQ(sound().GetVolume(BGM), Kelvo::SoundManager::_BGM_VOLUME_DEFAULT);
+    EXPECT_FLOAT_EQ(VolumeOf(channel(BGM), a), 1.0f);
+}
+
+TEST_F(SoundTest, VolumesAndFadeTimesAreClamped) {
+    sound().SetVolume(SE, 1.5f);
+    EXPECT_FLOAT_EQ(sound().GetVolume(SE), 1.0f);
+    sound().SetVolume(SE, -1.0f);
+    EXPECT_FLOAT_EQ(sound().GetVolume(SE), 0.0f);
+    channel(BGM).setFadeTime(12.0f);
+    EXPECT_FLOAT_EQ(channel(BGM).fadeTime(), 10.0f);
+    channel(BGM).setFadeTime(-1.0f);
+    EXPECT_FLOAT_EQ(channel(BGM).fadeTime(), 0.0f);
+}
+
+TEST_F(SoundTest, PauseBGMLeavesEffectsAlone) {
+    const SoundDataPtr music = Register("BGM_0");
+    Register("SE_0");
+    sound().PlayBGM(0, 0.0f, false, true);
+    sound().PlaySE(0);
+    sound().PauseBGM(true);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(sound().GetProgress(music), 0.0f);
+    EXPECT_TRUE(sound().IsPlayingSE(0));
+    sound().PauseBGM(false);
+    Seconds(0.5f);
+    EXPECT_NEAR(sound().GetProgress(music), 0.5f, 1e-3f);
+}
+
+TEST_F(SoundTest, PitchReturnsAfterKeepTime) {
+    Register("SE_0");
+    sound().PlaySE(0);
+    sound().SetPitch(SE, 0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(channel(SE).audioSource(0)->pitch(), 0.5f);
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(channel(SE).audioSource(4)->pitch(), 0.5f);
+    Seconds(0.2f);
+    for (int i = 0; i < channel(SE).sourceCount(); ++i) EXPECT_FLOAT_EQ(channel(SE).audioSource(i)->pitch(), 1.0f);
+}
+
+TEST_F(SoundTest, PitchWithoutKeepTimeReturnsWhenThePartChanges) {
+    auto* parts = world.CreateObject("PartManager")->AddComponent<Kelvo::PartManager>();
+    sound().SetPitch(BGM, 1.5f, 0.0f);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(channel(BGM).audioSource(1)->pitch(), 1.5f);
+    parts->currentPart = Kelvo::PartDefinitions::ePart::Main;
+    Frame(0.05f);
+    EXPECT_FLOAT_EQ(channel(BGM).audioSource(1)->pitch(), 1.0f);
+}
+
+TEST_F(SoundTest, UnloadingStopsAndForgets) {
+    const SoundDataPtr music = Register("BGM_0");
+    const SoundDataPtr pop = Register("SE_1");
+    sound().PlayBGM(0, 0.0f, false, true);
+    sound().PlaySE(1, true);
+    sound().UnloadSound(std::vector<SoundDataPtr>{music, pop});
+    // Music stays registered and playing; the effect goes, with its source's memory of it.
+    EXPECT_TRUE(sound().IsExist(BGM, 0));
+    EXPECT_TRUE(sound().IsPlayingBGM(0));
+    EXPECT_FALSE(sound().IsExist(SE, 1));
+    EXPECT_FALSE(channel(SE).audioSource(0)->isPlaying());
+    EXPECT_EQ(channel(SE).playingSound(0), nullptr);
+
+    sound().UnloadSound(BGM, 0);
+    EXPECT_FALSE(sound().IsExist(BGM, 0));
+    EXPECT_EQ(sound().GetLastPlayBGMId(), -1);
+
+    Register("SE_2");
+    Register("Voice_2");
+    sound().UnloadSound();
+    EXPECT_TRUE(sound().GetSoundList(SE)->empty());
+    EXPECT_TRUE(sound().GetSoundList(eAudioClipType::Voice)->empty());
+}
+
+// A built-in store with a sound folder of its own.
+class SoundLoadingTest : public SoundTest {
+protected:
+    SoundLoadingTest() {
+        root = std::filesystem::path(PIE_BINARY_DIR) / "tests" / "sound-content" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(root);
+        folder = root / "AssetBundles/InApp/Sound";
+        std::filesystem::create_directories(folder);
+        world.paths().contentDir = root.string();
+    }
+    void Add(const std::string& file, float seconds = 0.5f) {
+        WriteFile((folder / file).string(), WavBytes(1000, 1, 16, static_cast<int>(seconds * 1000)));
+    }
+    void RunUntilDone(const Kelvo::Routine& routine) {
+        for (int i = 0; i < 100 && Kelvo::Co::IsRun(routine); ++i) Frame(0.05f);
+    }
+    std::filesystem::path root, folder;
+};
+
+TEST_F(SoundLoadingTest, LoadSoundRegistersEveryClipOfThePackage) {
+    Add("BGM_0001.wav");
+    Add("SE_[A]5.wav");
+    Add("Voice_2.wav");
+    Add("Jingle_1.wav");  // no channel: skipped
+    WriteFile((folder / "notes.txt").string(), {'h', 'i'});
+    std::vector<SoundDataPtr> got;
+    Kelvo::Routine load = Kelvo::Co::Run(
+        sound().LoadSound("AssetBundles/InApp/Sound", [&got](const std::vector<SoundDataPtr>& s) { got = s; }));
+    EXPECT_TRUE(sound().isLoading());
+    EXPECT_TRUE(sound().waitLoading.MoveNext());
+    RunUntilDone(load);
+    EXPECT_FALSE(sound().isLoading());
+    EXPECT_FALSE(sound().waitLoading.MoveNext());
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_TRUE(sound().IsExist(BGM, 1));
+    EXPECT_TRUE(sound().IsExist(SE, 5));
+    EXPECT_TRUE(sound().IsExist(eAudioClipType::Voice, 2));
+    EXPECT_NEAR(sound().GetSoundList(SE)->at(5)->clip->length(), 0.5f, 1e-3f);
+}
+
+TEST_F(SoundLoadingTest, MissingPackageRegistersNothing) {
+    std::filesystem::remove_all(folder);
+    bool called = false;
+    RunUntilDone(Kelvo::Co::Run(sound().LoadSound("AssetBundles/InApp/Sound",
+                                                  [&called](const std::vector<SoundDataPtr>& s) {
+                                                      called = s.empty();
+                                                  })));
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(sound().isLoading());
+}
+
+TEST_F(SoundLoadingTest, UnregisteredMusicLoadsFromItsBuiltInFile) {
+    Add("BGM_0010.wav", 2.0f);
+    sound().PlayBGM(10, 0.5f, false, true);
+    Frame(0.05f);
+    Frame(0.05f);
+    EXPECT_TRUE(sound().IsExist(BGM, 10));
+    EXPECT_TRUE(sound().IsPlayingBGM(10));
+}
+
+TEST_F(SoundLoadingTest, MissingMusicFileLeavesTheMusicAsItIs) {
+    Register("BGM_0");
+    sound().PlayBGM(0, 0.0f, false, true);
+    sound().PlayBGM(7, 1.0f, false, true);
+    // A second request waits for the first one's file before it looks at anything.
+    sound().PlayBGM(0, 1.0f, true, true);
+    Seconds(0.5f);
+    EXPECT_TRUE(sound().IsPlayingBGM(0));
+    EXPECT_FALSE(sound().IsExist(BGM, 7));
+    EXPECT_EQ(sound().GetLastPlayBGMId(), 0);
+}
+
+}  // namespace
