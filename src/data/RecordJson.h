@@ -1,0 +1,116 @@
+#pragma once
+// Field-by-field JSON writing and strict reading for the save records; only
+// the records' .cpp files include it, so the JSON library stays out of headers.
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace record_json {
+
+using ordered = nlohmann::ordered_json;
+using plain = nlohmann::json;
+
+struct Writer {
+    ordered& out;
+    template <typename T>
+    void operator()(const char* key, const T& value) {
+        out[key] = value;
+    }
+    template <typename Sub>
+    void operator()(const char* key, const std::vector<Sub>& list) {
+        ordered array = ordered::array();
+        for (const Sub& entry : list) {
+            ordered item = ordered::object();
+            Writer writer{item};
+            Fields(entry, writer);
+            array.push_back(std::move(item));
+        }
+        out[key] = std::move(array);
+    }
+};
+
+[[noreturn]] inline void WrongType(const char* key, const char* expected) {
+    throw std::runtime_error(std::string("field '") + key + "' is not " + expected);
+}
+
+template <typename Int>
+Int ReadInteger(const char* key, const plain& value) {
+    if (!value.is_number_integer()) WrongType(key, "an integer");
+    if (value.is_number_unsigned()) {
+        const uint64_t v = value.get<uint64_t>();
+        if (v > static_cast<uint64_t>(std::numeric_limits<Int>::max())) WrongType(key, "in range");
+        return static_cast<Int>(v);
+    }
+    const int64_t v = value.get<int64_t>();
+    if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) WrongType(key, "in range");
+    return static_cast<Int>(v);
+}
+
+// A missing key keeps the field's value, an unknown key is ignored, a value
+// of another type throws: a half-understood save is not a save.
+struct Reader {
+    const plain& in;
+    const plain* Get(const char* key) const {
+        const auto it = in.find(key);
+        return it == in.end() ? nullptr : &*it;
+    }
+    void operator()(const char* key, std::string& field) {
+        if (const plain* v = Get(key)) {
+            if (!v->is_string()) WrongType(key, "a text");
+            field = v->get<std::string>();
+        }
+    }
+    void operator()(const char* key, bool& field) {
+        if (const plain* v = Get(key)) {
+            if (!v->is_boolean()) WrongType(key, "true or false");
+            field = v->get<bool>();
+        }
+    }
+    void operator()(const char* key, int32_t& field) {
+        if (const plain* v = Get(key)) field = ReadInteger<int32_t>(key, *v);
+    }
+    void operator()(const char* key, int64_t& field) {
+        if (const plain* v = Get(key)) field = ReadInteger<int64_t>(key, *v);
+    }
+    template <typename Sub>
+    void operator()(const char* key, std::vector<Sub>& list) {
+        const plain* v = Get(key);
+        if (!v) return;
+        list.clear();
+        if (v->is_null()) return;
+        if (!v->is_array()) WrongType(key, "a list");
+        for (const plain& item : *v) {
+            if (!item.is_object()) WrongType(key, "a list of records");
+            Sub entry;
+            Reader reader{item};
+            Fields(entry, reader);
+            list.push_back(std::move(entry));
+        }
+    }
+};
+
+template <typename Record>
+std::string Write(const Record& record) {
+    ordered out = ordered::object();
+    Writer writer{out};
+    Fields(record, writer);
+    return out.dump();
+}
+
+template <typename Record>
+void Read(Record& record, std::string_view text) {
+    plain in;
+    try {
+        in = plain::parse(text.begin(), text.end());
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("not JSON: ") + e.what());
+    }
+    if (!in.is_object()) throw std::runtime_error("not a JSON object");
+    Reader reader{in};
+    Fields(record, reader);
+}
+
+}  // namespace record_json

@@ -1,0 +1,107 @@
+#pragma once
+// Base of the save records and their file operations. A record is written as
+// the Base64 text of the encrypted JSON of its fields; its file is named after
+// the encrypted record name, so the names on disk say nothing either.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Log.h"
+#include "framework/Routine.h"
+
+class SaveDataBase {
+public:
+    enum class eResult : int32_t {
+        Success = 0,
+        Failed = 1,
+        FailedCausedNoData = 2,
+        FailedCausedNoSpace = 3,
+        FailedCausedBroken = 4,
+    };
+
+    virtual ~SaveDataBase() = default;
+
+    // The record as JSON text, keys in declaration order.
+    virtual std::string ToJsonText() const = 0;
+    // Overwrites the fields found in the text. A key the record does not know
+    // is ignored, a missing key keeps its value; a text that is not a JSON
+    // object, or a value of the wrong type, throws std::runtime_error.
+    virtual void ReadJsonText(std::string_view text) = 0;
+
+    static eResult result() { return _result; }
+    static bool isSuccess() { return _result == eResult::Success; }
+    static bool isOnSave() { return _loading_count > 0; }
+
+    static Kelvo::Routine WaitSaving();
+    static bool FileExists(const std::string& path);
+    static std::string GetFilePath(const std::string& path);
+    static Kelvo::Routine FileDelete(std::string path);
+
+    // Writes the record; the file is replaced only once the new one is complete.
+    Kelvo::Routine Save(std::string path);
+
+    std::vector<uint8_t> ToBytes() const;
+
+    template <typename T>
+    static void FromBytes(const std::vector<uint8_t>& bytes, T& out_data, bool is_override) {
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (is_override) {
+            out_data.ReadJsonText(text);
+        } else {
+            T fresh;
+            fresh.ReadJsonText(text);
+            out_data = std::move(fresh);
+        }
+    }
+
+    // Reads a record of type T and hands it over; a broken file hands over a
+    // new record with its initial values (and `result()` is Failed).
+    template <typename T>
+    static Kelvo::Routine Load(std::string path, std::function<void(T&)> out_action, bool is_override = false) {
+        (void)is_override;
+        if (!FileExists(path)) {
+            _result = eResult::FailedCausedNoData;
+            co_return;
+        }
+        ++_loading_count;
+        _result = eResult::Success;
+        T record;
+        std::string error;
+        std::vector<uint8_t> plain;
+        if (DecryptFile(path, plain, error)) {
+            try {
+                FromBytes(plain, record, false);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        }
+        if (!error.empty()) {
+            _result = eResult::Failed;
+            engine::Log::Warning("save '", path, "' is unreadable (", error, "); using a new record");
+        }
+        if (out_action) out_action(record);
+        --_loading_count;
+    }
+
+    // Test and tool access to the shared counters.
+    static void ResetSharedState() {
+        _result = eResult::Success;
+        _loading_count = 0;
+    }
+
+protected:
+    SaveDataBase() = default;
+    SaveDataBase(const SaveDataBase&) = default;
+    SaveDataBase& operator=(const SaveDataBase&) = default;
+
+private:
+    // Reads and decrypts the whole file; false with a reason on any failure.
+    static bool DecryptFile(const std::string& path, std::vector<uint8_t>& plain, std::string& error);
+    static void Emit(const std::string& path, bool ok);
+
+    static inline eResult _result = eResult::Success;
+    static inline int _loading_count = 0;
+};

@@ -1,0 +1,50 @@
+#include "data/SaveDataHolder.h"
+
+#include "framework/Co.h"
+
+Kelvo::Routine SaveDataHolder::SystemLoad() {
+    co_yield Load<SystemSaveData>(kSystemName, &system_data,
+                                  [this](SystemSaveData& loaded) { system_data = std::move(loaded); }, true);
+}
+
+Kelvo::Routine SaveDataHolder::AttributionLoad() {
+    co_yield Load<SaveData_Attribution>(
+        kAttributionName, &attribution_data,
+        [this](SaveData_Attribution& loaded) { attribution_data = std::move(loaded); }, true);
+}
+
+void SaveDataHolder::SystemSave() { Kelvo::Co::Run(Save<SystemSaveData>(kSystemName, &system_data, false)); }
+
+void SaveDataHolder::AttributionSave() {
+    Kelvo::Co::Run(Save<SaveData_Attribution>(kAttributionName, &attribution_data, false));
+}
+
+Kelvo::Routine SaveDataHolder::_DeleteFile(std::string path) {
+    for (int attempt = 1;; ++attempt) {
+        co_yield SaveDataBase::FileDelete(path);
+        if (SaveDataBase::result() != eResult::Failed) co_return;
+        if (attempt >= kMaxAttempts) {
+            engine::Log::Error("save '", path, "': cannot delete the broken file after ", attempt, " attempts");
+            co_return;
+        }
+        co_yield nullptr;
+    }
+}
+
+Kelvo::Routine SaveDataHolder::Delete(std::string path, bool force_delete) {
+    for (int attempt = 1;; ++attempt) {
+        if (!SaveDataBase::FileExists(path)) {
+            _result = eResult::FailedCausedNoData;
+            co_return;
+        }
+        co_yield SaveDataBase::WaitSaving();
+        _result = eResult::Failed;
+        co_yield SaveDataBase::FileDelete(path);
+        if (SaveDataBase::isSuccess()) {
+            _result = eResult::Success;
+            co_return;
+        }
+        if (!force_delete || attempt >= kMaxAttempts) co_return;
+        co_yield nullptr;
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Owns the two records the game keeps loaded and wraps their loading and
+// saving with the recovery rules: a missing file is created, a broken one is
+// deleted and replaced by a new record, so a load always leaves a usable record.
+#include <functional>
+#include <string>
+
+#include "data/SaveDataBase.h"
+#include "data/SystemSaveData.h"
+#include "framework/SingletonComponent.h"
+
+class SaveDataHolder : public Kelvo::SingletonComponent<SaveDataHolder> {
+public:
+    using eResult = SaveDataBase::eResult;
+    static constexpr const char* kQualifiedName = "SaveDataHolder";
+    static constexpr const char* kSystemName = "system";
+    static constexpr const char* kAttributionName = "attribution";
+    // A failed deletion of a broken file, or a failed forced save, is tried
+    // this many times in all, one tick apart, before the holder gives up with
+    // Failed; so an unwritable disk costs start-up a few ticks, never a hang.
+    static constexpr int kMaxAttempts = 3;
+
+    SystemSaveData system_data;
+    SaveData_Attribution attribution_data;
+
+    eResult resutl() const { return _result; }
+    bool isSuccess() const { return _result == eResult::Success; }
+
+    Kelvo::Routine SystemLoad();
+    Kelvo::Routine AttributionLoad();
+    // Start the save on the Frame list; the file is written before they return.
+    void SystemSave();
+    void AttributionSave();
+
+    template <typename T>
+    Kelvo::Routine Load(std::string path, T* save_data, std::function<void(T&)> out_action, bool force_load) {
+        (void)save_data;
+        co_yield SaveDataBase::WaitSaving();
+        _result = eResult::Failed;
+        if (SaveDataBase::FileExists(path)) {
+            co_yield SaveDataBase::Load<T>(path, out_action);
+            if (SaveDataBase::isSuccess()) {
+                _result = eResult::Success;
+                co_return;
+            }
+            // Unreadable: the callback already has a new record; replace the file.
+            _result = eResult::FailedCausedNoData;
+            co_yield _DeleteFile(path);
+        } else if (!force_load) {
+            co_return;
+        }
+        T fresh;
+        co_yield Save<T>(path, &fresh, force_load);
+    }
+
+    template <typename T>
+    Kelvo::Routine Save(std::string path, T* save_data, bool force_save) {
+        for (int attempt = 1;; ++attempt) {
+            co_yield SaveDataBase::WaitSaving();
+            _result = eResult::Failed;
+            if (!save_data) {
+                co_return;
+            }
+            co_yield save_data->Save(path);
+            if (SaveDataBase::isSuccess()) {
+                _result = eResult::Success;
+                co_return;
+            }
+            if (!force_save) co_return;
+            if (attempt >= kMaxAttempts) {
+                engine::Log::Error("save '", path, "': giving up after ", attempt, " attempts");
+                co_return;
+            }
+            co_yield nullptr;
+        }
+    }
+
+    Kelvo::Routine Delete(std::string path, bool force_delete);
+
+private:
+    // Deletes a broken record file, retrying a failed deletion up to the bound.
+    Kelvo::Routine _DeleteFile(std::string path);
+
+    eResult _result = eResult::Failed;
+};

@@ -1,0 +1,157 @@
+#include "data/SystemSaveData.h"
+
+#include <algorithm>
+
+#include "data/GameConstant.h"
+#include "data/MasterDataManager.h"
+#include "data/RecordJson.h"
+#include "data/SaveDataHolder.h"
+#include "engine/World.h"
+
+// The field lists, in declaration order: they give the JSON keys and their order.
+template <typename Record, typename V>
+void Fields(Record& r, V& v) requires std::is_same_v<std::remove_const_t<Record>, SaveData_Skin> {
+    v("id", r.id);
+    v("openCount", r.openCount);
+    v("isOpen", r.isOpen);
+    v("isNew", r.isNew);
+}
+
+template <typename Record, typename V>
+void Fields(Record& r, V& v) requires std::is_same_v<std::remove_const_t<Record>, SystemSaveData> {
+    v("uid", r.uid);
+    v("isAgreePolicy", r.isAgreePolicy);
+    v("username", r.username);
+    v("firstLocalNoticed", r.firstLocalNoticed);
+    v("andFirstLocalNoticedID", r.andFirstLocalNoticedID);
+    v("language", r.language);
+    v("option_flag", r.option_flag);
+    v("last_login_day", r.last_login_day);
+    v("last_spin_day", r.last_spin_day);
+    v("day_later_ticks", r.day_later_ticks);
+    v("attributionTrackedLevel", r.attributionTrackedLevel);
+    v("end_game_time", r.end_game_time);
+    v("retry_count", r.retry_count);
+    v("stage", r.stage);
+    v("level", r.level);
+    v("bonusPlayedLevel", r.bonusPlayedLevel);
+    v("bonusPlayCount", r.bonusPlayCount);
+    v("allCleardLevel", r.allCleardLevel);
+    v("isLosed", r.isLosed);
+    v("coin_num", r.coin_num);
+    v("rare_coin", r.rare_coin);
+    v("skinList", r.skinList);
+    v("chara_skinId", r.chara_skinId);
+    v("pie_skinId", r.pie_skinId);
+    v("pie_count_level", r.pie_count_level);
+    v("throw_power_level", r.throw_power_level);
+    v("coin_recoveryrate_level", r.coin_recoveryrate_level);
+    v("coinInCurrentLevel", r.coinInCurrentLevel);
+    v("coinInCurrentStage", r.coinInCurrentStage);
+    v("rareCoinInCurrentLevel", r.rareCoinInCurrentLevel);
+    v("rareCoinInCurrentStage", r.rareCoinInCurrentStage);
+}
+
+template <typename Record, typename V>
+void Fields(Record& r, V& v) requires std::is_same_v<std::remove_const_t<Record>, SaveData_Attribution> {
+    v("in_code", r.in_code);
+    v("out_code", r.out_code);
+}
+
+std::string SaveData_Skin::ToJsonText() const { return record_json::Write(*this); }
+void SaveData_Skin::ReadJsonText(std::string_view text) { record_json::Read(*this, text); }
+std::string SystemSaveData::ToJsonText() const { return record_json::Write(*this); }
+void SystemSaveData::ReadJsonText(std::string_view text) { record_json::Read(*this, text); }
+std::string SaveData_Attribution::ToJsonText() const { return record_json::Write(*this); }
+void SaveData_Attribution::ReadJsonText(std::string_view text) { record_json::Read(*this, text); }
+
+void SystemSaveData::coinNum(int32_t value) { coin_num = std::min(value, GameConstant::SettingsOrDefault().MaxCoinNum); }
+
+void SystemSaveData::rareCoinNum(int32_t value) {
+    rare_coin = std::min(value, GameConstant::SettingsOrDefault().MaxRareCoinNum);
+}
+
+bool SystemSaveData::isOptionFlag(eOptionFlag flag) const {
+    if (option_flag < 0) return false;
+    return (option_flag & (1 << static_cast<int32_t>(flag))) != 0;
+}
+
+void SystemSaveData::setOptionFlag(eOptionFlag flag, bool is_enable) {
+    const int32_t bit = 1 << static_cast<int32_t>(flag);
+    option_flag = is_enable ? (option_flag | bit) : (option_flag & ~bit);
+}
+
+SaveData_Skin& SystemSaveData::FindSkin(int32_t skin_master_id) {
+    for (SaveData_Skin& entry : skinList)
+        if (entry.id == skin_master_id) return entry;
+    SaveData_Skin& added = skinList.emplace_back();
+    added.id = skin_master_id;
+    added.openCount = 0;
+    added.isOpen = false;
+    added.isNew = false;
+    return added;
+}
+
+bool SystemSaveData::IsBonusLevel() const { return level != bonusPlayedLevel && (level - 1) % 3 == 0; }
+
+bool SystemSaveData::IsTutorial() const { return level == 2 && pie_count_level < 2; }
+
+namespace {
+const MasterData_Skin* SkinTable() {
+    if (!engine::World::current()) return nullptr;
+    MasterDataManager* manager = MasterDataManager::instance();
+    return manager ? manager->Get<MasterData_Skin>() : nullptr;
+}
+}  // namespace
+
+int32_t SystemSaveData::GetReourceIdFromMasterData(int32_t skin_id) {
+    const MasterData_Skin* table = SkinTable();
+    const MasterData_Skin::Skin* row = table ? table->Find(skin_id) : nullptr;
+    if (!row || row->resource_id < 2) return 1;
+    return row->resource_id;
+}
+
+void SystemSaveData::OnLoaded() {
+    if (!skinList.empty()) return;
+    isAgreePolicy = false;
+    firstLocalNoticed = false;
+    language = 1;  // US
+    option_flag = 0;
+    stage = 1;
+    level = 1;
+    bonusPlayedLevel = 1;
+    bonusPlayCount = 0;
+    skinList.clear();
+    const MasterData_Skin* table = SkinTable();
+    if (!table) {
+        engine::Log::Warning("save: no skin table; the skin collection stays empty until the next start");
+        return;
+    }
+    const MasterData_Skin::Skin* previous = nullptr;
+    for (const MasterData_Skin::Skin& row : table->skin) {
+        SaveData_Skin& entry = skinList.emplace_back();
+        entry.id = row.id;
+        entry.openCount = 0;
+        entry.isNew = false;
+        if (!previous) {
+            entry.isOpen = true;
+            chara_skinId = row.id;
+        } else if (row.type != previous->type) {
+            entry.isOpen = true;
+            pie_skinId = row.id;
+        } else {
+            entry.isOpen = false;
+        }
+        previous = &row;
+    }
+}
+
+void SaveData_Attribution::OnLoaded(const SystemSaveData& system) {
+    if (in_code != 0) return;
+    in_code = out_code = system.attributionTrackedLevel * 10 + 9;
+}
+
+void SaveData_Attribution::OnLoaded() {
+    if (!engine::World::current()) return;
+    if (SaveDataHolder* holder = SaveDataHolder::instance()) OnLoaded(holder->system_data);
+}
