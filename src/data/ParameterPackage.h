@@ -7,16 +7,20 @@
 
 #include "framework/Routine.h"
 
+namespace Kelvo {
+class AssetBundleLoader;
+}
+
 class ParameterPackage {
 public:
     static std::shared_ptr<ParameterPackage> Open(const std::string& package_path);
 
     // The package is still opening.
     bool keepWaiting() const;
-    // Loads the text asset `file_name`; `action` gets it, or none when it is missing.
+    // Loads the text asset `file_name`; `action` gets its text, or none when it is missing.
     Kelvo::Routine LoadText(std::string file_name, std::function<void(const std::string*)> action);
     void Dispose();
 
 private:
-    std::string _path;
+    std::shared_ptr<Kelvo::AssetBundleLoader> _loader;
 };
