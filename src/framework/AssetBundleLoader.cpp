@@ -158,6 +158,8 @@ Routine AssetBundleLoader::_Unload(engine::PackagePtr package) {
 }
 
 void AssetBundleLoader::Dispose() {
+    if (_is_disposed) return;
+    _is_disposed = true;
     SharedState& shared = Shared(false);
     auto found = shared._loading_assetbundles.find(_assetbundle_path);
     if (found != shared._loading_assetbundles.end() && found->second.get() == this)

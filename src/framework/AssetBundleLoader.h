@@ -74,7 +74,18 @@ public:
     Routine LoadScene(std::string scene_name);
 
     // Unregisters the path; an open package is unloaded one tick later. Assets taken from it stay valid.
+    // A second call does nothing.
     void Dispose();
+
+    // Disposes the loader when it goes out of scope, so a routine that fails half-way still releases it:
+    //     auto loader = AssetBundleLoader::Create(path);
+    //     AssetBundleLoader::Scope release{loader};
+    struct Scope {
+        Ptr loader;
+        ~Scope() {
+            if (loader) loader->Dispose();
+        }
+    };
 
     // Shared state, read by tests and diagnostics.
     static int currentLoadFileCount();
@@ -98,6 +109,7 @@ private:
     bool _is_loaded = false;
     engine::PackagePtr _assetbundle;
     bool _is_loading_asset = false;
+    bool _is_disposed = false;
 };
 
 }  // namespace Kelvo

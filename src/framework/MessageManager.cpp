@@ -47,6 +47,7 @@ Routine MessageManager::_Load(engine::Ref<MessageManager> self, eResourceType re
     const std::string file_name = GetResourceFileName(self->_language, resource_type);
     ++self->_loading_count;
     auto loader = AssetBundleLoader::Create(RESOURCES_PATH);
+    AssetBundleLoader::Scope release{loader};
     while (loader->keepWaiting()) co_yield nullptr;
     std::shared_ptr<const engine::TextAsset> text;
     if (!file_name.empty()) {

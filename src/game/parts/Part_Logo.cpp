@@ -2,7 +2,9 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "framework/AssetBundleLoader.h"
 #include "framework/Co.h"
+#include "framework/MessageManager.h"
 #include "framework/PartManager.h"
 
 using Kelvo::Co;
@@ -23,13 +25,18 @@ Routine Part_Logo::Setup(Kelvo::PartArgumentsPtr) {
 }
 
 Routine Part_Logo::_LoadMessages() {
-    Missing("message tables");
-    co_return;
+    Kelvo::MessageManager* messages = Kelvo::MessageManager::instance();
+    messages->setLanguage(Kelvo::MessageManager::eLanguage::US);
+    messages->LoadAll();
+    co_yield messages->waitLoading();
 }
 
 Routine Part_Logo::_LoadStartupMenus() {
+    auto loader = Kelvo::AssetBundleLoader::Create("AssetBundles/InApp/Part/Logo");
+    Kelvo::AssetBundleLoader::Scope release{loader};  // also when a menu load fails
+    co_yield *loader;
     Missing("start-up menus (logo, common, policy, error)");
-    co_return;
+    loader->Dispose();
 }
 
 Routine Part_Logo::_LoadResources() {
