@@ -2,50 +2,50 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/assets/PackageStore.h"
 #include "framework/Co.h"
 
 namespace Kelvo {
 namespace {
 
-using ClipsAction = std::function<void(std::vector<engine::AudioClipPtr>)>;
+// Keeps a count up for as long as a step runs, also when its routine is ended early.
+struct CountWhile {
+    explicit CountWhile(int& count) : count_(&count) { ++*count_; }
+    ~CountWhile() { Done(); }
+    void Done() {
+        if (count_) --*count_;
+        count_ = nullptr;
+    }
+    int* count_;
+};
 
-std::string ContentDir() {
-    engine::World* world = engine::World::current();
-    return world ? world->paths().contentDir : std::string();
-}
+// Releases the loader however the load ends.
+struct DisposeOnExit {
+    AssetBundleLoader::Ptr loader;
+    ~DisposeOnExit() {
+        if (loader) loader->Dispose();
+    }
+};
 
-// Every audio clip of a package, in name order, from the built-in store.
-Routine LoadPackageClips(std::string assetbundle_path, ClipsAction action) {
-    co_yield nullptr;
-    std::vector<engine::AudioClipPtr> clips;
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::path(ContentDir()) / assetbundle_path;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file() && engine::IsAudioClipFileName(entry.path().filename().string()))
-            files.push_back(entry.path());
-    if (error) engine::Log::Warning("sound: no sound package at '", folder.string(), "'");
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-        if (auto clip = engine::LoadAudioClip(file.string())) clips.push_back(std::move(clip));
-    action(std::move(clips));
+engine::AudioClipPtr Decode(const engine::AudioClipAsset& asset) {
+    return engine::DecodeAudioClip(asset.name(), reinterpret_cast<const uint8_t*>(asset.bytes().data()),
+                                   asset.bytes().size());
 }
 
 // One built-in clip by its path without extension; none when there is no such clip.
 Routine LoadBuiltInClip(std::string path, std::function<void(engine::AudioClipPtr)> action) {
-    co_yield nullptr;
-    const std::string base = (std::filesystem::path(ContentDir()) / path).string();
-    for (const char* extension : {".wav", ".ogg"}) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(base + extension, error)) continue;
-        action(engine::LoadAudioClip(base + extension));
+    engine::World* world = engine::World::current();
+    if (!world) {
+        action(nullptr);
         co_return;
     }
-    action(nullptr);
+    const auto request = world->packages().LoadBuiltinAsync(path, engine::AssetKind::AudioClip);
+    while (!request.isDone()) co_yield nullptr;
+    const auto* asset = dynamic_cast<const engine::AudioClipAsset*>(request.result().get());
+    action(asset ? Decode(*asset) : nullptr);
 }
 
 }  // namespace
@@ -104,23 +104,39 @@ Routine SoundManager::LoadSound(std::string assetbundle_path, SoundsAction actio
 }
 
 Routine SoundManager::_LoadSound(std::string assetbundle_path, SoundsAction action) {
-    // Opening the package (a clip folder of the built-in store needs no opening).
-    ++_loading_count;
-    --_loading_count;
-
-    ++_loading_count;
-    std::vector<engine::AudioClipPtr> clips;
-    co_yield LoadPackageClips(assetbundle_path, [&clips](std::vector<engine::AudioClipPtr> loaded) {
-        clips = std::move(loaded);
-    });
-    --_loading_count;
-    std::vector<SoundDataPtr> registered;
-    for (const auto& clip : clips)
-        if (SoundDataPtr sound = AddSound(clip)) registered.push_back(std::move(sound));
-    if (action) action(registered);
-
+    DisposeOnExit release;
+    {
+        CountWhile opening(_loading_count);
+        release.loader = AssetBundleLoader::Create(assetbundle_path);
+        co_yield release.loader->Wait();
+    }
+    co_yield LoadSound(release.loader, std::move(action));
     // Other packages may still be loading into the same channels.
     while (_loading_count > 0) co_yield nullptr;
+}
+
+Routine SoundManager::LoadSound(AssetBundleLoader::Ptr loader, SoundsAction action) {
+    return _LoadSoundFrom(std::move(loader), std::move(action));
+}
+
+Routine SoundManager::_LoadSoundFrom(AssetBundleLoader::Ptr loader, SoundsAction action) {
+    if (!loader) co_return;
+    std::vector<std::shared_ptr<const engine::AudioClipAsset>> assets;
+    {
+        CountWhile loading(_loading_count);
+        co_yield loader->LoadAllAssetsRoutine<engine::AudioClipAsset>(
+            [&assets](std::vector<std::shared_ptr<const engine::AudioClipAsset>> loaded) {
+                assets = std::move(loaded);
+            });
+    }
+    std::vector<SoundDataPtr> registered;
+    for (const auto& asset : assets) {
+        if (!asset) continue;  // a package entry of another kind
+        if (SoundDataPtr sound = AddSound(Decode(*asset))) registered.push_back(std::move(sound));
+    }
+    if (assets.empty())
+        engine::Log::Warning("sound: no audio clips in '", loader->assetbundle_path(), "'");
+    if (action) action(registered);
 }
 
 SoundDataPtr SoundManager::AddSound(const engine::AudioClipPtr& clip) {
@@ -206,13 +222,14 @@ Routine SoundManager::_PlayBGM(int sound_id, float fade_time, bool is_replay, bo
     }
 
     if (!music.IsExist(sound_id)) {
-        ++_loading_bgm_count;
         char file[32];
         std::snprintf(file, sizeof file, "BGM_%04d", sound_id);
         const std::string path = _BGM_DIR_PATH + file;
         engine::AudioClipPtr clip;
-        co_yield LoadBuiltInClip(path, [&clip](engine::AudioClipPtr loaded) { clip = std::move(loaded); });
-        --_loading_bgm_count;
+        {
+            CountWhile loading(_loading_bgm_count);
+            co_yield LoadBuiltInClip(path, [&clip](engine::AudioClipPtr loaded) { clip = std::move(loaded); });
+        }
         if (!clip) {
             engine::Log::Warning("sound: no music '", path, "'; the music stays as it is");
             co_return;

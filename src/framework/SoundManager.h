@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/AssetBundleLoader.h"
 #include "framework/Routine.h"
 #include "framework/SingletonComponent.h"
 #include "framework/SoundData.h"
@@ -47,6 +48,8 @@ public:
 
     // Loads every clip of a package and registers it; `action` gets what was registered.
     Routine LoadSound(std::string assetbundle_path, SoundsAction action = {});
+    // The same on a package loader that is already open; the caller keeps and releases it.
+    Routine LoadSound(AssetBundleLoader::Ptr loader, SoundsAction action = {});
 
     SoundDataPtr AddSound(const engine::AudioClipPtr& clip);
     SoundDataPtr AddSound(const SoundDataPtr& sound);
@@ -96,6 +99,7 @@ private:
     Routine _Start();
     Routine _PlayBGM(int sound_id, float fade_time, bool is_replay, bool is_loop);
     Routine _LoadSound(std::string assetbundle_path, SoundsAction action);
+    Routine _LoadSoundFrom(AssetBundleLoader::Ptr loader, SoundsAction action);
     bool IsPlayingOn(eAudioClipType type, int sound_id) const;
 
     std::array<std::unique_ptr<SoundPlayer>, static_cast<size_t>(eAudioClipType::Max)> _sounds;

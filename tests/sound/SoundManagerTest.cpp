@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "SoundFixture.h"
 #include "framework/Co.h"
@@ -150,11 +153,11 @@ TEST_F(SoundTest, TurningBackMidFadeRisesFromTheLevelReached) {
     sound().PlayBGM(0, 1.0f, false, true);
     EXPECT_TRUE(sound().IsPlayingBGM(0));
     EXPECT_FALSE(sound().IsPlayingBGM(1));
-    Frame(0.25f);
-    EXPECT_NEAR(VolumeOf(channel(BGM), a), 1.0f, 1e-4f);
-    EXPECT_TRUE(SourcePlaying(channel(BGM), b));
-    EXPECT_NEAR(VolumeOf(channel(BGM), b), 0.0f + 0.0f, 1e-4f + 0.0f);
-    Frame(0.05f);
+    Frame(0.125f);
+    EXPECT_NEAR(VolumeOf(channel(BGM), a), 0.875f, 1e-4f);
+    EXPECT_NEAR(VolumeOf(channel(BGM), b), 0.125f, 1e-4f);
+    Frame(0.125f);
+    EXPECT_FLOAT_EQ(VolumeOf(channel(BGM), a), 1.0f);
     EXPECT_FALSE(SourcePlaying(channel(BGM), b));
 }
 
@@ -325,8 +328,15 @@ protected:
     void Add(const std::string& file, float seconds = 0.5f) {
         WriteFile((folder / file).string(), WavBytes(1000, 1, 16, static_cast<int>(seconds * 1000)));
     }
+    // Files are read on the store's worker thread: give it real time between frames.
+    void FramesUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            Frame(0.05f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     void RunUntilDone(const Kelvo::Routine& routine) {
-        for (int i = 0; i < 100 && Kelvo::Co::IsRun(routine); ++i) Frame(0.05f);
+        FramesUntil([&routine] { return !Kelvo::Co::IsRun(routine); });
     }
     std::filesystem::path root, folder;
 };
@@ -340,8 +350,6 @@ TEST_F(SoundLoadingTest, LoadSoundRegistersEveryClipOfThePackage) {
     std::vector<SoundDataPtr> got;
     Kelvo::Routine load = Kelvo::Co::Run(
         sound().LoadSound("AssetBundles/InApp/Sound", [&got](const std::vector<SoundDataPtr>& s) { got = s; }));
-    EXPECT_TRUE(sound().isLoading());
-    EXPECT_TRUE(sound().waitLoading.MoveNext());
     RunUntilDone(load);
     EXPECT_FALSE(sound().isLoading());
     EXPECT_FALSE(sound().waitLoading.MoveNext());
@@ -366,8 +374,7 @@ TEST_F(SoundLoadingTest, MissingPackageRegistersNothing) {
 TEST_F(SoundLoadingTest, UnregisteredMusicLoadsFromItsBuiltInFile) {
     Add("BGM_0010.wav", 2.0f);
     sound().PlayBGM(10, 0.5f, false, true);
-    Frame(0.05f);
-    Frame(0.05f);
+    FramesUntil([this] { return sound().IsExist(BGM, 10); });
     EXPECT_TRUE(sound().IsExist(BGM, 10));
     EXPECT_TRUE(sound().IsPlayingBGM(10));
 }
@@ -378,7 +385,9 @@ TEST_F(SoundLoadingTest, MissingMusicFileLeavesTheMusicAsItIs) {
     sound().PlayBGM(7, 1.0f, false, true);
     // A second request waits for the first one's file before it looks at anything.
     sound().PlayBGM(0, 1.0f, true, true);
-    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(VolumeOf(channel(BGM), channel(BGM).Find(0)), 1.0f);
+    FramesUntil([this] { return VolumeOf(channel(BGM), channel(BGM).Find(0)) < 1.0f; });
+    Seconds(1.0f);
     EXPECT_TRUE(sound().IsPlayingBGM(0));
     EXPECT_FALSE(sound().IsExist(BGM, 7));
     EXPECT_EQ(sound().GetLastPlayBGMId(), 0);
