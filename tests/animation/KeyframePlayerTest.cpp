@@ -48,7 +48,7 @@ TEST(KeyframePlayer, LoopsUntilStoppedAndStopKeepsThePose) {
     auto* player = object->AddComponent<KeyframePlayer>();
     player->playAutomatically = false;
     player->SetClip(Slide(false));
-    player->wrapMode = WrapMode::Loop;
+    player->wrapMode = KeyframeWrap::Loop;
     int halves = 0;
     player->OnEvent("Half", [&] { ++halves; });
     Frame(world, 0.0f);

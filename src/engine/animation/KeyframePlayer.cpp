@@ -37,7 +37,7 @@ void KeyframePlayer::SetClip(std::shared_ptr<const AnimationClip> clip) {
 }
 
 bool KeyframePlayer::looping() const {
-    return wrapMode == WrapMode::Loop || (wrapMode == WrapMode::Clip && clip_ && clip_->loop);
+    return wrapMode == KeyframeWrap::Loop || (wrapMode == KeyframeWrap::Clip && clip_ && clip_->loop);
 }
 
 void KeyframePlayer::Play() {

@@ -14,14 +14,14 @@
 
 namespace engine {
 
-enum class WrapMode { Clip, Once, Loop };  // Clip: as the clip says
+enum class KeyframeWrap { Clip, Once, Loop };  // Clip: as the clip says
 
 class KeyframePlayer : public Component {
 public:
     // Authored.
     std::string clipPath;  // relative to the content directory
     bool playAutomatically = true;
-    WrapMode wrapMode = WrapMode::Clip;
+    KeyframeWrap wrapMode = KeyframeWrap::Clip;
     float speed = 1.0f;
     bool unscaledTime = false;
 

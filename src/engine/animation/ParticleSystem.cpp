@@ -200,6 +200,18 @@ Vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
     return worldSpace ? particle.position : transform().TransformPoint(particle.position);
 }
 
+void ParticleSystem::SetSizeOverLife(const std::vector<Vec2>& keys) {
+    sizeOverLife = FloatTrack();
+    for (const Vec2& key : keys) sizeOverLife.Add(std::clamp(key.x, 0.0f, 1.0f), glm::vec1(key.y));
+    sizeOverLife.Finish(Interpolation::Smooth, false, 1.0f);
+}
+
+void ParticleSystem::SetColorOverLife(const std::vector<ParticleColorKey>& keys) {
+    colorOverLife = Vec4Track();
+    for (const ParticleColorKey& key : keys) colorOverLife.Add(std::clamp(key.time, 0.0f, 1.0f), key.color);
+    colorOverLife.Finish(Interpolation::Smooth, false, 1.0f);
+}
+
 void ParticleSystem::FinishCurves() {
     sizeOverLife.Finish(Interpolation::Smooth, false, 1.0f);
     colorOverLife.Finish(Interpolation::Smooth, false, 1.0f);

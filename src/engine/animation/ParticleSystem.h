@@ -25,6 +25,11 @@ struct FloatRange {
     float max = 0.0f;
 };
 
+struct ParticleColorKey {
+    float time = 0.0f;  // 0 at birth, 1 at death
+    Vec4 color{1.0f};
+};
+
 enum class ParticleShape { Point, Sphere, Hemisphere, Cone };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
@@ -93,8 +98,11 @@ public:
     // Where to draw a particle.
     Vec3 WorldPosition(const Particle& particle) const;
 
-    // Call after changing the curves by hand (templates do it for you).
+    // Call after changing the curves by hand (the setters below do it).
     void FinishCurves();
+    // Size multiplier keys (life, multiplier) and colour keys over life.
+    void SetSizeOverLife(const std::vector<Vec2>& keys);
+    void SetColorOverLife(const std::vector<ParticleColorKey>& keys);
 
 private:
     template <typename F>
