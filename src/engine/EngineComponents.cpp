@@ -1,0 +1,19 @@
+#include "engine/ComponentRegistry.h"
+#include "engine/render/Color.h"
+
+namespace engine {
+
+// Each engine module registers its component types here, in one call per module.
+void RegisterEngineComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry::RegisterStruct<Rect>([](Fields<Rect>& f) {
+        f.Field("x", &Rect::x);
+        f.Field("y", &Rect::y);
+        f.Field("width", &Rect::width);
+        f.Field("height", &Rect::height);
+    });
+}
+
+}  // namespace engine

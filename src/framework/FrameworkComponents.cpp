@@ -1,0 +1,15 @@
+#include "framework/FrameworkComponents.h"
+
+#include "engine/ComponentRegistry.h"
+
+namespace Kelvo {
+
+// Each framework module registers its component types here, in one call per module.
+void RegisterFrameworkComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::RegisterEngineComponents();
+}
+
+}  // namespace Kelvo

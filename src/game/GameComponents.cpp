@@ -1,0 +1,13 @@
+#include "game/GameComponents.h"
+
+#include "engine/ComponentRegistry.h"
+#include "framework/FrameworkComponents.h"
+
+// Each game module (data, game, menus, ads) registers its component types here,
+// in one call per module.
+void RegisterGameComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Kelvo::RegisterFrameworkComponents();
+}
