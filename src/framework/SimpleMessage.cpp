@@ -1,18 +1,9 @@
 #include "framework/SimpleMessage.h"
 
-#include <utility>
-
+#include "engine/ui/Text.h"
 #include "framework/MessageManager.h"
 
 namespace Kelvo {
-namespace {
-SimpleMessage::TextSetter& Setter() {
-    static SimpleMessage::TextSetter setter;
-    return setter;
-}
-}  // namespace
-
-void SimpleMessage::SetTextSetter(TextSetter setter) { Setter() = std::move(setter); }
 
 void SimpleMessage::Awake() { Apply(); }
 
@@ -24,7 +15,7 @@ void SimpleMessage::Apply() {
 }
 
 void SimpleMessage::SetMessage(const std::string& text) {
-    if (Setter()) Setter()(sceneObject(), text);
+    if (auto* element = sceneObject().GetComponent<engine::Text>()) element->text = text;
 }
 
 }  // namespace Kelvo

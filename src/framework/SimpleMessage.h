@@ -3,7 +3,6 @@
 // created and every time it becomes active (so a language change shows on the
 // next opening of the screen).
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/SceneObject.h"
@@ -20,11 +19,6 @@ public:
     void OnEnable() override;
     // Shows `text` instead; nothing happens when the object has no text element.
     void SetMessage(const std::string& text);
-
-    // How a text reaches the text element of an object: false when the object has none.
-    // The user-interface layer installs it; tests may install their own.
-    using TextSetter = std::function<bool(engine::SceneObject& object, const std::string& text)>;
-    static void SetTextSetter(TextSetter setter);
 
 private:
     void Apply();
