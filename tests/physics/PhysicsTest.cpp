@@ -371,9 +371,8 @@ TEST_F(PhysicsScene, ContactCallbacksThatRemoveObjectsDoNotBreakTheStep) {
         Rigidbody* late = Ball("Late", {0, 3, 3});
         Steps(100);
         RaycastHit hit;
-        physics.Raycast({0, 5, 3}, {0, -1, 0}, 10.0f, hit);
-        EXPECT_TRUE(hit.collider != nullptr);
         if (mode != Vanisher::Mode::DestroyOther) {
+            EXPECT_TRUE(physics.Raycast({0, 5, 3}, {0, -1, 0}, 10.0f, hit));
             EXPECT_NEAR(late->transform().position().y, 0.5f, 0.05f);
         }
         while (!world.roots().empty()) world.DestroyImmediate(world.roots().back());

@@ -32,6 +32,7 @@ struct PhysicsActor {
     bool inWorld = false;
     bool empty = false;  // a body without solid colliders: simulated, never collides
     bool shapeDirty = true;
+    Vec3 velocityBeforeStep{0.0f};  // what contacts report as the approach speed
     Vec3 lastPosition{0.0f};
     Quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
@@ -280,7 +281,6 @@ struct PhysicsWorld::Impl {
         } else {
             auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(shapes.size()));
             for (size_t i = 0; i < shapes.size(); ++i) compound->addChildShape(offsets[i], shapes[i].get());
-            if (shapes.empty()) compound->addChildShape(btTransform::getIdentity(), nullptr);
             root = std::move(compound);
         }
         if (actor.empty) {
@@ -841,6 +841,8 @@ void PhysicsWorld::PushTransforms() {
         const bool moved = !SamePose(pos, rot, actor.lastPosition, actor.lastRotation);
         if (actor.kind == PhysicsActor::Kind::Body) {
             btRigidBody* rb = actor.rigid();
+            actor.velocityBeforeStep =
+                actor.body->isKinematic() ? actor.body->velocity() : FromBt(rb->getLinearVelocity());
             if (actor.body->isKinematic()) {
                 // The simulation derives the kinematic body's velocity from this move.
                 rb->setWorldTransform(ToBt(pos, rot));
@@ -895,6 +897,11 @@ void PhysicsWorld::Step(World&, float deltaTime) {
 
 namespace {
 
+// Solid pairs count as touching a little before they interpenetrate: the solver
+// keeps resting bodies a hair apart, and the first contact is reported in the
+// step that stops the fall, while the approach speed is still known.
+constexpr float kTouching = 0.02f;
+
 struct PendingContact {
     Ref<Collider> a, b;  // solid pair, or (trigger, other)
     bool trigger = false;
@@ -904,8 +911,7 @@ struct PendingContact {
 
 Vec3 VelocityOf(const PhysicsActor* actor) {
     if (!actor || actor->kind != PhysicsActor::Kind::Body) return Vec3(0.0f);
-    if (actor->body->isKinematic()) return actor->body->velocity();
-    return FromBt(actor->rigid()->getLinearVelocity());
+    return actor->velocityBeforeStep;
 }
 
 template <typename Call>
@@ -944,7 +950,7 @@ void PhysicsWorld::CollectAndDispatch() {
         const bool tb = b->kind == PhysicsActor::Kind::Trigger;
         for (int p = 0; p < count; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
-            if (pt.getDistance() > (ta || tb ? 0.0f : 0.005f)) continue;
+            if (pt.getDistance() > (ta || tb ? 0.0f : kTouching)) continue;
             Collider* ca = a->colliderAt(pt.m_index0);
             Collider* cb = b->colliderAt(pt.m_index1);
             if (!ca || !cb) continue;
