@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/assets/SceneLoading.h"
+#include "engine/Template.h"
 #include "framework/AssetBundlePath.h"
 #include "framework/Co.h"
 
@@ -148,7 +148,15 @@ Routine AssetBundleLoader::_LoadScene(Ptr self, std::string scene_name) {
     }
     // The scene is built before the routine ends: whoever waits for it may use its objects at once.
     while (!request.isDone()) co_yield nullptr;
-    if (const engine::AssetPtr& scene = request.result()) engine::InstantiateScene(CurrentWorld(), *scene);
+    if (const engine::AssetPtr& scene = request.result()) {
+        // Templates the scene names are looked up in its own package first, then in the built-in folder.
+        std::vector<engine::TemplateResolver> resolvers;
+        if (self->_assetbundle) resolvers.push_back(engine::PackageTemplateResolver(self->_assetbundle));
+        resolvers.push_back(engine::BuiltinTemplateResolver(store, self->_assetbundle_path));
+        const auto roots = engine::InstantiateScene(CurrentWorld(), scene, engine::ChainResolvers(std::move(resolvers)));
+        if (roots.empty())
+            engine::Log::Warning("assets: scene '", scene_name, "' of '", self->_assetbundle_path, "' added nothing");
+    }
     co_yield nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "framework/FrameworkComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "framework/SimpleMessage.h"
 
 namespace Kelvo {
 
@@ -10,6 +11,7 @@ void RegisterFrameworkComponents() {
     if (done) return;
     done = true;
     engine::RegisterEngineComponents();
+    RegisterMessageComponents();
 }
 
 }  // namespace Kelvo

@@ -1,5 +1,6 @@
 #include "framework/SimpleMessage.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "framework/MessageManager.h"
 
@@ -16,6 +17,11 @@ void SimpleMessage::Apply() {
 
 void SimpleMessage::SetMessage(const std::string& text) {
     if (auto* element = sceneObject().GetComponent<engine::Text>()) element->text = text;
+}
+
+void RegisterMessageComponents() {
+    engine::ComponentRegistry::Register<SimpleMessage>(
+        "SimpleMessage", [](engine::Fields<SimpleMessage>& f) { f.Field("MessageID", &SimpleMessage::MessageID); });
 }
 
 }  // namespace Kelvo

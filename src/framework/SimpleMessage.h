@@ -24,4 +24,7 @@ private:
     void Apply();
 };
 
+// Template registration of SimpleMessage ("SimpleMessage" with the field "MessageID").
+void RegisterMessageComponents();
+
 }  // namespace Kelvo
