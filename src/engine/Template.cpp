@@ -475,7 +475,11 @@ TemplatePtr LoadTemplate(const std::shared_ptr<const Asset>& asset, const Templa
         Log::Error("template '", asset->source(), "': a ", AssetKindName(asset->kind()), " asset is not a template");
         return nullptr;
     }
-    TemplatePtr prototype = Template::Parse(asset->text(), asset->source(), resolver);
+    TemplatePtr prototype;
+    if (resolver || !World::current())
+        prototype = Template::Parse(asset->text(), asset->source(), resolver);
+    else
+        prototype = Template::Parse(asset->text(), asset->source(), DefaultTemplateResolver(*World::current(), *asset));
     if (!prototype) return nullptr;
     std::lock_guard lock(cache.mutex);
     cache.assets[asset.get()] = {asset, prototype};
@@ -515,7 +519,19 @@ TemplateResolver PackageTemplateResolver(std::shared_ptr<PackageFile> package) {
         if (!package || !package->isLoaded()) return nullptr;
         auto entry = package->FindEntry(name, AssetKind::Template);
         if (!entry) return nullptr;
-        return LoadTemplate(package->ReadEntry(*entry), PackageTemplateResolver(package));
+        const std::string key = package->location() + ":" + *entry;
+        Cache& cache = TheCache();
+        {
+            std::lock_guard lock(cache.mutex);
+            if (auto it = cache.files.find(key); it != cache.files.end()) return it->second.prototype;
+        }
+        AssetPtr asset = package->ReadEntry(*entry);
+        if (!asset) return nullptr;
+        TemplatePtr prototype = Template::Parse(asset->text(), asset->source(), PackageTemplateResolver(package));
+        if (!prototype) return nullptr;
+        std::lock_guard lock(cache.mutex);
+        cache.files[key] = {{}, prototype};
+        return prototype;
     };
 }
 
@@ -526,6 +542,24 @@ TemplateResolver ChainResolvers(std::vector<TemplateResolver> resolvers) {
                 if (auto found = resolve(name)) return found;
         return nullptr;
     };
+}
+
+TemplateResolver DefaultTemplateResolver(World& world, const Asset& asset) {
+    PackageStore& store = world.packages();
+    std::vector<TemplateResolver> chain;
+    // A built-in asset's source is its file; a package entry's is "<package file>:<entry>".
+    std::error_code ec;
+    const std::filesystem::path file(asset.source());
+    if (!world.paths().contentDir.empty() && file.is_absolute()) {
+        const auto root = std::filesystem::weakly_canonical(world.paths().contentDir, ec);
+        if (!ec) {
+            const auto folder = file.parent_path().lexically_relative(root);
+            const std::string text = folder.generic_string();
+            if (!folder.empty() && !text.starts_with("..")) chain.push_back(BuiltinTemplateResolver(store, text == "." ? "" : text));
+        }
+    }
+    chain.push_back(BuiltinTemplateResolver(store, ""));
+    return ChainResolvers(std::move(chain));
 }
 
 std::vector<SceneObject*> InstantiateScene(World& world, const std::shared_ptr<const Asset>& scene,

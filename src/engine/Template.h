@@ -110,6 +110,10 @@ TemplateResolver BuiltinTemplateResolver(PackageStore& store, std::string packag
 TemplateResolver PackageTemplateResolver(std::shared_ptr<PackageFile> package);
 // Tries each resolver in turn.
 TemplateResolver ChainResolvers(std::vector<TemplateResolver> resolvers);
+// What a template asset names is looked up first in its own package folder of the
+// built-in store, then as a package path from the store's root
+// ("AssetBundles/InApp/Part/Levels/Level_001"). LoadTemplate uses it when given no resolver.
+TemplateResolver DefaultTemplateResolver(World& world, const Asset& asset);
 
 // Adds a scene (or a single template) to the running world with its roots' own
 // names. Returns the roots; empty (logged) when the asset is not a valid template.
