@@ -3,21 +3,18 @@
 #include <algorithm>
 
 #include "engine/World.h"
+#include "engine/ui/Graphic.h"
 
 namespace Kelvo {
 
 void Fade::Awake() {
-    if (!_image) {
-        // The image on the fade's own object serves when none was given.
-        if (tween_targets::GraphicColor(sceneObject())) _image = this;
-    }
+    // The image on the fade's own object serves when none was given.
+    if (!_image) _image = sceneObject().GetComponent<engine::Image>();
 }
 
 ColorAccess Fade::Image() {
     if (custom_image_) return custom_image_;
-    engine::Component* image = _image.get();
-    if (!image) return {};
-    return tween_targets::GraphicColor(image->sceneObject());
+    return tween_targets::GraphicColor(_image.get());
 }
 
 void Fade::RememberDefaults() {

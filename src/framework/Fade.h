@@ -5,11 +5,15 @@
 #include "framework/FadeBase.h"
 #include "framework/TweenTargets.h"
 
+namespace engine {
+class Image;
+}  // namespace engine
+
 namespace Kelvo {
 
 class Fade : public FadeBase {
 public:
-    engine::Ref<engine::Component> _image;
+    engine::Ref<engine::Image> _image;
     float _duration = 1.0f;
     engine::Vec4 _start_color{0.0f, 0.0f, 0.0f, 0.0f};
     engine::Vec4 _end_color{0.0f, 0.0f, 0.0f, 1.0f};

@@ -2,6 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "framework/SimpleMessage.h"
+#include "framework/TweenComponents.h"
 
 namespace Kelvo {
 
@@ -12,6 +13,7 @@ void RegisterFrameworkComponents() {
     done = true;
     engine::RegisterEngineComponents();
     RegisterMessageComponents();
+    RegisterTweenComponents();
 }
 
 }  // namespace Kelvo

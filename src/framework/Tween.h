@@ -4,40 +4,17 @@
 // enabling and disabling is how it is started and paused; screens drive them
 // by group name through TweenUtility or a TweenController.
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Pointer.h"
 #include "framework/EasingCurve.h"
 
 namespace Kelvo {
 
-// Listeners of a tween's end; kept as plain callbacks with ids so a listener can leave.
-class TweenEvent {
-public:
-    using Listener = std::function<void()>;
-    int AddListener(Listener listener) {
-        listeners_.emplace_back(next_, std::move(listener));
-        return next_++;
-    }
-    void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-    }
-    void RemoveAllListeners() { listeners_.clear(); }
-    void Invoke() {
-        // A listener may add or remove listeners; call a copy.
-        auto copy = listeners_;
-        for (auto& [id, listener] : copy)
-            if (listener) listener();
-    }
-
-private:
-    std::vector<std::pair<int, Listener>> listeners_;
-    int next_ = 1;
-};
+// Listeners of a tween's end.
+using TweenEvent = engine::Signal;
 
 class Tween : public engine::Component {
 public:

@@ -1,13 +1,25 @@
 #pragma once
-// How the tween family reaches the properties it drives. A tween first uses a
-// target handed to it (SetTarget), otherwise it looks up the engine's
-// components on its own object; each lookup answers an empty access when the
-// object has nothing of that kind.
+// How the tween family reaches the properties it drives. Each access holds
+// only weak references, so a tween whose target has gone writes nothing.
+// A tween first uses a target handed to it (SetTarget), otherwise its target
+// fields, otherwise the components on its own object.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
+
+namespace engine {
+class CanvasGroup;
+class Graphic;
+class MeshRenderer;
+class SpriteRenderer;
+class Camera;
+class Material;
+class Rigidbody;
+class RectTransform;
+}  // namespace engine
 
 namespace Kelvo {
 
@@ -26,24 +38,30 @@ using Vec3Access = PropertyAccess<engine::Vec3>;
 
 namespace tween_targets {
 
-// Alpha of a canvas group on the object or one of its children.
-FloatAccess CanvasGroupAlpha(engine::SceneObject& object);
-// Colour of a UI graphic (image or text) on the object.
-ColorAccess GraphicColor(engine::SceneObject& object);
-// Colour of the object's renderer's material ("_Color").
-ColorAccess RendererColor(engine::SceneObject& object);
-// Colour of a sprite renderer on the object.
-ColorAccess SpriteColor(engine::SceneObject& object);
-// A named slot of the material of the object's renderer, else of its UI graphic.
-ColorAccess MaterialColor(engine::SceneObject& object, const std::string& property);
-FloatAccess MaterialFloat(engine::SceneObject& object, const std::string& property);
-Vec4Access MaterialVector(engine::SceneObject& object, const std::string& property);
-// Orthographic size of a camera on the object.
-FloatAccess CameraOrthographicSize(engine::SceneObject& object);
-// Anchored position of a UI rectangle on the object (x, y; z kept 0).
-Vec3Access AnchoredPosition(engine::SceneObject& object);
-// Position of a physics body on the object, moved through the physics engine.
-Vec3Access BodyPosition(engine::SceneObject& object);
+// Each answers an empty access for none.
+FloatAccess CanvasGroupAlpha(engine::CanvasGroup* group);
+ColorAccess GraphicColor(engine::Graphic* graphic);
+ColorAccess RendererColor(engine::MeshRenderer* renderer);  // its first material's "_Color"
+ColorAccess SpriteColor(engine::SpriteRenderer* sprite);
+ColorAccess MaterialColor(const std::shared_ptr<engine::Material>& material, const std::string& property);
+FloatAccess MaterialFloat(const std::shared_ptr<engine::Material>& material, const std::string& property);
+Vec4Access MaterialVector(const std::shared_ptr<engine::Material>& material, const std::string& property);
+FloatAccess CameraOrthographicSize(engine::Camera* camera);
+// Anchored position (x, y; z reads 0 and is ignored).
+Vec3Access AnchoredPosition(engine::RectTransform* rect);
+// World position of a body's object; a kinematic body follows it into the simulation.
+Vec3Access BodyPosition(engine::Rigidbody* body);
+
+// The components the family looks for on an object.
+engine::CanvasGroup* FindCanvasGroup(engine::SceneObject& object);  // on itself or a child
+engine::Graphic* FindGraphic(engine::SceneObject& object);
+engine::MeshRenderer* FindRenderer(engine::SceneObject& object);
+engine::SpriteRenderer* FindSprite(engine::SceneObject& object);
+engine::Camera* FindCamera(engine::SceneObject& object);
+engine::RectTransform* FindRect(engine::SceneObject& object);
+engine::Rigidbody* FindBody(engine::SceneObject& object);
+// The renderer's material, else the UI graphic's.
+std::shared_ptr<engine::Material> FindMaterial(engine::SceneObject& object);
 
 }  // namespace tween_targets
 }  // namespace Kelvo

@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "engine/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Kelvo {
 namespace {
-
-engine::SceneObject* ObjectOf(const engine::Ref<engine::Component>& component) {
-    engine::Component* c = component.get();
-    return c ? &c->sceneObject() : nullptr;
-}
 
 // Local or world position, Euler angles or scale of an object's transform.
 enum class Pose { LocalPosition, WorldPosition, LocalEuler, LocalScale };
@@ -62,16 +64,14 @@ void Tween_Alpha::UpdateValue(float value) {
 }
 
 FloatAccess Tween_Alpha::FindTarget() {
-    if (engine::SceneObject* o = ObjectOf(_target_canvas_group))
-        if (auto a = tween_targets::CanvasGroupAlpha(*o)) return a;
-    if (engine::SceneObject* o = ObjectOf(_target_ui_renderer))
-        if (auto a = AlphaOf(tween_targets::GraphicColor(*o))) return a;
-    if (engine::SceneObject* o = ObjectOf(_target_renderer))
-        if (auto a = AlphaOf(tween_targets::RendererColor(*o))) return a;
+    using namespace tween_targets;
+    if (_target_canvas_group) return CanvasGroupAlpha(_target_canvas_group.get());
+    if (_target_ui_renderer) return AlphaOf(GraphicColor(_target_ui_renderer.get()));
+    if (_target_renderer) return AlphaOf(RendererColor(_target_renderer.get()));
     engine::SceneObject& self = sceneObject();
-    if (auto a = tween_targets::CanvasGroupAlpha(self)) return a;
-    if (auto a = AlphaOf(tween_targets::GraphicColor(self))) return a;
-    return AlphaOf(tween_targets::RendererColor(self));
+    if (auto* group = FindCanvasGroup(self)) return CanvasGroupAlpha(group);
+    if (auto* graphic = FindGraphic(self)) return AlphaOf(GraphicColor(graphic));
+    return AlphaOf(RendererColor(FindRenderer(self)));
 }
 
 void Tween_CameraSize::UpdateValue(float value) {
@@ -79,8 +79,8 @@ void Tween_CameraSize::UpdateValue(float value) {
 }
 
 FloatAccess Tween_CameraSize::FindTarget() {
-    engine::SceneObject* o = ObjectOf(_target_camera);
-    return tween_targets::CameraOrthographicSize(o ? *o : sceneObject());
+    using namespace tween_targets;
+    return CameraOrthographicSize(_target_camera ? _target_camera.get() : FindCamera(sceneObject()));
 }
 
 void Tween_Color::UpdateValue(float value) {
@@ -88,12 +88,11 @@ void Tween_Color::UpdateValue(float value) {
 }
 
 ColorAccess Tween_Color::FindTarget() {
-    if (engine::SceneObject* o = ObjectOf(_target_ui_renderer))
-        if (auto a = tween_targets::GraphicColor(*o)) return a;
-    if (engine::SceneObject* o = ObjectOf(_target_renderer))
-        if (auto a = tween_targets::RendererColor(*o)) return a;
-    if (auto a = tween_targets::GraphicColor(sceneObject())) return a;
-    return tween_targets::RendererColor(sceneObject());
+    using namespace tween_targets;
+    if (_target_ui_renderer) return GraphicColor(_target_ui_renderer.get());
+    if (_target_renderer) return RendererColor(_target_renderer.get());
+    if (auto* graphic = FindGraphic(sceneObject())) return GraphicColor(graphic);
+    return RendererColor(FindRenderer(sceneObject()));
 }
 
 void Tween_MaterialColor::UpdateValue(float value) {
@@ -101,8 +100,8 @@ void Tween_MaterialColor::UpdateValue(float value) {
 }
 
 ColorAccess Tween_MaterialColor::FindTarget() {
-    engine::SceneObject* o = ObjectOf(_material);
-    return tween_targets::MaterialColor(o ? *o : sceneObject(), _target_property_name);
+    if (!_material) _material = tween_targets::FindMaterial(sceneObject());
+    return tween_targets::MaterialColor(_material, _target_property_name);
 }
 
 void Tween_MaterialFloat::UpdateValue(float value) {
@@ -110,8 +109,8 @@ void Tween_MaterialFloat::UpdateValue(float value) {
 }
 
 FloatAccess Tween_MaterialFloat::FindTarget() {
-    engine::SceneObject* o = ObjectOf(_material);
-    return tween_targets::MaterialFloat(o ? *o : sceneObject(), _target_property_name);
+    if (!_material) _material = tween_targets::FindMaterial(sceneObject());
+    return tween_targets::MaterialFloat(_material, _target_property_name);
 }
 
 void Tween_MaterialVector::UpdateValue(float value) {
@@ -119,8 +118,8 @@ void Tween_MaterialVector::UpdateValue(float value) {
 }
 
 Vec4Access Tween_MaterialVector::FindTarget() {
-    engine::SceneObject* o = ObjectOf(_material);
-    return tween_targets::MaterialVector(o ? *o : sceneObject(), _target_property_name);
+    if (!_material) _material = tween_targets::FindMaterial(sceneObject());
+    return tween_targets::MaterialVector(_material, _target_property_name);
 }
 
 void Tween_PhysicalPosition::UpdateValue(float value) {
@@ -132,11 +131,10 @@ void Tween_PhysicalPosition::UpdateValue(float value) {
 }
 
 Vec3Access Tween_PhysicalPosition::FindTarget() {
-    if (engine::SceneObject* o = ObjectOf(_rigidbody))
-        if (auto a = tween_targets::BodyPosition(*o)) return a;
-    if (engine::SceneObject* o = ObjectOf(_rigidbody2D))
-        if (auto a = tween_targets::BodyPosition(*o)) return a;
-    return tween_targets::BodyPosition(sceneObject());
+    using namespace tween_targets;
+    if (_rigidbody) return BodyPosition(_rigidbody.get());
+    if (_rigidbody2D) return BodyPosition(_rigidbody2D.get());
+    return BodyPosition(FindBody(sceneObject()));
 }
 
 void Tween_Position::UpdateValue(float value) {
@@ -153,23 +151,30 @@ void Tween_Position::UpdateValue(float value) {
 }
 
 Vec3Access Tween_Position::FindTarget() {
-    if (engine::SceneObject* o = ObjectOf(_target_rect_transform))
-        if (auto a = tween_targets::AnchoredPosition(*o)) return a;
-    if (engine::SceneObject* o = _target_transform.get())
-        return TransformAccess(*o, _is_world ? Pose::WorldPosition : Pose::LocalPosition);
-    if (auto a = tween_targets::AnchoredPosition(sceneObject())) return a;
-    return TransformAccess(sceneObject(), _is_world ? Pose::WorldPosition : Pose::LocalPosition);
+    using namespace tween_targets;
+    const Pose pose = _is_world ? Pose::WorldPosition : Pose::LocalPosition;
+    if (_target_rect_transform) return AnchoredPosition(_target_rect_transform.get());
+    if (engine::SceneObject* o = _target_transform.get()) return TransformAccess(*o, pose);
+    if (auto* rect = FindRect(sceneObject())) return AnchoredPosition(rect);
+    return TransformAccess(sceneObject(), pose);
 }
+
+namespace {
+// A UI rectangle turns and scales with its object's transform like anything else.
+engine::SceneObject& PoseTarget(const engine::Ref<engine::RectTransform>& rect,
+                                const engine::Ref<engine::SceneObject>& transform, engine::SceneObject& self) {
+    if (auto* r = rect.get()) return r->sceneObject();
+    if (auto* o = transform.get()) return *o;
+    return self;
+}
+}  // namespace
 
 void Tween_Rotation::UpdateValue(float value) {
     if (Vec3Access& t = target()) t.set(TweenLerp(_from, _to, value));
 }
 
 Vec3Access Tween_Rotation::FindTarget() {
-    // A UI rectangle turns with its object's transform like anything else.
-    engine::SceneObject* o = ObjectOf(_target_rect_transform);
-    if (!o) o = _target_transform.get();
-    return TransformAccess(o ? *o : sceneObject(), Pose::LocalEuler);
+    return TransformAccess(PoseTarget(_target_rect_transform, _target_transform, sceneObject()), Pose::LocalEuler);
 }
 
 void Tween_Scale::UpdateValue(float value) {
@@ -177,9 +182,7 @@ void Tween_Scale::UpdateValue(float value) {
 }
 
 Vec3Access Tween_Scale::FindTarget() {
-    engine::SceneObject* o = ObjectOf(_target_rect_transform);
-    if (!o) o = _target_transform.get();
-    return TransformAccess(o ? *o : sceneObject(), Pose::LocalScale);
+    return TransformAccess(PoseTarget(_target_rect_transform, _target_transform, sceneObject()), Pose::LocalScale);
 }
 
 void Tween_SpriteRendererColor::UpdateValue(float value) {
@@ -187,12 +190,11 @@ void Tween_SpriteRendererColor::UpdateValue(float value) {
 }
 
 ColorAccess Tween_SpriteRendererColor::FindTarget() {
-    if (engine::SceneObject* o = ObjectOf(_target_sprite_renderer))
-        if (auto a = tween_targets::SpriteColor(*o)) return a;
-    if (engine::SceneObject* o = ObjectOf(_target_renderer))
-        if (auto a = tween_targets::RendererColor(*o)) return a;
-    if (auto a = tween_targets::SpriteColor(sceneObject())) return a;
-    return tween_targets::RendererColor(sceneObject());
+    using namespace tween_targets;
+    if (_target_sprite_renderer) return SpriteColor(_target_sprite_renderer.get());
+    if (_target_renderer) return RendererColor(_target_renderer.get());
+    if (auto* sprite = FindSprite(sceneObject())) return SpriteColor(sprite);
+    return RendererColor(FindRenderer(sceneObject()));
 }
 
 void Tween_Timescale::UpdateValue(float value) {

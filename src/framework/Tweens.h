@@ -3,12 +3,24 @@
 // from × (1 − v) + to × v, v being its curve value (per channel for colours
 // and vectors). Targets left unset are looked up on the tween's own object at
 // the first write, in the order the fields are declared.
+#include <memory>
 #include <string>
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "framework/Tween.h"
 #include "framework/TweenTargets.h"
+
+namespace engine {
+class CanvasGroup;
+class Graphic;
+class MeshRenderer;
+class SpriteRenderer;
+class Camera;
+class Material;
+class Rigidbody;
+class RectTransform;
+}  // namespace engine
 
 namespace Kelvo {
 
@@ -44,9 +56,9 @@ private:
 
 class Tween_Alpha : public TargetedTween<FloatAccess> {
 public:
-    engine::Ref<engine::Component> _target_canvas_group;
-    engine::Ref<engine::Component> _target_ui_renderer;
-    engine::Ref<engine::Component> _target_renderer;
+    engine::Ref<engine::CanvasGroup> _target_canvas_group;
+    engine::Ref<engine::Graphic> _target_ui_renderer;
+    engine::Ref<engine::MeshRenderer> _target_renderer;
     float _from = 0.0f;
     float _to = 1.0f;
     engine::Vec4 _temp_color{1.0f};
@@ -60,7 +72,7 @@ protected:
 
 class Tween_CameraSize : public TargetedTween<FloatAccess> {
 public:
-    engine::Ref<engine::Component> _target_camera;
+    engine::Ref<engine::Camera> _target_camera;
     float _from = 0.0f;
     float _to = 0.0f;
 
@@ -73,8 +85,8 @@ protected:
 
 class Tween_Color : public TargetedTween<ColorAccess> {
 public:
-    engine::Ref<engine::Component> _target_ui_renderer;
-    engine::Ref<engine::Component> _target_renderer;
+    engine::Ref<engine::Graphic> _target_ui_renderer;
+    engine::Ref<engine::MeshRenderer> _target_renderer;
     engine::Vec4 _from{0.0f, 0.0f, 0.0f, 1.0f};
     engine::Vec4 _to{0.0f, 0.0f, 0.0f, 1.0f};
 
@@ -87,7 +99,8 @@ protected:
 
 class Tween_MaterialColor : public TargetedTween<ColorAccess> {
 public:
-    engine::Ref<engine::Component> _material;  // the renderer or UI graphic that holds the material
+    // None: the material of the renderer on this object, else of its UI graphic.
+    std::shared_ptr<engine::Material> _material;
     std::string _target_property_name = "_Color";
     engine::Vec4 _from{0.0f, 0.0f, 0.0f, 1.0f};
     engine::Vec4 _to{1.0f, 1.0f, 1.0f, 1.0f};
@@ -101,7 +114,7 @@ protected:
 
 class Tween_MaterialFloat : public TargetedTween<FloatAccess> {
 public:
-    engine::Ref<engine::Component> _material;
+    std::shared_ptr<engine::Material> _material;
     std::string _target_property_name;
     float _from = 0.0f;
     float _to = 0.0f;
@@ -115,7 +128,7 @@ protected:
 
 class Tween_MaterialVector : public TargetedTween<Vec4Access> {
 public:
-    engine::Ref<engine::Component> _material;
+    std::shared_ptr<engine::Material> _material;
     std::string _target_property_name;
     engine::Vec4 _from{0.0f};
     engine::Vec4 _to{0.0f};
@@ -135,8 +148,8 @@ public:
 
 class Tween_PhysicalPosition : public TargetedTween<Vec3Access> {
 public:
-    engine::Ref<engine::Component> _rigidbody;
-    engine::Ref<engine::Component> _rigidbody2D;  // moves in x and y only
+    engine::Ref<engine::Rigidbody> _rigidbody;
+    engine::Ref<engine::Rigidbody> _rigidbody2D;  // a body kept in its plane: moves in x and y only
     engine::Vec3 _from{0.0f};
     engine::Vec3 _to{0.0f};
 
@@ -149,7 +162,7 @@ protected:
 
 class Tween_Position : public TargetedTween<Vec3Access> {
 public:
-    engine::Ref<engine::Component> _target_rect_transform;
+    engine::Ref<engine::RectTransform> _target_rect_transform;
     engine::Ref<engine::SceneObject> _target_transform;
     bool _is_world = false;
     bool _is_freeze_x = false;
@@ -167,7 +180,7 @@ protected:
 
 class Tween_Rotation : public TargetedTween<Vec3Access> {
 public:
-    engine::Ref<engine::Component> _target_rect_transform;
+    engine::Ref<engine::RectTransform> _target_rect_transform;
     engine::Ref<engine::SceneObject> _target_transform;
     engine::Vec3 _from{0.0f};
     engine::Vec3 _to{0.0f};
@@ -181,7 +194,7 @@ protected:
 
 class Tween_Scale : public TargetedTween<Vec3Access> {
 public:
-    engine::Ref<engine::Component> _target_rect_transform;
+    engine::Ref<engine::RectTransform> _target_rect_transform;
     engine::Ref<engine::SceneObject> _target_transform;
     engine::Vec3 _from{1.0f};
     engine::Vec3 _to{1.0f};
@@ -195,8 +208,8 @@ protected:
 
 class Tween_SpriteRendererColor : public TargetedTween<ColorAccess> {
 public:
-    engine::Ref<engine::Component> _target_sprite_renderer;
-    engine::Ref<engine::Component> _target_renderer;
+    engine::Ref<engine::SpriteRenderer> _target_sprite_renderer;
+    engine::Ref<engine::MeshRenderer> _target_renderer;
     engine::Vec4 _from{0.0f, 0.0f, 0.0f, 1.0f};
     engine::Vec4 _to{0.0f, 0.0f, 0.0f, 1.0f};
 
