@@ -12,11 +12,18 @@ struct TweenWorld {
     TweenWorld() { world.MakeCurrent(); }
 
     void Frame(float delta = 0.25f) {
+        world.input().BeginFrame();
         world.time().BeginFrame(delta);
         world.RunStartPhase();
         world.RunUpdatePhase();
         world.RunLateUpdatePhase();
         world.FlushDestroyed();
+    }
+    void PressKey(engine::Key key) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::KeyDown;
+        e.key = key;
+        world.input().Queue(e);
     }
     void Frames(int count, float delta = 0.25f) {
         for (int i = 0; i < count; ++i) Frame(delta);
