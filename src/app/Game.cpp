@@ -3,10 +3,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/GameConstant.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Script.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/PartManager.h"
 #include "game/parts/Parts.h"
 
@@ -49,6 +53,7 @@ int RunGame(const Options& options) {
     engine::SdlPlatform* window = nullptr;
     if (options.headless) {
         platform = std::make_unique<engine::HeadlessPlatform>();
+        engine::AudioDevice::UseNull();  // a headless run stays off the sound card
     } else {
         auto sdl = std::make_unique<engine::SdlPlatform>();
         window = sdl.get();
@@ -56,7 +61,16 @@ int RunGame(const Options& options) {
     }
     engine::Engine engine(config, std::move(platform));
     if (!engine.Open()) return 1;
-    if (window) engine.SetRenderer(std::make_unique<engine::ClearRenderer>(*window));
+    if (window) {
+        auto renderer = std::make_unique<engine::GlRenderer>([window](int& w, int& h) {
+            w = window->drawableWidth();
+            h = window->drawableHeight();
+        });
+        if (renderer->ok())
+            engine.SetRenderer(std::move(renderer));
+        else
+            engine.SetRenderer(std::make_unique<engine::ClearRenderer>(*window));
+    }
 
     engine::World& world = engine.world();
     world.paths() = ResolvePaths(options);
@@ -71,11 +85,18 @@ int RunGame(const Options& options) {
             engine::Log::Error(error);
             return 2;
         }
-        engine.SetScript(std::make_unique<engine::ScriptPlayer>(world, std::move(*commands)));
+        auto script = std::make_unique<engine::ScriptPlayer>(world, std::move(*commands));
+        // "tap PATH" aims at the middle of the object as the screen shows it.
+        script->SetLocator([](engine::SceneObject& target) { return engine::LocateOnScreen(target); });
+        engine.SetScript(std::move(script));
     }
 
     // The start-up scene: the part manager, which begins with the logo part.
     RegisterGameParts();
+    // The start-up scene also carries the settings every part reads.
+    world.CreateObject("GameConstant")->AddComponent<GameConstant>();
+    // Touches reach the UI through the event system.
+    world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
     auto* parts = world.CreateObject("PartManager")->AddComponent<Kelvo::PartManager>();
     parts->startPart = Kelvo::PartDefinitions::ePart::Logo;
 

@@ -72,6 +72,12 @@ bool Aes::Configure(std::string_view key, std::string_view iv) {
     return true;
 }
 
+void Aes::UseBuildSecrets() {
+    _AES_KEY = PIE_AES_KEY;
+    _AES_IV = PIE_AES_IV;
+    Reset();
+}
+
 std::string Aes::ToBase64(const uint8_t* data, size_t size) {
     std::string out;
     out.reserve((size + 2) / 3 * 4);

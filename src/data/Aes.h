@@ -29,6 +29,8 @@ public:
     // with nothing changed, when either is malformed.
     static bool Configure(std::string_view key, std::string_view iv);
     static bool IsValidSecret(std::string_view text);
+    // Back to the key and vector the build was configured with.
+    static void UseBuildSecrets();
 
     // Standard alphabet, "=" padding, no line breaks. Decoding is strict: any
     // other character, a bad length or misplaced padding throws.

@@ -1,11 +1,14 @@
 #include "game/parts/Part_Logo.h"
 
+#include "data/MasterDataManager.h"
+#include "data/SaveDataHolder.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "framework/AssetBundleLoader.h"
 #include "framework/Co.h"
 #include "framework/MessageManager.h"
 #include "framework/PartManager.h"
+#include "framework/SoundManager.h"
 
 using Kelvo::Co;
 using Kelvo::Routine;
@@ -40,7 +43,13 @@ Routine Part_Logo::_LoadStartupMenus() {
 }
 
 Routine Part_Logo::_LoadResources() {
-    Missing("master data, sounds and the resource scene");
+    MasterDataManager* master_data = MasterDataManager::instance();
+    Co::Run(master_data->LoadAll());
+    Kelvo::SoundManager* sound = Kelvo::SoundManager::instance();
+    while (!sound->isInitialized()) co_yield nullptr;
+    co_yield sound->LoadSound("AssetBundles/InApp/Sound");
+    Missing("the resource scene");
+    co_yield master_data->waitLoading;
     _is_finished_loading = true;
     co_return;
 }
@@ -61,8 +70,11 @@ Routine Part_Logo::OnTerminate() {
 }
 
 Routine Part_Logo::_LoadSaveData() {
-    Missing("save records");
-    co_return;
+    SaveDataHolder* holder = SaveDataHolder::instance();
+    co_yield holder->SystemLoad();
+    co_yield holder->AttributionLoad();
+    holder->system_data.OnLoaded();
+    holder->attribution_data.OnLoaded(holder->system_data);
 }
 
 Routine Part_Logo::_HoldOnPolicy() {
@@ -70,4 +82,19 @@ Routine Part_Logo::_HoldOnPolicy() {
     co_return;
 }
 
-void Part_Logo::_ApplyOptions() { Missing("notifications and the music option"); }
+void Part_Logo::_ApplyOptions() {
+    Missing("notifications");
+    // The music switch lives in the player record; the options panel flips it later, so the
+    // sound manager asks the record each time it restores the music volume.
+    auto is_bgm_off = [] {
+        return SaveDataHolder::IsAvailable() &&
+               SaveDataHolder::instance()->system_data.isOptionFlag(SystemSaveData::eOptionFlag::BGMOff);
+    };
+    Kelvo::SoundManager* sound = Kelvo::SoundManager::instance();
+    sound->setBGMOffSource(is_bgm_off);
+    if (is_bgm_off()) {
+        sound->SetVolume(Kelvo::eAudioClipType::BGM, 0.0f);
+    } else {
+        sound->SetVolumeDefaultBGM();
+    }
+}

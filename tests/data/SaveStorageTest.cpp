@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "CipherTestUtil.h"
+#include "DataTestWorld.h"
+#include "data/Aes.h"
+#include "data/SaveDataHolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& content) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Every test runs with a key and vector of its own, so the expected bytes can
+// be computed independently of the build's settings.
+class SaveStorage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Aes::Configure(cipher_test::kKey, cipher_test::kIv));
+        engine::Log::Capture(&log);
+        events = t.world.events().AddListener([this](const engine::EventLog::Record& r) {
+            if (r.event == "save") saves.push_back(*r.Find("record") + ":" + *r.Find("ok"));
+        });
+        holder = SaveDataHolder::instance();
+    }
+    void TearDown() override {
+        t.world.events().RemoveListener(events);
+        engine::Log::Capture(nullptr);
+        Aes::UseBuildSecrets();
+    }
+    fs::path SystemFile() const { return SaveDataBase::GetFilePath("system"); }
+
+    DataTestWorld t;
+    SaveDataHolder* holder = nullptr;
+    std::string log;
+    std::vector<std::string> saves;
+    int events = 0;
+};
+
+// A record with every field away from its initial value.
+SystemSaveData FilledRecord() {
+    SystemSaveData d;
+    d.uid = "u-1";
+    d.isAgreePolicy = true;
+    d.username = "Pat \"the pie\" \xC3\xA9";
+    d.firstLocalNoticed = false;
+    d.andFirstLocalNoticedID = 77;
+    d.language = 2;
+    d.option_flag = 3;
+    d.last_login_day = 20261223;
+    d.last_spin_day = 20261222;
+    d.day_later_ticks = 639000000000000000LL;
+    d.attributionTrackedLevel = 12;
+    d.end_game_time = 639000000123456789LL;
+    d.retry_count = 4;
+    d.stage = 3;
+    d.level = 13;
+    d.bonusPlayedLevel = 10;
+    d.bonusPlayCount = 3;
+    d.allCleardLevel = 99;
+    d.isLosed = true;
+    d.coin_num = 1234;
+    d.rare_coin = 2;
+    d.skinList.resize(2);
+    d.skinList[0].id = 1;
+    d.skinList[0].isOpen = true;
+    d.skinList[0].isNew = false;
+    d.skinList[1].id = 12;
+    d.skinList[1].openCount = 5;
+    d.chara_skinId = 1;
+    d.pie_skinId = 12;
+    d.pie_count_level = 4;
+    d.throw_power_level = 5;
+    d.coin_recoveryrate_level = 6;
+    d.coinInCurrentLevel = 40;
+    d.coinInCurrentStage = 7;
+    d.rareCoinInCurrentLevel = 1;
+    d.rareCoinInCurrentStage = 1;
+    return d;
+}
+
+TEST_F(SaveStorage, KeysAreEveryFieldInDeclarationOrder) {
+    const auto json = nlohmann::ordered_json::parse(FilledRecord().ToJsonText());
+    std::vector<std::string> keys;
+    for (const auto& item : json.items()) keys.push_back(item.key());
+    const std::vector<std::string> expected = {
+        "uid", "isAgreePolicy", "username", "firstLocalNoticed", "andFirstLocalNoticedID", "language",
+        "option_flag", "last_login_day", "last_spin_day", "day_later_ticks", "attributionTrackedLevel",
+        "end_game_time", "retry_count", "stage", "level", "bonusPlayedLevel", "bonusPlayCount", "allCleardLevel",
+        "isLosed", "coin_num", "rare_coin", "skinList", "chara_skinId", "pie_skinId", "pie_count_level",
+        "throw_power_level", "coin_recoveryrate_level", "coinInCurrentLevel", "coinInCurrentStage",
+        "rareCoinInCurrentLevel", "rareCoinInCurrentStage"};
+    EXPECT_EQ(keys, expected);
+    std::vector<std::string> skinKeys;
+    for (const auto& item : json["skinList"][0].items()) skinKeys.push_back(item.key());
+    EXPECT_EQ(skinKeys, (std::vector<std::string>{"id", "openCount", "isOpen", "isNew"}));
+    EXPECT_EQ(SaveData_Attribution().ToJsonText(), R"({"in_code":0,"out_code":0})");
+}
+
+TEST_F(SaveStorage, SavedRecordLoadsBackWithEveryField) {
+    holder->system_data = FilledRecord();
+    holder->attribution_data.in_code = 131;
+    holder->attribution_data.out_code = 129;
+    holder->SystemSave();
+    holder->AttributionSave();
+    EXPECT_EQ(saves, (std::vector<std::string>{"system:true", "attribution:true"}));
+
+    holder->system_data = SystemSaveData();
+    holder->attribution_data = SaveData_Attribution();
+    ASSERT_TRUE(t.RunToEnd(holder->SystemLoad()));
+    ASSERT_TRUE(t.RunToEnd(holder->AttributionLoad()));
+    EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Success);
+    EXPECT_EQ(holder->system_data.ToJsonText(), FilledRecord().ToJsonText());
+    EXPECT_EQ(holder->system_data.day_later_ticks, 639000000000000000LL);
+    EXPECT_EQ(holder->system_data.username, FilledRecord().username);
+    ASSERT_EQ(holder->system_data.skinList.size(), 2u);
+    EXPECT_EQ(holder->system_data.skinList[1].openCount, 5);
+    EXPECT_EQ(holder->attribution_data.in_code, 131);
+    EXPECT_EQ(holder->attribution_data.out_code, 129);
+}
+
+TEST_F(SaveStorage, FileIsBase64OfTheEncryptedJsonUnderAnEncryptedName) {
+    holder->system_data = FilledRecord();
+    holder->SystemSave();
+    const fs::path expectedName =
+        fs::path(t.saveDir) / ("m" + cipher_test::Encrypt("system") + ".dat");
+    EXPECT_EQ(SystemFile(), expectedName.string());
+    ASSERT_TRUE(fs::exists(expectedName));
+    EXPECT_EQ(ReadFile(expectedName), cipher_test::Encrypt(FilledRecord().ToJsonText()));
+    // Nothing is left beside it: the temporary file was renamed over the save.
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(t.saveDir)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(SaveStorage, EncryptedNameWithASlashMakesASubDirectory) {
+    std::string name;
+    for (int i = 0; i < 1000 && name.empty(); ++i) {
+        const std::string candidate = "record" + std::to_string(i);
+        if (Aes::Encrypt(candidate).find('/') != std::string::npos) name = candidate;
+    }
+    ASSERT_FALSE(name.empty());
+    const std::string encrypted = Aes::Encrypt(name);
+    EXPECT_EQ(encrypted, Aes::Encrypt(name)) << "the same name must always give the same file";
+
+    SaveData_Attribution record;
+    record.in_code = 55;
+    ASSERT_TRUE(t.RunToEnd(holder->Save<SaveData_Attribution>(name, &record, false)));
+    const fs::path file = SaveDataBase::GetFilePath(name);
+    EXPECT_EQ(file, fs::path(t.saveDir) / ("m" + encrypted + ".dat"));
+    EXPECT_TRUE(fs::is_directory(file.parent_path()));
+    EXPECT_NE(file.parent_path(), fs::path(t.saveDir));
+
+    SaveData_Attribution loaded;
+    ASSERT_TRUE(t.RunToEnd(holder->Load<SaveData_Attribution>(
+        name, &loaded, [&](SaveData_Attribution& r) { loaded = r; }, false)));
+    EXPECT_EQ(loaded.in_code, 55);
+}
+
+TEST_F(SaveStorage, FirstRunWritesBothFilesAndLeavesRecordsAlone) {
+    holder->system_data.username = "untouched";
+    ASSERT_TRUE(t.RunToEnd(holder->SystemLoad()));
+    ASSERT_TRUE(t.RunToEnd(holder->AttributionLoad()));
+    EXPECT_EQ(holder->system_data.username, "untouched");
+    EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Success);
+    EXPECT_EQ(ReadFile(SystemFile()), cipher_test::Encrypt(SystemSaveData().ToJsonText()));
+    EXPECT_EQ(ReadFile(SaveDataBase::GetFilePath("attribution")),
+              cipher_test::Encrypt(SaveData_Attribution().ToJsonText()));
+    EXPECT_EQ(saves, (std::vector<std::string>{"system:true", "attribution:true"}));
+}
+
+TEST_F(SaveStorage, MissingFileWithoutForceWritesNothing) {
+    bool called = false;
+    ASSERT_TRUE(t.RunToEnd(holder->Load<SystemSaveData>(
+        "system", &holder->system_data, [&](SystemSaveData&) { called = true; }, false)));
+    EXPECT_FALSE(called);
+    EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Failed);
+    EXPECT_FALSE(fs::exists(SystemFile()));
+}
+
+struct Broken {
+    const char* what;
+    std::string content;
+};
+
+std::vector<Broken> BrokenFiles() {
+    const std::string good = cipher_test::Encrypt(FilledRecord().ToJsonText());
+    return {
+        {"empty", ""},
+        {"not Base64", "this is not base64!"},
+        {"Base64 with a line break", good.substr(0, 16) + "\n" + good.substr(16)},
+        {"bad padding", cipher_test::Base64(cipher_test::Raw(std::string(16, '\0'), cipher_test::kKey,
+                                                               cipher_test::kIv, false))},
+        {"another key", cipher_test::Encrypt(FilledRecord().ToJsonText(), "AnotherKey123456")},
+        {"ciphertext of non-JSON", cipher_test::Encrypt("level=3; coins=10")},
+        {"JSON array", cipher_test::Encrypt("[1,2,3]")},
+        {"text where a number belongs", cipher_test::Encrypt(R"({"level":"ten"})")},
+        {"fraction where an integer belongs", cipher_test::Encrypt(R"({"coin_num":1.5})")},
+        {"number too large", cipher_test::Encrypt(R"({"level":4294967296})")},
+        {"skin list not a list", cipher_test::Encrypt(R"({"skinList":5})")},
+        {"skin entry of wrong type", cipher_test::Encrypt(R"({"skinList":[{"isOpen":1}]})")},
+        {"invalid UTF-8", cipher_test::Encrypt("{\"uid\":\"\xff\xfe\"}")},
+        {"truncated to a whole Base64 group", good.substr(0, good.size() - 4)},
+        {"truncated mid-group", good.substr(0, good.size() - 3)},
+    };
+}
+
+TEST_F(SaveStorage, UnreadableFileIsReplacedByANewRecord) {
+    for (const Broken& broken : BrokenFiles()) {
+        SCOPED_TRACE(broken.what);
+        WriteFile(SystemFile(), broken.content);
+        holder->system_data = FilledRecord();
+        log.clear();
+        ASSERT_TRUE(t.RunToEnd(holder->SystemLoad()));
+        EXPECT_EQ(holder->system_data.ToJsonText(), SystemSaveData().ToJsonText()) << "record in memory";
+        EXPECT_EQ(ReadFile(SystemFile()), cipher_test::Encrypt(SystemSaveData().ToJsonText())) << "file";
+        EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Success);
+        EXPECT_NE(log.find("unreadable"), std::string::npos) << log;
+    }
+}
+
+TEST_F(SaveStorage, ReadingKeepsMissingKeysAndIgnoresUnknownOnes) {
+    WriteFile(SystemFile(), cipher_test::Encrypt(R"({"level":7,"futureField":{"a":[1]},"skinList":null})"));
+    ASSERT_TRUE(t.RunToEnd(holder->SystemLoad()));
+    SystemSaveData expected;
+    expected.level = 7;
+    EXPECT_EQ(holder->system_data.ToJsonText(), expected.ToJsonText());
+    EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Success);
+}
+
+TEST_F(SaveStorage, FailedWriteKeepsThePreviousFile) {
+    holder->system_data = FilledRecord();
+    holder->SystemSave();
+    const std::string before = ReadFile(SystemFile());
+    // A directory where the temporary file must go: the write cannot start.
+    fs::create_directories(SystemFile().string() + ".tmp");
+    holder->system_data.level = 50;
+    holder->SystemSave();
+    EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Failed);
+    EXPECT_EQ(ReadFile(SystemFile()), before);
+    EXPECT_EQ(saves.back(), "system:false");
+    EXPECT_EQ(holder->system_data.level, 50) << "the change stays in memory for the next save";
+}
+
+TEST_F(SaveStorage, UnwritableStorageEndsStartUpLoadsAfterBoundedRetries) {
+    // The storage directory is a plain file: nothing can be created in it.
+    WriteFile(t.saveDir / "blocker", "x");
+    t.world.paths().privateDir = (t.saveDir / "blocker").string();
+    ASSERT_TRUE(t.RunToEnd(holder->SystemLoad(), 50));
+    EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Failed);
+    EXPECT_EQ(saves.size(), static_cast<size_t>(SaveDataHolder::kMaxAttempts));
+    EXPECT_FALSE(SaveDataBase::isOnSave());
+}
+
+TEST_F(SaveStorage, UndeletableBrokenFileStillEndsTheLoad) {
+    WriteFile(SystemFile(), "garbage");
+    fs::permissions(t.saveDir, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool locked = !std::ofstream(t.saveDir / "probe");  // root ignores permissions
+    ASSERT_TRUE(t.RunToEnd(holder->SystemLoad(), 50));
+    fs::permissions(t.saveDir, fs::perms::owner_all);
+    EXPECT_EQ(holder->system_data.ToJsonText(), SystemSaveData().ToJsonText());
+    if (locked) {
+        EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Failed);
+    }
+}
+
+TEST_F(SaveStorage, DeleteReportsMissingFiles) {
+    ASSERT_TRUE(t.RunToEnd(holder->Delete("system", true)));
+    EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::FailedCausedNoData);
+    holder->SystemSave();
+    ASSERT_TRUE(t.RunToEnd(holder->Delete("system", true)));
+    EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Success);
+    EXPECT_FALSE(SaveDataBase::FileExists("system"));
+}
+
+TEST(Cipher, RoundTripsAnyLengthIncludingMoreThanOneBuffer) {
+    for (size_t size : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(17), Aes::kBufferSize - 16,
+                        Aes::kBufferSize, 3 * Aes::kBufferSize + 5}) {
+        SCOPED_TRACE(size);
+        Aes::Bytes plain(size);
+        for (size_t i = 0; i < size; ++i) plain[i] = static_cast<uint8_t>(i * 31 + 7);
+        const Aes::Bytes sealed = Aes::Encrypt(plain, true);
+        EXPECT_EQ(sealed.size() % 4, 0u);
+        EXPECT_EQ(Aes::Decrypt(sealed, true), plain);
+        EXPECT_EQ(Aes::Decrypt(Aes::Encrypt(plain, false), false), plain);
+    }
+}
+
+TEST(Cipher, MatchesOpenSslAndIsStable) {
+    ASSERT_TRUE(Aes::Configure(cipher_test::kKey, cipher_test::kIv));
+    EXPECT_EQ(Aes::Encrypt("system"), cipher_test::Encrypt("system"));
+    EXPECT_EQ(Aes::Encrypt("system"), Aes::Encrypt("system"));
+    EXPECT_EQ(Aes::Decrypt(cipher_test::Encrypt("pie")), "pie");
+    Aes::UseBuildSecrets();
+}
+
+TEST(Cipher, RefusesMalformedSecrets) {
+    for (const char* bad : {"short", "Qm4Rz7Kw2Vn8Hs5T!", "Qm4Rz7Kw2Vn8Hs5!", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Aes::Configure(bad, "Wp3Ty6Jd9Xb2Fq7N"));
+        EXPECT_FALSE(Aes::Configure("Qm4Rz7Kw2Vn8Hs5T", bad));
+    }
+}
+
+TEST(Cipher, Base64DecodingIsStrict) {
+    EXPECT_EQ(Aes::FromBase64("cGll"), (Aes::Bytes{'p', 'i', 'e'}));
+    EXPECT_EQ(Aes::FromBase64("cGk="), (Aes::Bytes{'p', 'i'}));
+    EXPECT_EQ(Aes::FromBase64("cA=="), (Aes::Bytes{'p'}));
+    EXPECT_EQ(Aes::ToBase64(reinterpret_cast<const uint8_t*>("pi"), 2), "cGk=");
+    for (const char* bad : {"cGl", "cG=l", "c===", "cGk=cGll", "cG\nl", "cGl-", "====", "cGk*"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(Aes::FromBase64(bad), std::runtime_error);
+    }
+}
+
+}  // namespace
