@@ -394,3 +394,47 @@ TEST_F(SoundLoadingTest, MissingMusicFileLeavesTheMusicAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's own sound content follows the name rule and holds every id the game plays.
+class ShippedSoundTest : public SoundTest {
+protected:
+    void LoadAndCheck() {
+        bool done = false;
+        std::vector<SoundDataPtr> got;
+        Kelvo::Co::Run(sound().LoadSound("AssetBundles/InApp/Sound", [&](const std::vector<SoundDataPtr>& s) {
+            got = s;
+            done = true;
+        }));
+        for (int i = 0; i < 2000 && !done; ++i) {
+            Frame(0.05f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(done);
+        for (int id : {0, 1, 2, 3, 10, 11}) EXPECT_TRUE(sound().IsExist(BGM, id)) << "music " << id;
+        for (int id = 1; id <= 6; ++id) EXPECT_TRUE(sound().IsExist(SE, id)) << "effect " << id;
+        for (const auto& s : got) {
+            EXPECT_EQ(s->clip->frequency, 22050) << s->clip->name;
+            EXPECT_GT(s->clip->length(), 0.05f) << s->clip->name;
+        }
+        // The finale is waited for during the slow motion: it must be short.
+        EXPECT_LT(channel(BGM).Find(10)->clip->length(), 6.0f);
+    }
+};
+
+TEST_F(ShippedSoundTest, FromTheBuiltInStore) {
+    world.paths().contentDir = std::string(PIE_SOURCE_DIR) + "/content";
+    world.paths().dataDir = std::string(PIE_BINARY_DIR) + "/no-packages";
+    LoadAndCheck();
+}
+
+TEST_F(ShippedSoundTest, FromThePackedPackage) {
+    const std::string data = std::string(PIE_BINARY_DIR) + "/data";
+    if (!std::filesystem::exists(data + "/Android/inapp/sound")) GTEST_SKIP() << "packages not built";
+    world.paths().contentDir = std::string(PIE_BINARY_DIR) + "/no-content";
+    world.paths().dataDir = data;
+    LoadAndCheck();
+}
+
+}  // namespace
