@@ -218,6 +218,18 @@ void Joint::setEnableCollision(bool enable) {
     Changed();
 }
 
+bool Joint::GetWorldFrames(Frame& onThis, Frame& onConnected) const {
+    const Rigidbody* other = connectedBody_.get();
+    if (!hasFrames_ || !other) return false;
+    const Transform& a = transform();
+    const Transform& b = other->transform();
+    onThis.position = a.position() + a.rotation() * framePositionA_;
+    onThis.rotation = a.rotation() * frameRotationA_;
+    onConnected.position = b.position() + b.rotation() * framePositionB_;
+    onConnected.rotation = b.rotation() * frameRotationB_;
+    return true;
+}
+
 void HingeJoint::setLimits(float low, float high) {
     low_ = std::min(low, high);
     high_ = std::max(low, high);

@@ -30,6 +30,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // The joint frame as carried by this body and by the connected one, in world
+    // space; the two coincide while the joint holds. False before the joint was made.
+    struct Frame {
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    bool GetWorldFrames(Frame& onThis, Frame& onConnected) const;
+    // The frame's main axis: a hinge turns about its z, a cone twists about its x.
+    virtual Vec3 frameAxis() const { return {1.0f, 0.0f, 0.0f}; }
+
 protected:
     void Changed();
 
@@ -51,6 +61,7 @@ private:
 class HingeJoint : public Joint {
 public:
     const char* typeName() const override { return "HingeJoint"; }
+    Vec3 frameAxis() const override { return {0.0f, 0.0f, 1.0f}; }
     float lowLimit() const { return low_; }
     float highLimit() const { return high_; }
     // Degrees about the axis, measured from the rest pose.

@@ -85,7 +85,7 @@ PhysicsActor* ActorOf(const btCollisionObject* object) {
 bool SamePose(const Vec3& p0, const Quat& q0, const Vec3& p1, const Quat& q1) {
     const Vec3 d = p0 - p1;
     if (glm::dot(d, d) > 1e-8f) return false;
-    return std::abs(glm::dot(q0, q1)) > 1.0f - 1e-7f;
+    return std::abs(glm::dot(q0, q1)) > 1.0f - 2e-6f;
 }
 
 float MaxAbs(const Vec3& v) {
@@ -734,6 +734,8 @@ void PhysicsWorld::SyncStructure() {
             made->colliders = list;
             im.BuildShape(*made);
             btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, made->root.get());
+            // Damps the last slow wobble of light jointed parts so that a fallen figure can sleep.
+            info.m_additionalDamping = true;
             made->object = std::make_unique<btRigidBody>(info);
             made->object->setUserPointer(made.get());
             actor = made.get();
@@ -778,9 +780,7 @@ void PhysicsWorld::SyncStructure() {
             const Vec3 axis = glm::length(j->axis()) > 1e-6f ? glm::normalize(j->axis()) : Vec3(1, 0, 0);
             const Vec3 worldAnchor = t.TransformPoint(j->anchor());
             const Vec3 worldAxis = t.rotation() * axis;
-            // Hinges turn about the frame's z, cones twist about its x.
-            const bool hinge = dynamic_cast<HingeJoint*>(j) != nullptr;
-            const Vec3 from = hinge ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+            const Vec3 from = j->frameAxis();
             Quat frame = RotationBetween(from, worldAxis);
             if (glm::dot(from, worldAxis) < -0.9999f) frame = glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0));
             const Transform& ta = a->owner->transform();
