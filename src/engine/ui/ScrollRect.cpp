@@ -81,7 +81,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& event) {
     dragging_ = true;
     velocity = Vec2(0.0f);
     dragStartContent_ = content->anchoredPosition;
-    dragStartPointer_ = event.position;
+    // From where the finger went down, so the content stays under it.
+    dragStartPointer_ = event.pressPosition;
     lastContent_ = content->anchoredPosition;
 }
 

@@ -1,0 +1,802 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Cartoon ramp: faces towards the light are fully lit, the rest steps down
+// through a middle band into a tinted shade; a thin rim keeps silhouettes
+// readable against a bright sky. The paint decal goes over the body colour.
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform sampler2D uDecalTex;
+uniform int uHasDecal;
+uniform int uMode;          // 0 toon, 1 unlit, 2 rim glow
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uShadowColor;
+uniform int uBands;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uMainTex, vUv);
+    if (uHasDecal != 0) {
+        vec4 decal = texture(uDecalTex, vUv);
+        base.rgb = mix(base.rgb, decal.rgb, decal.a);
+    }
+    if (uMode == 1) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPosition - vWorld);
+    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 2.5);
+    if (uMode == 2) {
+        fragColor = vec4(uColor.rgb, uColor.a * smoothstep(0.25, 0.9, rim));
+        return;
+    }
+    float ndl = dot(n, uToLight);
+    float w = max(fwidth(ndl), 1e-4) * 1.2;
+    float lit = smoothstep(-w, w, ndl);
+    float level;
+    if (uBands >= 3) {
+        float top = smoothstep(0.45 - w, 0.45 + w, ndl);
+        level = mix(0.0, mix(0.62, 1.0, top), lit);
+    } else {
+        level = lit;
+    }
+    vec3 light = mix(uShadowColor, uLightColor, level);
+    vec3 color = base.rgb * light + vec3(rim * 0.18 * lit);
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vHeight = p.y * 0.5;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in float vHeight;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() {
+    float t = smoothstep(0.0, 1.0, clamp(vHeight, 0.0, 1.0));
+    fragColor = vec4(mix(uBottom, uTop, t), 1.0);
+}
+)";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec2 aLocal;
+layout(location = 5) in vec2 aModeParam;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out vec2 vLocal;
+flat out int vMode;
+out float vParam;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vLocal = aLocal;
+    vMode = int(aModeParam.x + 0.5);
+    vParam = aModeParam.y;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+// Text is a distance field (edge at 0.5; outlines push the edge out). Panels
+// are rounded boxes whose lower lip is drawn a shade darker, so buttons read
+// as something to press.
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in vec2 vLocal;
+flat in int vMode;
+in float vParam;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+float roundBox(vec2 p, vec2 half, float r) {
+    vec2 q = abs(p) - half + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    if (vMode == 1) {
+        float d = texture(uTexture, vUv).a;
+        float w = max(fwidth(d), 1e-4) * 0.7;
+        float edge = 0.5 - vParam;
+        float a = smoothstep(edge - w, edge + w, d);
+        fragColor = vec4(vColor.rgb, vColor.a * a);
+        return;
+    }
+    vec4 c = vColor * texture(uTexture, vUv);
+    if (vMode == 2) {
+        vec2 half = vShape.xy;
+        float r = vShape.z;
+        float lip = min(vShape.w, half.y);
+        float d = roundBox(vLocal, half, r);
+        float aa = max(fwidth(d), 1e-3);
+        float inside = 1.0 - smoothstep(-aa, aa, d);
+        if (lip > 0.0) {
+            // The face sits on top of the lip: the same box, raised and shortened.
+            vec2 faceHalf = vec2(half.x, half.y - lip * 0.5);
+            float f = roundBox(vLocal - vec2(0.0, lip * 0.5), faceHalf, min(r, faceHalf.y));
+            float face = 1.0 - smoothstep(-aa, aa, f);
+            c.rgb = mix(c.rgb * vec3(0.74, 0.72, 0.80), c.rgb, face);
+        }
+        c.a *= inside;
+    }
+    fragColor = c;
+}
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error("renderer: shader does not compile: ", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) return 0;
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::Error("renderer: shaders do not link: ", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> mesh;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    uint64_t version = 0;
+};
+
+}  // namespace
+
+// The GL side of a texture: the texture object, and for render textures the
+// framebuffer that draws into it.
+class GlTexture : public GpuTexture {
+public:
+    GlTexture(GlRenderer::State& owner, Texture& texture) : owner_(&owner), texture_(&texture) {}
+    void Download(Texture& texture) override;
+    void Release() override;
+    void Forget();  // the renderer goes first: free the GL objects, unlink the texture
+
+    GlRenderer::State* owner_;
+    Texture* texture_;
+    GLuint id = 0;
+    GLuint fbo = 0;
+    GLuint depth = 0;
+    uint64_t uploaded = 0;
+    FilterMode filter = FilterMode::Bilinear;
+    WrapMode wrap = WrapMode::Clamp;
+};
+
+struct GlRenderer::State {
+    DrawableSize drawableSize;
+    bool ok = false;
+    GLuint meshProgram = 0, skyProgram = 0, uiProgram = 0;
+    GLuint emptyVao = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    // The frame: drawn multisampled, resolved into a plain texture that the window and screenshots copy.
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0;
+    int frameWidth = 0, frameHeight = 0, samples = 4;
+    bool frameDrawn = false;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_set<GlTexture*> textures;
+    UiMesh uiMesh;
+    std::vector<UiNode> uiNodes;
+
+    // Uniform locations of the mesh program.
+    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uMainTex = -1, uDecalTex = -1,
+          uHasDecal = -1, uMode = -1, uToLight = -1, uLightColor = -1, uShadowColor = -1, uBands = -1,
+          uCameraPosition = -1;
+
+    void Init();
+    void Shutdown();
+    void EnsureFrame(int width, int height);
+    GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+    GlTexture* Bind(const Texture* texture, int unit);
+    GlTexture* Prepare(Texture& texture);
+    void RenderCamera(World& world, Camera& camera, const std::vector<Canvas*>& canvases, Vec2 screen);
+    void DrawScene(World& world, const Camera& camera);
+    void DrawSky(World& world);
+    void DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize);
+};
+
+void GlTexture::Download(Texture& texture) {
+    if (!fbo) return;
+    std::vector<uint8_t>& pixels = texture.rawPixels();
+    pixels.resize(static_cast<size_t>(texture.width()) * texture.height() * 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    uploaded = texture.version();
+}
+
+void GlTexture::Release() {
+    if (owner_) owner_->textures.erase(this);
+    Forget();
+    delete this;
+}
+
+void GlTexture::Forget() {
+    if (id) glDeleteTextures(1, &id);
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    id = fbo = depth = 0;
+    if (texture_) texture_->AttachGpu(nullptr);
+    texture_ = nullptr;
+    owner_ = nullptr;
+}
+
+void GlRenderer::State::Init() {
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major * 10 + minor < 33) {
+        Log::Error("renderer: OpenGL 3.3 is needed, the context offers ", major, ".", minor);
+        return;
+    }
+    meshProgram = Link(kMeshVertex, kMeshFragment);
+    skyProgram = Link(kSkyVertex, kSkyFragment);
+    uiProgram = Link(kUiVertex, kUiFragment);
+    if (!meshProgram || !skyProgram || !uiProgram) return;
+    auto loc = [this](const char* name) { return glGetUniformLocation(meshProgram, name); };
+    uModel = loc("uModel");
+    uViewProjection = loc("uViewProjection");
+    uNormalMatrix = loc("uNormalMatrix");
+    uColor = loc("uColor");
+    uMainTex = loc("uMainTex");
+    uDecalTex = loc("uDecalTex");
+    uHasDecal = loc("uHasDecal");
+    uMode = loc("uMode");
+    uToLight = loc("uToLight");
+    uLightColor = loc("uLightColor");
+    uShadowColor = loc("uShadowColor");
+    uBands = loc("uBands");
+    uCameraPosition = loc("uCameraPosition");
+
+    glGenVertexArrays(1, &emptyVao);
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, local)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, mode)));
+    glBindVertexArray(0);
+    ok = true;
+}
+
+void GlRenderer::State::Shutdown() {
+    for (GlTexture* t : textures) {
+        t->Forget();
+        delete t;
+    }
+    textures.clear();
+    for (auto& [key, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    meshes.clear();
+    if (frameFbo) glDeleteFramebuffers(1, &frameFbo);
+    if (frameColor) glDeleteRenderbuffers(1, &frameColor);
+    if (frameDepth) glDeleteRenderbuffers(1, &frameDepth);
+    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+    if (resolveColor) glDeleteTextures(1, &resolveColor);
+    if (uiVbo) glDeleteBuffers(1, &uiVbo);
+    if (uiIbo) glDeleteBuffers(1, &uiIbo);
+    if (uiVao) glDeleteVertexArrays(1, &uiVao);
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    if (meshProgram) glDeleteProgram(meshProgram);
+    if (skyProgram) glDeleteProgram(skyProgram);
+    if (uiProgram) glDeleteProgram(uiProgram);
+}
+
+void GlRenderer::State::EnsureFrame(int width, int height) {
+    if (width == frameWidth && height == frameHeight && frameFbo) return;
+    if (frameFbo) glDeleteFramebuffers(1, &frameFbo);
+    if (frameColor) glDeleteRenderbuffers(1, &frameColor);
+    if (frameDepth) glDeleteRenderbuffers(1, &frameDepth);
+    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+    if (resolveColor) glDeleteTextures(1, &resolveColor);
+    frameWidth = width;
+    frameHeight = height;
+    frameDrawn = false;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::min(4, std::max(0, maxSamples));
+
+    glGenFramebuffers(1, &frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glGenRenderbuffers(1, &frameColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
+    glGenRenderbuffers(1, &frameDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("renderer: no multisampled frame (", samples, " samples); drawing without");
+        samples = 0;
+        glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    }
+
+    glGenFramebuffers(1, &resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glGenTextures(1, &resolveColor);
+    glBindTexture(GL_TEXTURE_2D, resolveColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GpuMesh* GlRenderer::State::Upload(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->indices.empty()) return nullptr;
+    GpuMesh& g = meshes[mesh.get()];
+    if (g.mesh.lock() != mesh) g.version = 0;  // a new mesh at an old address
+    if (g.version == mesh->version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    g.mesh = mesh;
+    g.version = mesh->version();
+    g.count = static_cast<GLsizei>(mesh->indices.size());
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    return &g;
+}
+
+GlTexture* GlRenderer::State::Prepare(Texture& texture) {
+    auto* gl = static_cast<GlTexture*>(texture.gpu());
+    if (!gl) {
+        gl = new GlTexture(*this, texture);
+        textures.insert(gl);
+        texture.AttachGpu(gl);
+    }
+    if (!gl->id) {
+        glGenTextures(1, &gl->id);
+        gl->uploaded = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, gl->id);
+    if (gl->uploaded != texture.version() && !texture.gpuNewer()) {
+        const GLenum internal = texture.format() == TextureFormat::ARGB1555 ? GL_RGB5_A1 : GL_RGBA8;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), texture.width(), texture.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture.rawPixels().data());
+        gl->uploaded = texture.version();
+        gl->filter = texture.filterMode == FilterMode::Point ? FilterMode::Bilinear : FilterMode::Point;  // force update
+    }
+    if (gl->filter != texture.filterMode || gl->wrap != texture.wrapMode) {
+        const GLint filter = texture.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        const GLint wrap = texture.wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        gl->filter = texture.filterMode;
+        gl->wrap = texture.wrapMode;
+    }
+    return gl;
+}
+
+GlTexture* GlRenderer::State::Bind(const Texture* texture, int unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    Texture& t = texture ? const_cast<Texture&>(*texture) : *Texture::White();
+    return Prepare(t);
+}
+
+void GlRenderer::State::DrawSky(World& world) {
+    const SkyGradient* sky = SkyGradient::main(world);
+    const SkyGradient fallback;
+    const Color top = sky ? sky->topColor : fallback.topColor;
+    const Color bottom = sky ? sky->bottomColor : fallback.bottomColor;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram);
+    glUniform3f(glGetUniformLocation(skyProgram, "uTop"), top.r, top.g, top.b);
+    glUniform3f(glGetUniformLocation(skyProgram, "uBottom"), bottom.r, bottom.g, bottom.b);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::State::DrawScene(World& world, const Camera& camera) {
+    struct Item {
+        const MeshRenderer* renderer;
+        const Material* material;
+        float distance;
+        int order;
+    };
+    std::vector<Item> opaque, transparent;
+    const Vec3 cameraPosition = camera.transform().position();
+    const Vec3 forward = camera.transform().forward();
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->isActiveAndEnabled() || !r->mesh || !camera.Sees(r->sceneObject().layer())) continue;
+        const float distance = glm::dot(r->transform().position() - cameraPosition, forward);
+        int index = 0;
+        for (const auto& m : r->materials) {
+            if (!m) continue;
+            (m->transparent() ? transparent : opaque).push_back({r, m.get(), distance, index++});
+        }
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        return a.distance < b.distance;
+    });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.order < b.order;
+    });
+
+    const Light* light = Light::main(world);
+    const Light defaults;
+    const Vec3 toLight = light ? -light->direction() : glm::normalize(Vec3(-0.4f, 0.8f, -0.45f));
+    const Color lightColor = (light ? light->color : defaults.color) * (light ? light->intensity : 1.0f);
+    const Color shadowColor = light ? light->shadowColor : defaults.shadowColor;
+
+    glUseProgram(meshProgram);
+    glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(camera.viewProjectionMatrix()));
+    glUniform3fv(uToLight, 1, glm::value_ptr(toLight));
+    glUniform3f(uLightColor, lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(uShadowColor, shadowColor.r, shadowColor.g, shadowColor.b);
+    glUniform1i(uBands, light ? light->bands : 3);
+    glUniform3fv(uCameraPosition, 1, glm::value_ptr(cameraPosition));
+    glUniform1i(uMainTex, 0);
+    glUniform1i(uDecalTex, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Our triangles wind clockwise seen from the front.
+    glFrontFace(GL_CW);
+
+    auto draw = [&](const Item& item) {
+        GpuMesh* gpu = Upload(item.renderer->mesh);
+        if (!gpu) return;
+        const Material& m = *item.material;
+        const Mat4 model = item.renderer->transform().localToWorldMatrix();
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        const Color c = m.color();
+        glUniform4f(uColor, c.r, c.g, c.b, c.a);
+        int mode = 0;
+        if (m.shader == shaders::kUnlit) mode = 1;
+        else if (m.shader == "Rim") mode = 2;
+        glUniform1i(uMode, mode);
+        Bind(m.mainTexture().get(), 0);
+        const auto decal = m.GetTexture("_DecalTex");
+        glUniform1i(uHasDecal, decal ? 1 : 0);
+        Bind(decal ? decal.get() : nullptr, 1);
+        glActiveTexture(GL_TEXTURE0);
+        if (m.cull == CullMode::Off) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(m.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+        }
+        glDepthMask(m.zWrite ? GL_TRUE : GL_FALSE);
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, gpu->count, GL_UNSIGNED_INT, nullptr);
+    };
+    glDisable(GL_BLEND);
+    for (const Item& item : opaque) draw(item);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Item& item : transparent) draw(item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::State::DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize) {
+    uiNodes.clear();
+    CollectCanvas(canvas, uiNodes);
+    uiMesh.Clear();
+    for (const UiNode& node : uiNodes) node.graphic->Populate(uiMesh, node);
+    if (uiMesh.indices.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram);
+    const Mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
+    glUniformMatrix4fv(glGetUniformLocation(uiProgram, "uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1i(glGetUniformLocation(uiProgram, "uTexture"), 0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiMesh.vertices.size() * sizeof(UiVertex)),
+                 uiMesh.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiMesh.indices.size() * sizeof(uint32_t)),
+                 uiMesh.indices.data(), GL_STREAM_DRAW);
+    const Vec2 toPixels = viewportSize / screen;
+    for (const UiDrawCommand& command : uiMesh.commands) {
+        if (command.indexCount == 0) continue;
+        Bind(command.texture, 0);
+        if (command.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(viewportOrigin.x + command.clip.x * toPixels.x),
+                      static_cast<GLint>(viewportOrigin.y + command.clip.y * toPixels.y),
+                      static_cast<GLsizei>(command.clip.width * toPixels.x + 0.5f),
+                      static_cast<GLsizei>(command.clip.height * toPixels.y + 0.5f));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::State::RenderCamera(World& world, Camera& camera, const std::vector<Canvas*>& canvases, Vec2 screen) {
+    Vec2 origin, size;
+    if (RenderTexture* target = camera.targetTexture.get()) {
+        GlTexture* gl = Prepare(*target);  // uploads pixels painted on the CPU first
+        if (!gl->fbo) {
+            glGenFramebuffers(1, &gl->fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->id, 0);
+            if (target->depthBits() > 0) {
+                glGenRenderbuffers(1, &gl->depth);
+                glBindRenderbuffer(GL_RENDERBUFFER, gl->depth);
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target->width(), target->height());
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gl->depth);
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+        const Rect r = camera.pixelRect();
+        origin = r.min();
+        size = r.size();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+        const Rect r = camera.pixelRect();
+        const Vec2 scale(frameWidth / screen.x, frameHeight / screen.y);
+        origin = r.min() * scale;
+        size = r.size() * scale;
+    }
+    glViewport(static_cast<GLint>(origin.x), static_cast<GLint>(origin.y), static_cast<GLsizei>(size.x + 0.5f),
+               static_cast<GLsizei>(size.y + 0.5f));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(origin.x), static_cast<GLint>(origin.y), static_cast<GLsizei>(size.x + 0.5f),
+              static_cast<GLsizei>(size.y + 0.5f));
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+            DrawSky(world);
+            break;
+        case CameraClearFlags::SolidColor: {
+            const Color c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    DrawScene(world, camera);
+    for (Canvas* canvas : canvases) {
+        const Canvas* root = canvas->rootCanvas();
+        if (root->renderMode != RenderMode::ScreenSpaceCamera || root->worldCamera.get() != &camera) continue;
+        if (!camera.Sees(canvas->sceneObject().layer())) continue;
+        const Rect r = camera.pixelRect();
+        DrawCanvas(*canvas, camera.targetTexture ? r.size() : screen, Vec2(0.0f),
+                   camera.targetTexture ? r.size() : Vec2(static_cast<float>(frameWidth), static_cast<float>(frameHeight)));
+    }
+    if (camera.targetTexture) {
+        camera.targetTexture->MarkGpuNewer();
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    }
+}
+
+GlRenderer::GlRenderer(DrawableSize drawableSize) : state_(std::make_unique<State>()) {
+    state_->drawableSize = std::move(drawableSize);
+    state_->Init();
+}
+
+GlRenderer::~GlRenderer() { state_->Shutdown(); }
+
+bool GlRenderer::ok() const { return state_->ok; }
+
+void GlRenderer::Render(World& world) {
+    State& s = *state_;
+    if (!s.ok) return;
+    int width = 0, height = 0;
+    s.drawableSize(width, height);
+    if (width <= 0 || height <= 0) return;
+    s.EnsureFrame(width, height);
+    const Vec2 screen(static_cast<float>(std::max(1, world.input().screenWidth())),
+                      static_cast<float>(std::max(1, world.input().screenHeight())));
+
+    const std::vector<Camera*> cameras = Camera::AllCameras(world);
+    const std::vector<Canvas*> canvases = Canvas::Sorted(world);
+    bool screenCamera = false;
+    for (Camera* c : cameras) screenCamera = screenCamera || !c->targetTexture;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
+    glViewport(0, 0, width, height);
+    if (!screenCamera) {
+        // Nothing looks at the world yet (start-up): a bright sky, never black.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        s.DrawSky(world);
+    }
+    for (Camera* camera : cameras) s.RenderCamera(world, *camera, canvases, screen);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
+    glViewport(0, 0, width, height);
+    for (Canvas* canvas : canvases) {
+        const Canvas* root = canvas->rootCanvas();
+        if (root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera) continue;
+        s.DrawCanvas(*canvas, screen, Vec2(0.0f), Vec2(static_cast<float>(width), static_cast<float>(height)));
+    }
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.frameDrawn = true;
+
+    // Forget GPU meshes whose mesh is gone.
+    if (world.time().frameCount() % 120 == 0) {
+        for (auto it = s.meshes.begin(); it != s.meshes.end();) {
+            if (it->second.mesh.expired()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                it = s.meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path) {
+    State& s = *state_;
+    if (!s.ok || !s.frameDrawn) {
+        Log::Error("screenshot: no frame has been drawn yet");
+        return false;
+    }
+    std::vector<unsigned char> pixels(static_cast<size_t>(s.frameWidth) * s.frameHeight * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, s.frameWidth, s.frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
+    // OpenGL rows run bottom-up; PNG rows top-down.
+    stbi_flip_vertically_on_write(1);
+    const bool ok = stbi_write_png(path.c_str(), s.frameWidth, s.frameHeight, 4, pixels.data(), s.frameWidth * 4) != 0;
+    stbi_flip_vertically_on_write(0);
+    if (!ok) Log::Error("screenshot: cannot write '", path, "'");
+    return ok;
+}
+
+}  // namespace engine
