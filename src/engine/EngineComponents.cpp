@@ -1,4 +1,5 @@
 #include "engine/ComponentRegistry.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/render/Color.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void RegisterEngineComponents() {
         f.Field("width", &Rect::width);
         f.Field("height", &Rect::height);
     });
+    RegisterAnimationComponents();
 }
 
 }  // namespace engine

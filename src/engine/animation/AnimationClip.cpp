@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/assets/PackageStore.h"
 
 namespace engine {
 namespace {
@@ -110,6 +111,15 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path
     if (clip && clip->name == path) clip->name = name;
     if (clip) cache[path] = clip;  // failures are not cached, so a fixed file loads next time
     return clip;
+}
+
+std::string ContentFile(const std::string& contentDir, const std::string& relative) {
+    if (contentDir.empty()) return relative;
+    if (const auto unsafe = UnsafeRelativePath(relative)) {
+        Log::Warning("animation content path \"", relative, "\" refused: ", *unsafe);
+        return {};
+    }
+    return contentDir + "/" + relative;
 }
 
 void AnimationClip::ClearCache() { Cache().clear(); }

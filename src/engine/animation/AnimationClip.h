@@ -66,4 +66,8 @@ public:
                               bool fromStart, std::vector<const ClipEvent*>& out);
 };
 
+// The file of a content path below the content directory; empty (logged) when
+// the path could lead out of it. Without a content directory the path is used as given.
+std::string ContentFile(const std::string& contentDir, const std::string& relative);
+
 }  // namespace engine

@@ -22,8 +22,8 @@ void Animator::Awake() { Ready(); }
 bool Animator::Ready() {
     if (controller_) return true;
     if (controllerPath.empty()) return false;
-    const std::string& dir = world().paths().contentDir;
-    auto loaded = AnimatorController::Load(dir.empty() ? controllerPath : dir + "/" + controllerPath);
+    const std::string file = ContentFile(world().paths().contentDir, controllerPath);
+    auto loaded = file.empty() ? nullptr : AnimatorController::Load(file);
     if (!loaded) {
         Log::Warning("Animator on ", sceneObject().path(), ": no controller, the body stays in its rest pose");
         controllerPath.clear();  // said once; the body simply does not animate

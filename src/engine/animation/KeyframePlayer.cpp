@@ -16,8 +16,8 @@ void KeyframePlayer::Start() {
 bool KeyframePlayer::Ready() {
     if (clip_) return true;
     if (clipPath.empty()) return false;
-    const std::string& dir = world().paths().contentDir;
-    auto loaded = AnimationClip::Load(dir.empty() ? clipPath : dir + "/" + clipPath);
+    const std::string file = ContentFile(world().paths().contentDir, clipPath);
+    auto loaded = file.empty() ? nullptr : AnimationClip::Load(file);
     if (!loaded) {
         Log::Warning("KeyframePlayer on ", sceneObject().path(), ": no clip, nothing moves");
         clipPath.clear();
