@@ -1,6 +1,8 @@
 #include "framework/FrameworkComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "framework/MenuBase.h"
+#include "framework/ResourcePack.h"
 #include "framework/SimpleMessage.h"
 #include "framework/TweenComponents.h"
 
@@ -14,6 +16,8 @@ void RegisterFrameworkComponents() {
     engine::RegisterEngineComponents();
     RegisterMessageComponents();
     RegisterTweenComponents();
+    MenuBase::RegisterComponent();
+    ResourcePack::RegisterComponent();
 }
 
 }  // namespace Kelvo

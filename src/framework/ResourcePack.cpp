@@ -1,0 +1,89 @@
+#include "framework/ResourcePack.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Template.h"
+#include "engine/World.h"
+
+namespace Kelvo {
+
+void ResourcePack::Awake() {
+    _instance = this;
+    for (ObjectPool& pool : _resource_table) {
+        if (pool.prewarm <= 0) continue;
+        if (!pool.template_) {
+            engine::Log::Warning("resource pack: no template '", pool.name(), "'; its pool starts empty");
+            continue;
+        }
+        engine::SceneObject* parent = pool.parent.get();
+        // Hidden before anything wakes: like objects saved hidden in a scene, they wake when first shown.
+        world().BeginBatch();
+        for (int i = 0; i < pool.prewarm; ++i) {
+            engine::SceneObject* copy = pool.template_.get()->InstantiateNamed(world(), parent, pool.name());
+            if (!copy) break;
+            copy->SetActive(false);
+            pool.list.emplace_back(copy);
+        }
+        world().EndBatch();
+    }
+}
+
+void ResourcePack::OnDestroy() {
+    if (_instance.get() == this) _instance.reset();
+}
+
+ObjectPool* ResourcePack::FindPool(const std::string& name) {
+    for (ObjectPool& pool : _resource_table)
+        if (pool.name() == name) return &pool;
+    return nullptr;
+}
+
+engine::SceneObject* ResourcePack::RentObject(const std::string& name) {
+    ObjectPool* pool = FindPool(name);
+    if (!pool) return nullptr;
+    if (pool->list.empty()) {
+        if (!pool->template_) return nullptr;
+        return pool->template_.get()->Instantiate(world(), pool->parent.get());
+    }
+    engine::Ref<engine::SceneObject> first = pool->list.front();
+    if (pool->is_enable_multi_instance) pool->list.erase(pool->list.begin());
+    return first.get();
+}
+
+bool ResourcePack::Return(engine::SceneObject* instance) {
+    if (!instance) return false;
+    std::string name = instance->name();
+    constexpr std::string_view kClone = "(Clone)";
+    if (name.ends_with(kClone)) name.resize(name.size() - kClone.size());
+    ObjectPool* pool = FindPool(name);
+    if (!pool) return false;
+    // Returned twice, it would be handed out twice.
+    if (pool->is_enable_multi_instance &&
+        std::find(pool->list.begin(), pool->list.end(), instance) == pool->list.end())
+        pool->list.emplace_back(instance);
+    instance->SetParent(pool->parent.get(), true);
+    instance->SetActive(false);
+    return true;
+}
+
+std::shared_ptr<engine::SpriteAtlas> ResourcePack::GetAtlas(const std::string& atlas_name) const {
+    for (const auto& atlas : _sprite_atlass)
+        if (atlas && atlas->name == atlas_name) return atlas;
+    return nullptr;
+}
+
+void ResourcePack::RegisterComponent() {
+    engine::ComponentRegistry::RegisterStruct<ObjectPool>([](engine::Fields<ObjectPool>& f) {
+        f.Field("template", &ObjectPool::template_);
+        f.Field("parent", &ObjectPool::parent);
+        f.Field("is_enable_multi_instance", &ObjectPool::is_enable_multi_instance);
+        f.Field("list", &ObjectPool::list);
+        f.Field("prewarm", &ObjectPool::prewarm);
+    });
+    engine::ComponentRegistry::Register<ResourcePack>("ResourcePack", [](engine::Fields<ResourcePack>& f) {
+        f.Field("_resource_table", &ResourcePack::_resource_table);
+    });
+}
+
+}  // namespace Kelvo
