@@ -23,7 +23,9 @@ constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
-double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double Midi(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // Repeatable white noise: the same note always sounds the same.
 struct Noise {
@@ -38,7 +40,9 @@ struct Noise {
 };
 
 // Attack ramp so that no note starts with a click.
-double Attack(double t, double seconds) { return t < seconds ? t / seconds : 1.0; }
+double Attack(double t, double seconds) {
+    return t < seconds ? t / seconds : 1.0;
+}
 
 using Samples = std::vector<float>;
 // An instrument renders one note (with its ringing tail) from its frequency and held length.
@@ -54,7 +58,8 @@ Samples Render(double seconds, const std::function<double(double t)>& wave) {
 Samples Bell(double f, double, uint32_t) {
     return Render(1.6, [f](double t) {
         const double index = 2.2 * std::exp(-t * 5.0);
-        const double body = std::sin(kTwoPi * f * t + index * std::sin(kTwoPi * 3.5 * f * t)) * std::exp(-t * 2.4);
+        const double body =
+            std::sin(kTwoPi * f * t + index * std::sin(kTwoPi * 3.5 * f * t)) * std::exp(-t * 2.4);
         const double shimmer = 0.25 * std::sin(kTwoPi * 2.0 * f * t) * std::exp(-t * 4.0);
         return Attack(t, 0.003) * (body + shimmer);
     });
@@ -101,7 +106,8 @@ Samples Bass(double f, double held, uint32_t) {
     const double length = std::max(held, 0.12) + 0.06;
     return Render(length, [f, held](double t) {
         const double tail = t < held ? 1.0 : std::exp(-(t - held) * 40.0);
-        const double body = std::sin(kTwoPi * f * t) + 0.25 * std::sin(kTwoPi * 2.0 * f * t) * std::exp(-t * 6.0);
+        const double body =
+            std::sin(kTwoPi * f * t) + 0.25 * std::sin(kTwoPi * 2.0 * f * t) * std::exp(-t * 6.0);
         return Attack(t, 0.005) * tail * std::exp(-t * 2.5) * body;
     });
 }
@@ -152,8 +158,9 @@ Samples Shaker(double, double, uint32_t seed) {
 Samples Timpani(double f, double, uint32_t) {
     return Render(1.4, [f](double t) {
         const double bend = 1.0 + 0.02 * std::exp(-t * 12.0);
-        return Attack(t, 0.003) * (std::sin(kTwoPi * f * bend * t) + 0.35 * std::sin(kTwoPi * 1.5 * f * t) *
-                                                                              std::exp(-t * 5.0)) *
+        return Attack(t, 0.003) *
+               (std::sin(kTwoPi * f * bend * t) +
+                0.35 * std::sin(kTwoPi * 1.5 * f * t) * std::exp(-t * 5.0)) *
                std::exp(-t * 2.6);
     });
 }
@@ -205,12 +212,14 @@ void Finish(Samples& s, double targetRms, bool loop) {
     const double gain = rms > 0.0 ? targetRms / rms : 1.0;
     for (float& v : s) {
         const double x = v * gain;
-        const double limited = std::fabs(x) < 0.7 ? x : std::copysign(0.7 + 0.25 * std::tanh((std::fabs(x) - 0.7) / 0.25), x);
+        const double limited =
+            std::fabs(x) < 0.7 ? x : std::copysign(0.7 + 0.25 * std::tanh((std::fabs(x) - 0.7) / 0.25), x);
         v = static_cast<float>(limited);
     }
     if (!loop) {
         const size_t fade = std::min(s.size(), static_cast<size_t>(0.01 * kRate));
-        for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+        for (size_t i = 0; i < fade; ++i)
+            s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     }
 }
 
@@ -237,7 +246,8 @@ bool WriteWav(const std::filesystem::path& path, const Samples& s) {
     u16(16);
     out.write("data", 4);
     u32(bytes);
-    for (float v : s) u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
+    for (float v : s)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
     return static_cast<bool>(out);
 }
 
@@ -247,8 +257,8 @@ bool WriteWav(const std::filesystem::path& path, const Samples& s) {
 // the floor's instrument, off-beat chords on the same instrument, a bouncing bass.
 struct Song {
     double bpm;
-    int root;                  // MIDI note of the key's tonic for the melody
-    const char* melody[4];     // eight eighth-note steps per bar: semitones from the tonic, '-' hold, '.' rest
+    int root;               // MIDI note of the key's tonic for the melody
+    const char* melody[4];  // eight eighth-note steps per bar: semitones from the tonic, '-' hold, '.' rest
     Instrument lead;
     double chordGain;
     std::function<void(Track&, double beat, int bar)> drums;  // called once per bar
@@ -286,7 +296,9 @@ Samples MakeSong(const Song& song) {
         track.Note(Bass, at + 3.5 * beat, beat * 0.4, bassRoot + 12, 0.35);
         // Off-beat chords, quiet under the melody.
         for (int b = 0; b < 4; ++b)
-            for (int note : chords[bar]) track.Note(song.lead, at + (b + 0.5) * beat, beat * 0.4, song.root - 12 + note, song.chordGain);
+            for (int note : chords[bar])
+                track.Note(song.lead, at + (b + 0.5) * beat, beat * 0.4, song.root - 12 + note,
+                           song.chordGain);
         // Melody.
         std::vector<bool> unused;
         const std::vector<int> steps = ParseSteps(song.melody[bar], unused);
@@ -294,8 +306,8 @@ Samples MakeSong(const Song& song) {
             if (steps[i] <= -1000) continue;
             size_t length = 1;
             while (i + length < steps.size() && steps[i + length] == -1000) ++length;
-            track.Note(song.lead, at + static_cast<double>(i) * beat / 2, beat / 2 * static_cast<double>(length),
-                       song.root + steps[i], 0.5);
+            track.Note(song.lead, at + static_cast<double>(i) * beat / 2,
+                       beat / 2 * static_cast<double>(length), song.root + steps[i], 0.5);
         }
         song.drums(track, beat, bar);
     }
@@ -311,9 +323,9 @@ Samples Finale() {
         double at, held;
         int note;
     };
-    const Step melody[] = {{0, 0.3, 7},  {1.0 / 3, 0.3, 7}, {2.0 / 3, 0.3, 7}, {1, 1, 12},  {2, 0.5, 11},
-                           {2.5, 0.5, 12}, {3, 1, 14},      {4, 1, 16},        {5, 0.5, 14}, {5.5, 0.5, 16},
-                           {6, 1.9, 19}};
+    const Step melody[] = {{0, 0.3, 7},  {1.0 / 3, 0.3, 7}, {2.0 / 3, 0.3, 7}, {1, 1, 12},
+                           {2, 0.5, 11}, {2.5, 0.5, 12},    {3, 1, 14},        {4, 1, 16},
+                           {5, 0.5, 14}, {5.5, 0.5, 16},    {6, 1.9, 19}};
     for (const Step& s : melody) {
         track.Note(Brass, s.at * beat, s.held * beat, root + s.note, 0.55);
         track.Note(Bell, s.at * beat, s.held * beat, root + 12 + s.note, 0.12);
@@ -345,7 +357,8 @@ Samples DrumRoll() {
         track.Note(Snare, t, 0, 0, 0.15 + 0.6 * progress * progress);
         t += 1.0 / rate;
     }
-    for (double k = 0.0; k < seconds; k += 0.07) track.Note(Timpani, k, 0, 43 + 5 * (k > seconds * 0.6), 0.05 + 0.2 * k / seconds);
+    for (double k = 0.0; k < seconds; k += 0.07)
+        track.Note(Timpani, k, 0, 43 + 5 * (k > seconds * 0.6), 0.05 + 0.2 * k / seconds);
     track.mix.resize(static_cast<size_t>(seconds * kRate));
     Finish(track.mix, 0.14, false);
     return track.mix;
@@ -383,7 +396,8 @@ Samples Splat() {
         low += 0.08 * (noise.Next() - low);  // dull, wet noise
         const double f = 70.0 + 170.0 * std::exp(-t * 18.0);
         phase += kTwoPi * f / kRate;
-        return Attack(t, 0.003) * (1.8 * low * std::exp(-t * 9.0) + 0.7 * std::sin(phase) * std::exp(-t * 14.0));
+        return Attack(t, 0.003) *
+               (1.8 * low * std::exp(-t * 9.0) + 0.7 * std::sin(phase) * std::exp(-t * 14.0));
     });
 }
 
@@ -427,17 +441,20 @@ int main(int argc, char** argv) {
                     0.12,
                     [&](Track& t, double beat, int bar) {
                         four(t, beat, bar, true);
-                        for (int i = 0; i < 8; ++i) t.Note(Hat, bar * 4 * beat + i * beat / 2, 0, 0, i % 2 ? 0.5 : 0.3);
+                        for (int i = 0; i < 8; ++i)
+                            t.Note(Hat, bar * 4 * beat + i * beat / 2, 0, 0, i % 2 ? 0.5 : 0.3);
                     }};
-    const Song forest{128,
-                      65,
-                      {"0 4 7 4 12 7 4 7", "9 12 16 12 9 7 9 12", "5 9 12 9 5 9 12 14", "14 11 7 11 14 12 11 7"},
-                      Marimba,
-                      0.16,
-                      [&](Track& t, double beat, int bar) {
-                          four(t, beat, bar, false);
-                          for (int i = 0; i < 8; ++i) t.Note(Shaker, bar * 4 * beat + i * beat / 2, 0, 0, i % 2 ? 0.6 : 0.35);
-                      }};
+    const Song forest{
+        128,
+        65,
+        {"0 4 7 4 12 7 4 7", "9 12 16 12 9 7 9 12", "5 9 12 9 5 9 12 14", "14 11 7 11 14 12 11 7"},
+        Marimba,
+        0.16,
+        [&](Track& t, double beat, int bar) {
+            four(t, beat, bar, false);
+            for (int i = 0; i < 8; ++i)
+                t.Note(Shaker, bar * 4 * beat + i * beat / 2, 0, 0, i % 2 ? 0.6 : 0.35);
+        }};
     const Song snow{120,
                     72,
                     {"7 . 4 . 7 9 7 .", "9 . 12 . 9 7 4 .", "5 . 9 . 12 - 9 .", "7 . 11 . 14 - 11 ."},
@@ -446,7 +463,8 @@ int main(int argc, char** argv) {
                     [&](Track& t, double beat, int bar) {
                         four(t, beat, bar, false);
                         // Sleigh-bell shimmer on every eighth.
-                        for (int i = 0; i < 8; ++i) t.Note(Hat, bar * 4 * beat + i * beat / 2, 0, 0, i % 2 ? 0.3 : 0.2);
+                        for (int i = 0; i < 8; ++i)
+                            t.Note(Hat, bar * 4 * beat + i * beat / 2, 0, 0, i % 2 ? 0.3 : 0.2);
                     }};
     const Song sea{116,
                    67,

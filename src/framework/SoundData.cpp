@@ -8,7 +8,8 @@ namespace Kelvo {
 namespace {
 
 void RemoveAll(std::string& text, std::string_view mark) {
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) text.erase(at, mark.size());
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+        text.erase(at, mark.size());
 }
 
 // Decimal integer with optional surrounding blanks and sign, the whole text and nothing else.
@@ -58,10 +59,14 @@ SoundData::SoundData(engine::AudioClipPtr clip_, float volume_) : clip(std::move
 
 const char* ToString(eAudioClipType type) {
     switch (type) {
-        case eAudioClipType::BGM: return "BGM";
-        case eAudioClipType::SE: return "SE";
-        case eAudioClipType::Voice: return "Voice";
-        default: return "Invalid";
+        case eAudioClipType::BGM:
+            return "BGM";
+        case eAudioClipType::SE:
+            return "SE";
+        case eAudioClipType::Voice:
+            return "Voice";
+        default:
+            return "Invalid";
     }
 }
 

@@ -134,8 +134,7 @@ Routine SoundManager::_LoadSoundFrom(AssetBundleLoader::Ptr loader, SoundsAction
         if (!asset) continue;  // a package entry of another kind
         if (SoundDataPtr sound = AddSound(Decode(*asset))) registered.push_back(std::move(sound));
     }
-    if (assets.empty())
-        engine::Log::Warning("sound: no audio clips in '", loader->assetbundle_path(), "'");
+    if (assets.empty()) engine::Log::Warning("sound: no audio clips in '", loader->assetbundle_path(), "'");
     if (action) action(registered);
 }
 
@@ -146,7 +145,8 @@ SoundDataPtr SoundManager::AddSound(const engine::AudioClipPtr& clip) {
 
 SoundDataPtr SoundManager::AddSound(const SoundDataPtr& sound) {
     if (!sound || !sound->isEnable()) {
-        engine::Log::Warning("sound: clip '", sound && sound->clip ? sound->clip->name : std::string("(none)"),
+        engine::Log::Warning("sound: clip '",
+                             sound && sound->clip ? sound->clip->name : std::string("(none)"),
                              "' does not name a channel and id (BGM_, SE_ or Voice_ and a number); skipped");
         return nullptr;
     }
@@ -154,8 +154,8 @@ SoundDataPtr SoundManager::AddSound(const SoundDataPtr& sound) {
     if (!player) return nullptr;
     SoundDataPtr kept = player->Add(sound);
     if (kept != sound)
-        engine::Log::Info("sound: ", ToString(sound->type), " id ", sound->id, " is already '", kept->clip->name,
-                          "'; '", sound->clip->name, "' is not registered");
+        engine::Log::Info("sound: ", ToString(sound->type), " id ", sound->id, " is already '",
+                          kept->clip->name, "'; '", sound->clip->name, "' is not registered");
     return kept;
 }
 
@@ -193,7 +193,8 @@ void SoundManager::Play(const SoundDataPtr& sound, bool is_loop, bool is_single,
 }
 
 void SoundManager::PlaySE(int sound_id, bool is_loop, bool is_single, float delay) {
-    if (SoundDataPtr sound = GetPlayer(eAudioClipType::SE)->Find(sound_id)) Play(sound, is_loop, is_single, delay);
+    if (SoundDataPtr sound = GetPlayer(eAudioClipType::SE)->Find(sound_id))
+        Play(sound, is_loop, is_single, delay);
 }
 
 void SoundManager::PlayVoice(int sound_id, bool is_loop, bool is_single, float delay) {
@@ -228,7 +229,8 @@ Routine SoundManager::_PlayBGM(int sound_id, float fade_time, bool is_replay, bo
         engine::AudioClipPtr clip;
         {
             CountWhile loading(_loading_bgm_count);
-            co_yield LoadBuiltInClip(path, [&clip](engine::AudioClipPtr loaded) { clip = std::move(loaded); });
+            co_yield LoadBuiltInClip(path,
+                                     [&clip](engine::AudioClipPtr loaded) { clip = std::move(loaded); });
         }
         if (!clip) {
             engine::Log::Warning("sound: no music '", path, "'; the music stays as it is");
@@ -246,7 +248,9 @@ Routine SoundManager::_PlayBGM(int sound_id, float fade_time, bool is_replay, bo
     music.Play(sound, is_loop, true, 0.0f, is_fade);
 }
 
-int SoundManager::GetLastPlayBGMId() const { return GetPlayer(eAudioClipType::BGM)->GetLastPlayId(); }
+int SoundManager::GetLastPlayBGMId() const {
+    return GetPlayer(eAudioClipType::BGM)->GetLastPlayId();
+}
 
 bool SoundManager::IsPlaying(const SoundDataPtr& sound) const {
     const SoundPlayer* player = sound ? GetPlayer(sound->type) : nullptr;
@@ -278,7 +282,9 @@ float SoundManager::GetLength(eAudioClipType type, int sound_id) const {
     return player ? player->GetLength(player->Find(sound_id)) : -1.0f;
 }
 
-void SoundManager::PauseBGM(bool is_paused) { GetPlayer(eAudioClipType::BGM)->Pause(is_paused); }
+void SoundManager::PauseBGM(bool is_paused) {
+    GetPlayer(eAudioClipType::BGM)->Pause(is_paused);
+}
 
 void SoundManager::Stop() {
     for (auto& player : _sounds)

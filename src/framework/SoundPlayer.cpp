@@ -17,7 +17,9 @@ SoundPlayer::SoundPlayer(engine::SceneObject& owner, int source_count, float off
     _sound_list.reserve(capacity);
 }
 
-void SoundPlayer::setFadeTime(float seconds) { _fade_time = std::clamp(seconds, 0.0f, 10.0f); }
+void SoundPlayer::setFadeTime(float seconds) {
+    _fade_time = std::clamp(seconds, 0.0f, 10.0f);
+}
 
 void SoundPlayer::setVolume(float volume) {
     _master_volume = std::clamp(volume, 0.0f, 1.0f);
@@ -142,7 +144,9 @@ void SoundPlayer::StopSource(size_t index, bool is_fade) {
     source->Stop();
 }
 
-void SoundPlayer::Stop() { Stop(false); }
+void SoundPlayer::Stop() {
+    Stop(false);
+}
 
 void SoundPlayer::Stop(bool is_fade) {
     for (size_t i = 0; i < _audio_sources.size(); ++i) StopSource(i, is_fade);

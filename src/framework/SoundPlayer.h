@@ -54,7 +54,9 @@ public:
 
     // For the channel's owner and for tests.
     int sourceCount() const { return static_cast<int>(_audio_sources.size()); }
-    engine::AudioSource* audioSource(int index) const { return _audio_sources[static_cast<size_t>(index)].get(); }
+    engine::AudioSource* audioSource(int index) const {
+        return _audio_sources[static_cast<size_t>(index)].get();
+    }
     const SoundDataPtr& playingSound(int index) const { return _playing_list[static_cast<size_t>(index)]; }
     int64_t playStartFrame(int index) const { return _play_start_time_list[static_cast<size_t>(index)]; }
     float fadeRestTime(int index) const { return _fade_rest_times[static_cast<size_t>(index)]; }

@@ -27,26 +27,25 @@ TEST_P(SoundNameRule, GivesChannelAndId) {
     EXPECT_FLOAT_EQ(sound.volume, c.id != -1 ? 0.5f : 1.0f) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, SoundNameRule,
-    ::testing::Values(NameCase{"BGM_0010", eAudioClipType::BGM, 10, true},
-                      NameCase{"BGM_0", eAudioClipType::BGM, 0, true},
-                      NameCase{"SE_[A]5", eAudioClipType::SE, 5, true},
-                      NameCase{"Voice_[R]3[A]", eAudioClipType::Voice, 3, true},
-                      NameCase{"SE_[A][A]12[R]", eAudioClipType::SE, 12, true},
-                      NameCase{"SE_7_soft_pop", eAudioClipType::SE, 7, true},
-                      NameCase{"SE_+4", eAudioClipType::SE, 4, true},
-                      // A parsed but negative id is no sound.
-                      NameCase{"SE_-3", eAudioClipType::SE, -3, false},
-                      NameCase{"SE_abc", eAudioClipType::SE, -1, false},
-                      NameCase{"SE_", eAudioClipType::SE, -1, false},
-                      NameCase{"SE_[A]", eAudioClipType::SE, -1, false},
-                      NameCase{"SE_5x", eAudioClipType::SE, -1, false},
-                      NameCase{"SE_99999999999", eAudioClipType::SE, -1, false},
-                      NameCase{"BGM", eAudioClipType::BGM, -1, false},
-                      NameCase{"bgm_1", eAudioClipType::Invalid, -1, false},
-                      NameCase{"Jingle_1", eAudioClipType::Invalid, -1, false},
-                      NameCase{"", eAudioClipType::Invalid, -1, false}));
+INSTANTIATE_TEST_SUITE_P(Names, SoundNameRule,
+                         ::testing::Values(NameCase{"BGM_0010", eAudioClipType::BGM, 10, true},
+                                           NameCase{"BGM_0", eAudioClipType::BGM, 0, true},
+                                           NameCase{"SE_[A]5", eAudioClipType::SE, 5, true},
+                                           NameCase{"Voice_[R]3[A]", eAudioClipType::Voice, 3, true},
+                                           NameCase{"SE_[A][A]12[R]", eAudioClipType::SE, 12, true},
+                                           NameCase{"SE_7_soft_pop", eAudioClipType::SE, 7, true},
+                                           NameCase{"SE_+4", eAudioClipType::SE, 4, true},
+                                           // A parsed but negative id is no sound.
+                                           NameCase{"SE_-3", eAudioClipType::SE, -3, false},
+                                           NameCase{"SE_abc", eAudioClipType::SE, -1, false},
+                                           NameCase{"SE_", eAudioClipType::SE, -1, false},
+                                           NameCase{"SE_[A]", eAudioClipType::SE, -1, false},
+                                           NameCase{"SE_5x", eAudioClipType::SE, -1, false},
+                                           NameCase{"SE_99999999999", eAudioClipType::SE, -1, false},
+                                           NameCase{"BGM", eAudioClipType::BGM, -1, false},
+                                           NameCase{"bgm_1", eAudioClipType::Invalid, -1, false},
+                                           NameCase{"Jingle_1", eAudioClipType::Invalid, -1, false},
+                                           NameCase{"", eAudioClipType::Invalid, -1, false}));
 
 TEST(SoundDataTest, NeedsClipAndAudibleVolume) {
     EXPECT_FALSE(SoundData(nullptr, 1.0f).isEnable());

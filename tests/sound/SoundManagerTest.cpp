@@ -277,7 +277,8 @@ TEST_F(SoundTest, PitchReturnsAfterKeepTime) {
     Seconds(0.4f);
     EXPECT_FLOAT_EQ(channel(SE).audioSource(4)->pitch(), 0.5f);
     Seconds(0.2f);
-    for (int i = 0; i < channel(SE).sourceCount(); ++i) EXPECT_FLOAT_EQ(channel(SE).audioSource(i)->pitch(), 1.0f);
+    for (int i = 0; i < channel(SE).sourceCount(); ++i)
+        EXPECT_FLOAT_EQ(channel(SE).audioSource(i)->pitch(), 1.0f);
 }
 
 TEST_F(SoundTest, PitchWithoutKeepTimeReturnsWhenThePartChanges) {
@@ -348,8 +349,8 @@ TEST_F(SoundLoadingTest, LoadSoundRegistersEveryClipOfThePackage) {
     Add("Jingle_1.wav");  // no channel: skipped
     WriteFile((folder / "notes.txt").string(), {'h', 'i'});
     std::vector<SoundDataPtr> got;
-    Kelvo::Routine load = Kelvo::Co::Run(
-        sound().LoadSound("AssetBundles/InApp/Sound", [&got](const std::vector<SoundDataPtr>& s) { got = s; }));
+    Kelvo::Routine load = Kelvo::Co::Run(sound().LoadSound(
+        "AssetBundles/InApp/Sound", [&got](const std::vector<SoundDataPtr>& s) { got = s; }));
     RunUntilDone(load);
     EXPECT_FALSE(sound().isLoading());
     EXPECT_FALSE(sound().waitLoading.MoveNext());
@@ -363,10 +364,8 @@ TEST_F(SoundLoadingTest, LoadSoundRegistersEveryClipOfThePackage) {
 TEST_F(SoundLoadingTest, MissingPackageRegistersNothing) {
     std::filesystem::remove_all(folder);
     bool called = false;
-    RunUntilDone(Kelvo::Co::Run(sound().LoadSound("AssetBundles/InApp/Sound",
-                                                  [&called](const std::vector<SoundDataPtr>& s) {
-                                                      called = s.empty();
-                                                  })));
+    RunUntilDone(Kelvo::Co::Run(sound().LoadSound(
+        "AssetBundles/InApp/Sound", [&called](const std::vector<SoundDataPtr>& s) { called = s.empty(); })));
     EXPECT_TRUE(called);
     EXPECT_FALSE(sound().isLoading());
 }

@@ -63,7 +63,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioVoice> NullAudioDevice::CreateVoice() { return std::make_unique<NullVoice>(); }
+std::unique_ptr<AudioVoice> NullAudioDevice::CreateVoice() {
+    return std::make_unique<NullVoice>();
+}
 
 AudioDevice& AudioDevice::current() {
     std::shared_ptr<AudioDevice>& device = Current();
@@ -78,7 +80,9 @@ AudioDevice& AudioDevice::current() {
     return *device;
 }
 
-void AudioDevice::Install(std::shared_ptr<AudioDevice> device) { Current() = std::move(device); }
+void AudioDevice::Install(std::shared_ptr<AudioDevice> device) {
+    Current() = std::move(device);
+}
 
 void AudioDevice::UseNull() {
     if (!Current() || !Current()->isNull()) Current() = std::make_shared<NullAudioDevice>();

@@ -35,8 +35,12 @@ void AudioSource::setPitch(float pitch) {
     voice_->SetPitch(pitch);
 }
 
-float AudioSource::time() const { return voice_->GetTime(); }
-void AudioSource::setTime(float seconds) { voice_->SetTime(seconds); }
+float AudioSource::time() const {
+    return voice_->GetTime();
+}
+void AudioSource::setTime(float seconds) {
+    voice_->SetTime(seconds);
+}
 
 void AudioSource::Play() {
     delay_ = 0.0f;
@@ -74,8 +78,12 @@ void AudioSource::UnPause() {
     if (voice_->IsPaused()) voice_->Play();
 }
 
-bool AudioSource::isPlaying() const { return (delay_ > 0.0f && !delayPaused_) || voice_->IsPlaying(); }
-bool AudioSource::isPaused() const { return delayPaused_ || voice_->IsPaused(); }
+bool AudioSource::isPlaying() const {
+    return (delay_ > 0.0f && !delayPaused_) || voice_->IsPlaying();
+}
+bool AudioSource::isPaused() const {
+    return delayPaused_ || voice_->IsPaused();
+}
 
 void AudioSource::Update() {
     const float dt = world().time().unscaledDeltaTime();

@@ -1,9 +1,12 @@
 // The real sound output, on OpenAL Soft.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Log.h"
 #include "engine/audio/AudioDevice.h"
@@ -116,9 +119,35 @@ private:
 
 }  // namespace
 
+// The sound libraries underneath print their own failures (several lines each) straight to
+// standard error. The caller reports the outcome in one line, so theirs are held back here.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+
+private:
+    int saved_ = -1;
+};
+
 std::shared_ptr<AudioDevice> OpenOpenAlDevice(std::string& error) {
     auto context = std::make_shared<AlContext>();
-    context->device = alcOpenDevice(nullptr);
+    {
+        QuietStandardError quiet;
+        context->device = alcOpenDevice(nullptr);
+    }
     if (!context->device) {
         error = "no output device could be opened";
         return nullptr;
