@@ -12,6 +12,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/PartManager.h"
+#include "game/GameComponents.h"
 #include "game/parts/Parts.h"
 
 namespace app {
@@ -91,6 +92,8 @@ int RunGame(const Options& options) {
         engine.SetScript(std::move(script));
     }
 
+    // Every component type templates may name, before the first template loads.
+    RegisterGameComponents();
     // The start-up scene: the part manager, which begins with the logo part.
     RegisterGameParts();
     // The start-up scene also carries the settings every part reads.

@@ -2,6 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
+#include "menus/Menu_SceneBase.h"
 
 // Each game module (data, game, menus, ads) registers its component types here,
 // in one call per module.
@@ -10,4 +11,5 @@ void RegisterGameComponents() {
     if (done) return;
     done = true;
     Kelvo::RegisterFrameworkComponents();
+    Menu_SceneBase::RegisterComponent();
 }
