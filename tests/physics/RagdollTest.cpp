@@ -195,3 +195,41 @@ TEST_F(RagdollScene, DeactivatedFigureLeavesAndReturns) {
     Steps(100);
     ExpectJoinedWithinLimits(f);
 }
+
+TEST_F(RagdollScene, HingeStopsAtItsLimitsInBothDirections) {
+    // Angles follow the scene's own rotations: a negative turn about +x swings a
+    // hanging forearm forward (+z), which is how elbows bend in the motions.
+    physics.setGravity({0, 0, 0});
+    struct Case {
+        float spin;    // rad/s about +x given to the forearm
+        float expect;  // where it ends, degrees about +x
+    };
+    for (const Case& c : {Case{-4.0f, -100.0f}, Case{4.0f, 10.0f}}) {
+        SceneObject* upper = world.CreateObject("Upper");
+        upper->transform().setPosition({0, 2, 0});
+        upper->AddComponent<SphereCollider>()->setRadius(0.05f);
+        upper->AddComponent<Rigidbody>()->setIsKinematic(true);
+        SceneObject* lower = world.CreateObject("Lower", upper);
+        auto* shape = lower->AddComponent<CapsuleCollider>();
+        shape->setRadius(0.05f);
+        shape->setHeight(0.4f);
+        shape->setCenter({0, -0.2f, 0});
+        auto* body = lower->AddComponent<Rigidbody>();
+        auto* hinge = lower->AddComponent<HingeJoint>();
+        hinge->setConnectedBody(upper->GetComponent<Rigidbody>());
+        hinge->setAxis({1, 0, 0});
+        hinge->setLimits(-100, 10);
+        Steps(1);
+        float furthest = 0.0f;
+        for (int i = 0; i < 100; ++i) {
+            body->setAngularVelocity({c.spin, 0, 0});  // keeps pressing against the limit
+            Steps(1);
+            const Vec3 down = lower->transform().rotation() * Vec3(0, -1, 0);
+            const float angle = glm::degrees(std::atan2(-down.z, -down.y));  // about +x, 0 = hanging
+            if (std::abs(angle) > std::abs(furthest)) furthest = angle;
+            EXPECT_NEAR(down.x, 0.0f, 0.05f);
+        }
+        EXPECT_NEAR(furthest, c.expect, 8.0f) << "spin " << c.spin;
+        world.DestroyImmediate(upper);
+    }
+}
