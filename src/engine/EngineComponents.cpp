@@ -1,5 +1,6 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/animation/AnimationComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Color.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ void RegisterEngineComponents() {
         f.Field("height", &Rect::height);
     });
     RegisterAnimationComponents();
+    RegisterPhysicsComponents();
 }
 
 }  // namespace engine
