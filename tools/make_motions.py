@@ -273,7 +273,7 @@ SORRY = clip("Sorry", 2.0, [
 ], loop=True)
 
 # Startled: hands up, turning to look one way, then the other.
-STARTLED = {"Head": [-5, 50, 0], "Torso": [0, 15, 0], "UpperArm_L": [-20, 0, -30], "UpperArm_R": [-20, 0, 30],
+STARTLED = {"Head": [-5, 58, 0], "Torso": [0, 8, 0], "UpperArm_L": [-20, 0, -30], "UpperArm_R": [-20, 0, 30],
             "LowerArm_L": [-60, 0, 0], "LowerArm_R": [-60, 0, 0], "pos": [0, 0, 0]}
 LOOK_AROUND = clip("LookAround", 2.4, [
     (0.0, STARTLED),

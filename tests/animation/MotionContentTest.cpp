@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ struct Character {
     Animator* animator;
     std::string log;
 
-    Character() {
+    // With proportions, the joints sit where a chibi body has them (hips at 0.45,
+    // a big head), so poses can be read as positions.
+    explicit Character(bool proportions = false) {
         Log::Capture(&log);
         root = world.CreateObject("Skin_01");
         SceneObject* torso = world.CreateObject("Torso", root);
@@ -36,10 +39,36 @@ struct Character {
             world.CreateObject(std::string("Hand") + side, lower);
             world.CreateObject(std::string("LowerLeg") + side, world.CreateObject(std::string("UpperLeg") + side, torso));
         }
+        if (proportions) Proportion();
         animator = root->AddComponent<Animator>();
         animator->SetController(AnimatorController::Load(kMotions + "Character.animator.json"));
     }
     ~Character() { Log::Capture(nullptr); }
+
+    void Proportion() {
+        auto at = [this](const std::string& path, Vec3 p) { root->Find(path)->transform().setLocalPosition(p); };
+        at("Torso", {0.0f, 0.45f, 0.0f});
+        at("Torso/Head", {0.0f, 0.4f, 0.0f});
+        for (float side : {-1.0f, 1.0f}) {
+            const std::string s = side < 0 ? "_L" : "_R";
+            at("Torso/UpperArm" + s, {0.2f * side, 0.32f, 0.0f});
+            at("Torso/UpperArm" + s + "/LowerArm" + s, {0.0f, -0.13f, 0.0f});
+            at("Torso/UpperArm" + s + "/LowerArm" + s + "/Hand" + s, {0.0f, -0.12f, 0.0f});
+            at("Torso/UpperLeg" + s, {0.09f * side, 0.0f, 0.0f});
+            at("Torso/UpperLeg" + s + "/LowerLeg" + s, {0.0f, -0.22f, 0.0f});
+        }
+    }
+    void Pose(const char* motion, float time) {
+        animator->CrossFade(motion, 0.0f);
+        animator->Advance(time);
+    }
+    Vec3 At(const std::string& path) const { return root->Find(path)->transform().position(); }
+    Vec3 Hand(const std::string& s) const { return At("Torso/UpperArm" + s + "/LowerArm" + s + "/Hand" + s); }
+    Vec3 Shoulder(const std::string& s) const { return At("Torso/UpperArm" + s); }
+    // The sole: the end of the shin.
+    Vec3 Foot(const std::string& s) const {
+        return root->Find("Torso/UpperLeg" + s + "/LowerLeg" + s)->transform().TransformPoint({0.0f, -0.2f, 0.0f});
+    }
     float Yaw(const char* joint) const {
         const float y = root->Find(std::string("Torso/") + joint)->transform().localEulerAngles().y;
         return y > 180.0f ? y - 360.0f : y;
@@ -114,4 +143,51 @@ TEST(MotionContent, GlancesAndTalkWorkThroughTheUpperBodyLayers) {
     body.animator->Advance(0.2f);
     EXPECT_LT(body.Yaw("Head"), dancing - 20.0f);
     EXPECT_EQ(body.animator->GetCurrentStateName(0), "Dance00");  // the glance leaves the body dancing
+}
+
+// The sign conventions of the motions, checked where the body parts end up
+// (facing +z, +x to the right, y up).
+TEST(MotionContent, PosesReadAsIntended) {
+    Character body(true);
+    const Vec3 restFootL = body.Foot("_L");
+    const Vec3 restFootR = body.Foot("_R");
+
+    body.Pose("ThrowWait", 0.0f);
+    EXPECT_GT(body.Hand("_R").y, body.At("Torso/Head").y) << "pie held up beside the head";
+    EXPECT_GT(body.Hand("_L").z, body.Shoulder("_L").z + 0.1f) << "free arm points down the lane";
+
+    body.Pose("Throw", 0.24f);  // the release
+    EXPECT_GT(body.Hand("_R").z, body.Shoulder("_R").z + 0.1f) << "pie leaves the hand in front";
+    EXPECT_GT(body.Hand("_R").y, body.Shoulder("_R").y - 0.05f) << "and high";
+
+    body.Pose("PassWait", 0.0f);
+    EXPECT_GT(body.Hand("_R").z, 0.1f) << "pie held out in front";
+
+    body.Pose("Dance00", 0.0f);
+    EXPECT_GT(body.Hand("_L").y, body.At("Torso/Head").y);
+    EXPECT_GT(body.Hand("_R").y, body.At("Torso/Head").y);
+
+    body.Pose("Sorry", 0.0f);
+    EXPECT_GT(body.At("Torso/Head").z, 0.1f) << "bows forward";
+
+    body.Pose("Run00", 0.0f);
+    EXPECT_GT(body.Foot("_L").z, body.Foot("_R").z + 0.2f) << "left foot out in front";
+    EXPECT_GT(body.Hand("_R").z, body.Hand("_L").z) << "arms swing against the legs";
+
+    // Motions that stand still keep the feet planted while they play (the torso's
+    // turns are taken out of the legs), and near where they stand at rest.
+    for (const char* motion : {"Idle", "ThrowWait", "Talk00", "Sorry", "Dance00", "PassWait", "LookAround"}) {
+        body.Pose(motion, 0.0f);
+        const Vec3 startL = body.Foot("_L");
+        const Vec3 startR = body.Foot("_R");
+        for (float t : {0.15f, 0.3f, 0.61f, 0.9f, 1.3f}) {
+            body.Pose(motion, t);
+            const Vec3 moved[] = {body.Foot("_L") - startL, body.Foot("_R") - startR, body.Foot("_L") - restFootL,
+                                  body.Foot("_R") - restFootR};
+            EXPECT_LT(std::hypot(moved[0].x, moved[0].z), 0.04f) << motion << " at " << t;
+            EXPECT_LT(std::hypot(moved[1].x, moved[1].z), 0.04f) << motion << " at " << t;
+            EXPECT_LT(std::hypot(moved[2].x, moved[2].z), 0.15f) << motion << " at " << t;
+            EXPECT_LT(std::hypot(moved[3].x, moved[3].z), 0.15f) << motion << " at " << t;
+        }
+    }
 }
