@@ -1,6 +1,12 @@
 #include "data/SaveDataHolder.h"
 
+#include "engine/World.h"
 #include "framework/Co.h"
+
+void SaveDataHolder::EmitLoaded(const std::string& path, const char* outcome) {
+    if (engine::World* world = engine::World::current())
+        world->events().Emit("save_load", {{"record", path}, {"outcome", outcome}});
+}
 
 Kelvo::Routine SaveDataHolder::SystemLoad() {
     co_yield Load<SystemSaveData>(kSystemName, &system_data,

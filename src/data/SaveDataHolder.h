@@ -37,20 +37,25 @@ public:
         (void)save_data;
         co_yield SaveDataBase::WaitSaving();
         _result = eResult::Failed;
+        const char* outcome = "created";
         if (SaveDataBase::FileExists(path)) {
             co_yield SaveDataBase::Load<T>(path, out_action);
             if (SaveDataBase::isSuccess()) {
                 _result = eResult::Success;
+                EmitLoaded(path, "read");
                 co_return;
             }
             // Unreadable: the callback already has a new record; replace the file.
             _result = eResult::FailedCausedNoData;
+            outcome = "replaced";
             co_yield _DeleteFile(path);
         } else if (!force_load) {
+            EmitLoaded(path, "missing");
             co_return;
         }
         T fresh;
         co_yield Save<T>(path, &fresh, force_load);
+        EmitLoaded(path, isSuccess() ? outcome : "failed");
     }
 
     template <typename T>
@@ -78,6 +83,8 @@ public:
     Kelvo::Routine Delete(std::string path, bool force_delete);
 
 private:
+    // "save_load" event: how a load ended (read, created, replaced, missing or failed).
+    static void EmitLoaded(const std::string& path, const char* outcome);
     // Deletes a broken record file, retrying a failed deletion up to the bound.
     Kelvo::Routine _DeleteFile(std::string path);
 

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Save files across runs: a first run with an empty save directory writes both
+# records, a second run reads them back, and a damaged record is replaced
+# without stopping the start-up.
+set -uo pipefail
+game="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; for f in "$work"/*.txt "$work"/*.jsonl; do echo "== $f"; cat "$f"; done; exit 1; }
+
+# Asset loads finish on a worker thread, so allow many quick headless frames.
+printf 'waitfor save_load record=attribution timeout=100000\nquit\n' > "$work/until_loaded.txt"
+run() {  # run NAME: one headless start-up until both records are loaded
+  "$game" --headless --frames 3000000 --save-dir "$work/save" --events "$work/$1.jsonl" \
+    --script "$work/until_loaded.txt" 2> "$work/$1.txt" || fail "run $1 exited with $?"
+}
+outcome() { grep '"event":"save_load"' "$work/$1.jsonl" | grep "\"record\":\"$2\"" | sed 's/.*"outcome":"\([a-z]*\)".*/\1/'; }
+
+run first
+[ "$(outcome first system)" = created ] || fail "first run did not create the player record"
+[ "$(outcome first attribution)" = created ] || fail "first run did not create the attribution record"
+grep -q '"event":"save".*"record":"system".*"ok":true' "$work/first.jsonl" || fail "no save event for system"
+count=$(find "$work/save" -name '*.dat' -type f | wc -l)
+[ "$count" -eq 2 ] || fail "expected 2 save files, found $count"
+find "$work/save" -name '*.tmp' | grep -q . && fail "a temporary file was left behind"
+
+run second
+[ "$(outcome second system)" = read ] || fail "second run did not read the player record"
+[ "$(outcome second attribution)" = read ] || fail "second run did not read the attribution record"
+grep -q unreadable "$work/second.txt" && fail "second run found a save unreadable"
+
+# Damage every save file: the next start-up replaces them and goes on.
+find "$work/save" -name '*.dat' -type f -exec sh -c 'printf "not a save" > "$1"' _ {} \;
+run third
+[ "$(outcome third system)" = replaced ] || fail "damaged player record was not replaced"
+grep -q unreadable "$work/third.txt" || fail "no log line for the damaged record"
+run fourth
+[ "$(outcome fourth system)" = read ] || fail "the replacement record does not read back"
+echo "save files survive restarts and damage"
