@@ -135,6 +135,8 @@ Routine SoundManager::_LoadSoundFrom(AssetBundleLoader::Ptr loader, SoundsAction
         if (SoundDataPtr sound = AddSound(Decode(*asset))) registered.push_back(std::move(sound));
     }
     if (assets.empty()) engine::Log::Warning("sound: no audio clips in '", loader->assetbundle_path(), "'");
+    world().events().Emit("sounds_loaded", {{"package", loader->assetbundle_path()},
+                                            {"count", static_cast<int>(registered.size())}});
     if (action) action(registered);
 }
 
@@ -246,6 +248,8 @@ Routine SoundManager::_PlayBGM(int sound_id, float fade_time, bool is_replay, bo
     music.setFadeTime(fade_time);
     music.Stop(is_fade);
     music.Play(sound, is_loop, true, 0.0f, is_fade);
+    world().events().Emit("bgm",
+                          {{"id", sound_id}, {"fade", static_cast<double>(fade_time)}, {"loop", is_loop}});
 }
 
 int SoundManager::GetLastPlayBGMId() const {
