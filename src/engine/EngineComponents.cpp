@@ -1,6 +1,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/MeshRendererFields.h"
 #include "engine/render/Color.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ void RegisterEngineComponents() {
     });
     RegisterAnimationComponents();
     RegisterPhysicsComponents();
+    RegisterMeshRendererFields();
 }
 
 }  // namespace engine
