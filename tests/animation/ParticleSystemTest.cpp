@@ -177,3 +177,23 @@ TEST(ParticleSystem, LocalSpaceParticlesFollowTheirObject) {
     system->transform().setPosition({5.0f, 0.0f, 0.0f});
     EXPECT_NEAR(system->WorldPosition(system->particles()[0]).x, 5.0f, 1e-4f);
 }
+
+TEST(ParticleSystem, QuadsFaceTheCameraAtTheParticles) {
+    World world;
+    ParticleSystem* system = Splat(world);
+    system->bursts = {{0.0f, 3}};
+    system->size = {0.5f, 0.5f};
+    system->Play();
+    const Quat camera = EulerToQuat({20.0f, 35.0f, 0.0f});
+    std::vector<ParticleQuad> quads;
+    BuildParticleQuads(*system, camera, quads);
+    ASSERT_EQ(quads.size(), 3u);
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const Mat4& m = quads[i].model;
+        EXPECT_NEAR(glm::distance(Vec3(m[3]), system->particles()[i].position), 0.0f, 1e-4f);
+        // The quad's front (-z) points back at the camera.
+        const Vec3 front = glm::normalize(Vec3(m * Vec4(0.0f, 0.0f, -1.0f, 0.0f)));
+        EXPECT_NEAR(glm::dot(front, camera * Vec3(0.0f, 0.0f, -1.0f)), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(Vec3(m[0])), 0.5f, 1e-4f);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/World.h"
 
@@ -215,6 +216,17 @@ void ParticleSystem::SetColorOverLife(const std::vector<ParticleColorKey>& keys)
 void ParticleSystem::FinishCurves() {
     sizeOverLife.Finish(Interpolation::Smooth, false, 1.0f);
     colorOverLife.Finish(Interpolation::Smooth, false, 1.0f);
+}
+
+void BuildParticleQuads(const ParticleSystem& system, const Quat& cameraRotation, std::vector<ParticleQuad>& out) {
+    const Vec3 scale = system.worldSpace ? Vec3(1.0f) : system.transform().lossyScale();
+    for (const Particle& p : system.particles()) {
+        if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
+        const Quat facing = cameraRotation * glm::angleAxis(glm::radians(p.rotation), kForward);
+        Mat4 model = glm::translate(Mat4(1.0f), system.WorldPosition(p)) * glm::mat4_cast(facing);
+        model = glm::scale(model, Vec3(p.size * std::max({scale.x, scale.y, scale.z})));
+        out.push_back({model, p.color});
+    }
 }
 
 }  // namespace engine

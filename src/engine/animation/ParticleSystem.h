@@ -121,4 +121,13 @@ private:
     double rateCarry_ = 0.0;
 };
 
+// One particle as the renderer draws it: the unit quad (facing -z) placed,
+// turned to face the camera, rolled and sized, in the particle's colour.
+struct ParticleQuad {
+    Mat4 model{1.0f};
+    Vec4 color{1.0f};
+};
+// Appends the quads of the system's live particles for a camera with this world rotation.
+void BuildParticleQuads(const ParticleSystem& system, const Quat& cameraRotation, std::vector<ParticleQuad>& out);
+
 }  // namespace engine
