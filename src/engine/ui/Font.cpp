@@ -15,17 +15,6 @@ constexpr const char* kRegularPath = "/usr/share/fonts/truetype/comfortaa/Comfor
 constexpr const char* kBoldPath = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 constexpr int kAtlasSize = 1024;
 
-// Printable ASCII, Latin-1 and the few typographic marks messages use.
-std::vector<uint32_t> BakedCodepoints() {
-    std::vector<uint32_t> out;
-    for (uint32_t c = 32; c < 127; ++c) out.push_back(c);
-    for (uint32_t c = 0xA0; c <= 0xFF; ++c) out.push_back(c);
-    for (uint32_t c : {0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2013u, 0x2014u, 0x2026u, 0x2022u, 0x20ACu, 0x2605u,
-                       0x2606u, 0x2661u, 0x2665u, 0x266Au, 0xFFFDu})
-        out.push_back(c);
-    return out;
-}
-
 }  // namespace
 
 Font::~Font() { delete static_cast<stbtt_fontinfo*>(info_); }
@@ -54,48 +43,50 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& nam
 
     auto atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::RGBA32, Color(1.0f, 1.0f, 1.0f, 0.0f));
     atlas->name = name + " atlas";
-    uint8_t* pixels = atlas->mutablePixels();
-    const int pad = static_cast<int>(font->spread_);
-    const float distScale = 128.0f / font->spread_;
-    int penX = 1, penY = 1, rowHeight = 0;  // top-down packing, written bottom-up
-    for (uint32_t cp : BakedCodepoints()) {
-        const int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
-        if (index == 0 && cp != 0xFFFD && cp != '?') continue;
-        int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(info, index, &advance, &bearing);
-        Glyph glyph;
-        glyph.advance = advance * font->scale_;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(info, font->scale_, index, pad, 128, distScale, &w, &h, &xoff, &yoff);
-        if (sdf) {
-            if (penX + w + 1 > kAtlasSize) {
-                penX = 1;
-                penY += rowHeight + 1;
-                rowHeight = 0;
-            }
-            if (penY + h + 1 > kAtlasSize) {
-                stbtt_FreeSDF(sdf, nullptr);
-                Log::Warning("font: atlas of '", name, "' is full");
-                break;
-            }
+    font->atlas_ = atlas;
+    if (const Glyph* question = font->Bake('?')) font->fallback_ = *question;
+    return font;
+}
+
+const Font::Glyph* Font::Bake(uint32_t cp) const {
+    auto* info = static_cast<stbtt_fontinfo*>(info_);
+    if (!info) return nullptr;
+    const int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
+    if (index == 0 && cp != '?') return nullptr;
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(info, index, &advance, &bearing);
+    Glyph glyph;
+    glyph.advance = advance * scale_;
+    const int pad = static_cast<int>(spread_);
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = full_ ? nullptr
+                               : stbtt_GetGlyphSDF(info, scale_, index, pad, 128, 128.0f / spread_, &w, &h, &xoff, &yoff);
+    if (sdf) {
+        if (penX_ + w + 1 > kAtlasSize) {
+            penX_ = 1;
+            penY_ += rowHeight_ + 1;
+            rowHeight_ = 0;
+        }
+        if (penY_ + h + 1 > kAtlasSize) {
+            full_ = true;
+            Log::Warning("font: the atlas of '", name_, "' is full");
+        } else {
+            uint8_t* pixels = atlas_->mutablePixels();
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
-                    const int row = kAtlasSize - 1 - (penY + y);
-                    pixels[(static_cast<size_t>(row) * kAtlasSize + penX + x) * 4 + 3] = sdf[y * w + x];
+                    const int row = kAtlasSize - 1 - (penY_ + y);  // atlas rows run bottom-up
+                    pixels[(static_cast<size_t>(row) * kAtlasSize + penX_ + x) * 4 + 3] = sdf[y * w + x];
                 }
-            glyph.uv = {static_cast<float>(penX) / kAtlasSize, static_cast<float>(kAtlasSize - penY - h) / kAtlasSize,
-                        static_cast<float>(penX + w) / kAtlasSize, static_cast<float>(kAtlasSize - penY) / kAtlasSize};
+            glyph.uv = {static_cast<float>(penX_) / kAtlasSize, static_cast<float>(kAtlasSize - penY_ - h) / kAtlasSize,
+                        static_cast<float>(penX_ + w) / kAtlasSize, static_cast<float>(kAtlasSize - penY_) / kAtlasSize};
             glyph.offset = {static_cast<float>(xoff), static_cast<float>(-(yoff + h))};
             glyph.size = {static_cast<float>(w), static_cast<float>(h)};
-            penX += w + 1;
-            rowHeight = std::max(rowHeight, h);
-            stbtt_FreeSDF(sdf, nullptr);
+            penX_ += w + 1;
+            rowHeight_ = std::max(rowHeight_, h);
         }
-        font->glyphs_[cp] = glyph;
+        stbtt_FreeSDF(sdf, nullptr);
     }
-    font->atlas_ = atlas;
-    if (auto it = font->glyphs_.find('?'); it != font->glyphs_.end()) font->fallback_ = it->second;
-    return font;
+    return &(glyphs_[cp] = glyph);
 }
 
 std::shared_ptr<Font> Font::Default(bool bold) {
@@ -120,8 +111,14 @@ std::shared_ptr<Font> Font::Default(bool bold) {
 }
 
 const Font::Glyph& Font::Find(uint32_t codepoint) const {
-    const auto it = glyphs_.find(codepoint);
-    return it == glyphs_.end() ? fallback_ : it->second;
+    if (const auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
+    const Glyph* baked = Bake(codepoint);
+    if (!baked) {
+        // Remember the miss so it is not looked up again.
+        glyphs_[codepoint] = fallback_;
+        return fallback_;
+    }
+    return *baked;
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {

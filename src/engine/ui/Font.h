@@ -35,7 +35,8 @@ public:
     float descent() const { return descent_; }  // negative
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
-    // Glyph of a code point, or of '?' when the font has none.
+    // Glyph of a code point, or of '?' when the font has none. Glyphs are
+    // baked into the atlas the first time they are asked for.
     const Glyph& Find(uint32_t codepoint) const;
     float Kerning(uint32_t left, uint32_t right) const;
 
@@ -45,7 +46,11 @@ public:
 private:
     std::string name_;
     std::shared_ptr<Texture> atlas_;
-    std::unordered_map<uint32_t, Glyph> glyphs_;
+    const Glyph* Bake(uint32_t codepoint) const;
+
+    mutable std::unordered_map<uint32_t, Glyph> glyphs_;
+    mutable int penX_ = 1, penY_ = 1, rowHeight_ = 0;  // atlas packing, top-down rows
+    mutable bool full_ = false;
     std::vector<uint8_t> ttf_;
     void* info_ = nullptr;  // stbtt_fontinfo, kept for kerning
     float scale_ = 1.0f;

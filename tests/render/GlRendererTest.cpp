@@ -1,0 +1,124 @@
+// The OpenGL path, where a display exists (run under xvfb-run; skipped otherwise).
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "DemoScene.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/GlRenderer.h"
+
+namespace {
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("DISPLAY")) return;
+        platform_ = new engine::SdlPlatform();
+        if (!platform_->Open(360, 640, "render test")) {
+            delete platform_;
+            platform_ = nullptr;
+            return;
+        }
+        renderer_ = new engine::GlRenderer([](int& w, int& h) {
+            w = platform_->drawableWidth();
+            h = platform_->drawableHeight();
+        });
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        delete platform_;
+        renderer_ = nullptr;
+        platform_ = nullptr;
+    }
+    void SetUp() override {
+        if (!renderer_ || !renderer_->ok()) GTEST_SKIP() << "no display with OpenGL 3.3 here";
+        world_.MakeCurrent();
+        world_.input().SetScreenSize(platform_->drawableWidth(), platform_->drawableHeight());
+    }
+
+    static inline engine::SdlPlatform* platform_ = nullptr;
+    static inline engine::GlRenderer* renderer_ = nullptr;
+    engine::World world_;
+};
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    engine::Color At(int x, int yFromTop) const {
+        const unsigned char* p = &rgba[(static_cast<size_t>(yFromTop) * width + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    }
+};
+
+Png ReadPng(const std::string& path) {
+    Png png;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &png.width, &png.height, &n, 4);
+    if (data) {
+        png.rgba.assign(data, data + static_cast<size_t>(png.width) * png.height * 4);
+        stbi_image_free(data);
+    }
+    return png;
+}
+
+}  // namespace
+
+TEST_F(GlRendererTest, DemoSceneDrawsSkyStageAndScreen) {
+    demo::Stage(world_);
+    demo::Screen(world_);
+    renderer_->Render(world_);
+    const char* keep = std::getenv("RENDER_DEMO_PNG");
+    const std::string path = keep ? keep : ::testing::TempDir() + "/render_demo.png";
+    ASSERT_TRUE(renderer_->SaveScreenshot(path));
+    const Png png = ReadPng(path);
+    ASSERT_EQ(png.width, platform_->drawableWidth());
+    // The sky is at the top, bluer there than near the horizon.
+    const engine::Color top = png.At(png.width / 2, 2);
+    EXPECT_GT(top.b, top.r + 0.2f);
+    // The play button sits at the bottom centre in strawberry.
+    const float scale = std::min(png.width / 1080.0f, png.height / 1920.0f);
+    const engine::Color button = png.At(png.width / 2 - static_cast<int>(200 * scale),
+                                        png.height - static_cast<int>((260 + 60) * scale));
+    EXPECT_NEAR(button.r, engine::palette::kStrawberry.r, 0.08f);
+    EXPECT_NEAR(button.g, engine::palette::kStrawberry.g, 0.08f);
+    EXPECT_NEAR(button.b, engine::palette::kStrawberry.b, 0.08f);
+    // The target stands in the middle: strawberry-ish body colour somewhere near the centre.
+    int reddish = 0;
+    for (int y = png.height / 3; y < png.height * 2 / 3; ++y)
+        for (int x = png.width / 3; x < png.width * 2 / 3; ++x) {
+            const engine::Color c = png.At(x, y);
+            reddish += c.r > 0.6f && c.g < 0.45f && c.b < 0.55f;
+        }
+    EXPECT_GT(reddish, 50);
+}
+
+TEST_F(GlRendererTest, CameraIntoRenderTextureIsReadBackOnTheCpu) {
+    auto target = std::make_shared<engine::RenderTexture>(32, 32);
+    auto* camera = world_.CreateObject("PaintCamera")->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color(1, 0, 0, 1);
+    camera->targetTexture = target;
+    renderer_->Render(world_);
+    const engine::Color c = target->GetPixel(5, 5);
+    EXPECT_NEAR(c.r, 1.0f, 0.01f);
+    EXPECT_NEAR(c.g, 0.0f, 0.01f);
+    // Painting on the CPU after the GPU drew goes over the GPU's pixels.
+    target->DrawTexture(engine::Rect{0, 0, 16, 32}, *engine::Texture::White(),
+                        engine::RenderTexture::PixelMatrix(32, 32, true));
+    EXPECT_NEAR(target->GetPixel(5, 5).g, 1.0f, 0.01f);
+    EXPECT_NEAR(target->GetPixel(20, 5).g, 0.0f, 0.01f);
+    // And it is uploaded again before a camera that keeps the contents draws on top.
+    camera->clearFlags = engine::CameraClearFlags::Nothing;
+    renderer_->Render(world_);
+    EXPECT_NEAR(target->GetPixel(5, 5).g, 1.0f, 0.01f);
+}
+
+TEST_F(GlRendererTest, ScreenshotBeforeAnyFrameFails) {
+    engine::GlRenderer fresh([](int& w, int& h) {
+        w = 8;
+        h = 8;
+    });
+    EXPECT_FALSE(fresh.SaveScreenshot(::testing::TempDir() + "/never.png"));
+}
