@@ -190,11 +190,15 @@ Apply<std::vector<U>> ReadVector(const nlohmann::json& j, TemplateReadContext& c
         }
         return Constant(std::move(value));
     }
-    return [elements = std::move(elements)](std::vector<U>& out, const InstanceContext& ic) {
-        out.clear();
-        out.resize(elements.size());
-        for (size_t i = 0; i < elements.size(); ++i) elements[i](out[i], ic);
-    };
+    if constexpr (std::is_same_v<U, bool>) {
+        return {};  // booleans hold no references, so the constant path above always serves
+    } else {
+        return [elements = std::move(elements)](std::vector<U>& out, const InstanceContext& ic) {
+            out.clear();
+            out.resize(elements.size());
+            for (size_t i = 0; i < elements.size(); ++i) elements[i](out[i], ic);
+        };
+    }
 }
 
 template <typename T>

@@ -21,6 +21,9 @@ constexpr int kMaxTreeDepth = 64;
 constexpr int kMaxNesting = 16;
 // Templates being read on this thread (nested templates that include each other).
 thread_local int tNesting = 0;
+// Failures logged on this thread, so a template that includes a broken one fails
+// quietly: the broken one has already said what is wrong.
+thread_local unsigned tFailures = 0;
 
 bool IsComment(const std::string& key) { return key.starts_with("//"); }
 
@@ -66,6 +69,7 @@ public:
     void Fail(std::string_view what) override {
         if (failed_) return;
         failed_ = true;
+        ++tFailures;
         std::string line = "template '" + out_.source_ + "'";
         if (currentNode_) line += ": object '" + NodePath(*currentNode_) + "'";
         if (!currentComponent_.empty()) line += ", component '" + currentComponent_ + "'";
@@ -97,7 +101,7 @@ public:
         TemplateRef ref;
         ref.name = std::string(name);
         ref.ptr = Resolve(name);
-        if (!ref.ptr)
+        if (!ref.ptr && !nestedFailed_)
             Log::Warning("template '", out_.source_, "': object '", currentNode_ ? NodePath(*currentNode_) : "",
                          "', field '", FieldPathText(), "': no template named '", name, "'");
         return ref;
@@ -135,8 +139,10 @@ private:
             Fail("templates nest too deeply (do two templates include each other?)");
             return nullptr;
         }
+        const unsigned failuresBefore = tFailures;
         auto found = resolver_(name);
         --tNesting;
+        nestedFailed_ = !found && tFailures != failuresBefore;
         return found;
     }
 
@@ -289,6 +295,7 @@ private:
             if (node.contains("components") || node.contains("children"))
                 return Fail("a template copy takes no components or children of its own"), false;
             auto nested = Resolve(name.get_ref<const std::string&>());
+            if (nestedFailed_) failed_ = true;
             if (failed_) return false;
             if (!nested || nested->isScene_ || nested->roots_.size() != 1)
                 return Field("template", "no template named '" + name.get<std::string>() + "'");
@@ -354,6 +361,7 @@ private:
     std::string currentComponent_;
     std::vector<std::string> fieldPath_;
     bool failed_ = false;
+    bool nestedFailed_ = false;
 };
 
 std::shared_ptr<const Template> Template::FromJson(const json& tree, const std::string& source,
