@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
 #include "menus/Menu_SceneBase.h"
+#include "menus/SystemMenuComponents.h"
 
 // Each game module (data, game, menus, ads) registers its component types here,
 // in one call per module.
@@ -12,4 +13,5 @@ void RegisterGameComponents() {
     done = true;
     Kelvo::RegisterFrameworkComponents();
     Menu_SceneBase::RegisterComponent();
+    RegisterSystemMenuComponents();
 }

@@ -6,9 +6,12 @@
 #include "engine/World.h"
 #include "framework/AssetBundleLoader.h"
 #include "framework/Co.h"
+#include "framework/MenuManager.h"
 #include "framework/MessageManager.h"
 #include "framework/PartManager.h"
 #include "framework/SoundManager.h"
+#include "menus/Menu_Logo.h"
+#include "menus/Menu_Policy.h"
 
 using Kelvo::Co;
 using Kelvo::Routine;
@@ -55,11 +58,17 @@ Routine Part_Logo::_LoadResources() {
 }
 
 Routine Part_Logo::Execute() {
-    Missing("logo screen");
-    // The logo screen takes its time; the transition into this part ends first.
+    // The transition into this part ends first.
     co_yield nullptr;
+    Kelvo::MenuManager* menus = Kelvo::MenuManager::instance();
+    Menu_Logo* logo = nullptr;
+    if (menus->TryGet<Menu_Logo>(Menu_Logo::kMenuName, logo) && logo) {
+        co_yield logo->Open();
+    } else {
+        Missing("logo screen");
+    }
+    menus->Release(Menu_Logo::kMenuName);
     Kelvo::PartManager::instance()->RequestTransition(Kelvo::PartDefinitions::ePart::Main);
-    co_return;
 }
 
 Routine Part_Logo::OnTerminate() {
@@ -78,8 +87,14 @@ Routine Part_Logo::_LoadSaveData() {
 }
 
 Routine Part_Logo::_HoldOnPolicy() {
-    Missing("policy screen");
-    co_return;
+    Menu_Policy* found = nullptr;
+    if (!Kelvo::MenuManager::instance()->TryGet<Menu_Policy>(Menu_Policy::kMenuName, found) || !found) {
+        Missing("policy screen");
+        co_return;
+    }
+    engine::Ref<Menu_Policy> policy(found);
+    co_yield policy->Open();
+    while (policy && policy->isOpen()) co_yield nullptr;
 }
 
 void Part_Logo::_ApplyOptions() {

@@ -1,0 +1,22 @@
+#pragma once
+// First-run consent to the privacy policy and the terms of use. It shows only
+// while the player has not agreed; agreeing is the only way out.
+#include "menus/DialogMenu.h"
+
+class Menu_Policy : public DialogMenu {
+public:
+    static constexpr const char* kMenuName = "Canvas_Policy";
+
+    engine::Ref<engine::Button> _agree_button;
+    engine::Ref<engine::Button> _policy_button;
+    engine::Ref<engine::Button> _terms_button;
+
+    const char* typeName() const override { return "Menu_Policy"; }
+
+    Kelvo::Routine Open() override;
+    void OnClickOK();
+    void OnClickPolicy();
+    void OnClickTerms();
+
+    void Awake() override;
+};
