@@ -149,8 +149,8 @@ flat in int vMode;
 in float vParam;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-float roundBox(vec2 p, vec2 half, float r) {
-    vec2 q = abs(p) - half + vec2(r);
+float roundBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + vec2(r);
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 void main() {
@@ -164,16 +164,16 @@ void main() {
     }
     vec4 c = vColor * texture(uTexture, vUv);
     if (vMode == 2) {
-        vec2 half = vShape.xy;
+        vec2 halfSize = vShape.xy;
         float r = vShape.z;
-        float lip = min(vShape.w, half.y);
-        float d = roundBox(vLocal, half, r);
+        float lip = min(vShape.w, halfSize.y);
+        float d = roundBox(vLocal, halfSize, r);
         float aa = max(fwidth(d), 1e-3);
         float inside = 1.0 - smoothstep(-aa, aa, d);
         if (lip > 0.0) {
             // The face sits on top of the lip: the same box, raised and shortened.
-            vec2 faceHalf = vec2(half.x, half.y - lip * 0.5);
-            float f = roundBox(vLocal - vec2(0.0, lip * 0.5), faceHalf, min(r, faceHalf.y));
+            vec2 faceHalfSize = vec2(halfSize.x, halfSize.y - lip * 0.5);
+            float f = roundBox(vLocal - vec2(0.0, lip * 0.5), faceHalfSize, min(r, faceHalfSize.y));
             float face = 1.0 - smoothstep(-aa, aa, f);
             c.rgb = mix(c.rgb * vec3(0.74, 0.72, 0.80), c.rgb, face);
         }
