@@ -36,7 +36,13 @@ int Menu_SceneBase::RandomWeight(const std::vector<int>& weight_list, std::mt199
     int64_t sum = 0;
     for (int weight : weight_list)
         if (weight > 0) sum += weight;
-    const int64_t r = std::uniform_int_distribution<int64_t>(0, sum)(random);
+    return RandomWeightIndex(weight_list, std::uniform_int_distribution<int64_t>(0, sum)(random));
+}
+
+int Menu_SceneBase::RandomWeightIndex(const std::vector<int>& weight_list, int64_t r) {
+    int64_t sum = 0;
+    for (int weight : weight_list)
+        if (weight > 0) sum += weight;
     for (size_t i = 0; i < weight_list.size(); ++i) {
         if (weight_list[i] <= 0) continue;
         sum -= weight_list[i];

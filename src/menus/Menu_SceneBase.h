@@ -2,6 +2,7 @@
 // Base of the reward screens that follow one another after a level: closing
 // one goes on to the next through MoveNext, and two random draws serve the
 // prizes.
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     // entries, S drops by each weight and the first to bring it to r or below wins.
     // So the first positive entry wins weight + 1 of S + 1 outcomes, the others their weight.
     static int RandomWeight(const std::vector<int>& weight_list, std::mt19937& random);
+    // The walk of the draw for a drawn r in 0..S.
+    static int RandomWeightIndex(const std::vector<int>& weight_list, int64_t r);
     // A skin obtained the given way that the player has not unlocked, drawn uniformly; none when all are.
     const MasterData_Skin::Skin* GetSkin(eSkinReward find_type);
     static const MasterData_Skin::Skin* GetSkin(eSkinReward find_type, std::mt19937& random);
