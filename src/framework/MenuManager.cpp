@@ -53,11 +53,8 @@ Routine MenuManager::Load(AssetBundleLoader::Ptr loader, std::string file_name, 
             file_name, [&asset](std::shared_ptr<const engine::TemplateAsset> loaded) { asset = std::move(loaded); });
     if (!self) co_return;
     loading.End();
-    if (!asset) {
-        engine::Log::Warning("menus: no menu template '", file_name, "' in '",
-                             loader ? loader->assetbundle_path() : std::string("(no package)"), "'");
-        co_return;
-    }
+    // The loader has said what is missing; the menu stays unregistered.
+    if (!asset) co_return;
     if (hadParent && !under) co_return;
     _AddMenu(file_name, asset, loader, under.get());
 }

@@ -12,10 +12,8 @@ void ResourcePack::Awake() {
     _instance = this;
     for (ObjectPool& pool : _resource_table) {
         if (pool.prewarm <= 0) continue;
-        if (!pool.template_) {
-            engine::Log::Warning("resource pack: no template '", pool.name(), "'; its pool starts empty");
-            continue;
-        }
+        // A missing template has been logged where the scene names it; its pool stays empty.
+        if (!pool.template_) continue;
         engine::SceneObject* parent = pool.parent.get();
         // Hidden before anything wakes: like objects saved hidden in a scene, they wake when first shown.
         world().BeginBatch();
