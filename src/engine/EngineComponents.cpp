@@ -2,6 +2,8 @@
 #include "engine/animation/AnimationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/MeshRendererFields.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/render/Color.h"
 
 namespace engine {
@@ -20,6 +22,8 @@ void RegisterEngineComponents() {
     RegisterAnimationComponents();
     RegisterPhysicsComponents();
     RegisterMeshRendererFields();
+    RegisterRenderComponents();
+    RegisterUiComponents();
 }
 
 }  // namespace engine
