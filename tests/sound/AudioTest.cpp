@@ -1,6 +1,9 @@
 // The engine's clips and sources on the null device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "SoundFixture.h"
 #include "engine/audio/AudioSource.h"
 
@@ -120,6 +123,28 @@ TEST_F(AudioSourceTest, NoClipNeverPlays) {
     auto* source = world.CreateObject("speaker")->AddComponent<engine::AudioSource>();
     source->Play();
     EXPECT_FALSE(source->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioClipTest, DecodesOggVorbis) {
+    const std::string folder = std::string(PIE_SOURCE_DIR) + "/tests/sound/fixtures/";
+    const auto mono = engine::LoadAudioClip(folder + "SE_0009.ogg");
+    ASSERT_NE(mono, nullptr);
+    EXPECT_EQ(mono->name, "SE_0009");
+    EXPECT_EQ(mono->channels, 1);
+    EXPECT_EQ(mono->frequency, 22050);
+    EXPECT_NEAR(mono->length(), 0.5f, 0.01f);
+    int16_t peak = 0;
+    for (int16_t s : mono->samples) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
+    EXPECT_GT(peak, 8000);  // a half-scale tone, not silence
+
+    const auto stereo = engine::LoadAudioClip(folder + "BGM_0020.ogg");
+    ASSERT_NE(stereo, nullptr);
+    EXPECT_EQ(stereo->channels, 2);
+    EXPECT_NEAR(stereo->length(), 1.0f, 0.01f);
 }
 
 }  // namespace
