@@ -2,9 +2,11 @@
 //
 //     pack-packages <content dir> <data dir> [platform]
 //
-// Every folder under <content dir>/AssetBundles/InApp that holds asset files of
-// its own becomes one zip file at <data dir>/<platform>/<folder path after
-// "AssetBundles/" in lower case> (no extension), holding those files by name.
+// A package is the first folder on the way down from <content dir>/AssetBundles/InApp
+// that holds asset files of its own; it takes every asset file in it and below
+// it, named by its path relative to the folder ("Menus/Canvas_License.template.json").
+// Each becomes one zip file at <data dir>/<platform>/<folder path after
+// "AssetBundles/" in lower case> (no extension).
 // A hash list (hashlist.json) of the packages is written beside them; packages
 // of an earlier run whose folder is gone are removed. The zips are byte for byte
 // the same for the same content, so an unchanged package does not look changed.
@@ -44,16 +46,38 @@ std::string ReadFile(const fs::path& file) {
     return out.str();
 }
 
-std::vector<fs::path> AssetFilesIn(const fs::path& folder) {
-    std::vector<fs::path> files;
+bool IsAsset(const fs::path& file) { return engine::AssetKindOfFile(file.filename().string()).has_value(); }
+
+bool HoldsAssetsOfItsOwn(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && engine::AssetKindOfFile(entry.path().filename().string()))
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+        if (entry.is_regular_file() && IsAsset(entry.path())) return true;
+    return false;
+}
+
+// Entry name -> file, in entry order.
+std::map<std::string, fs::path> AssetFilesUnder(const fs::path& folder) {
+    std::map<std::string, fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && IsAsset(entry.path()))
+            files[entry.path().lexically_relative(folder).generic_string()] = entry.path();
     return files;
 }
 
-bool WriteZip(const fs::path& target, const std::vector<fs::path>& files) {
+// The package folders below `folder`: the first ones down each branch that hold assets of their own.
+void FindPackages(const fs::path& folder, std::vector<fs::path>& packages) {
+    std::vector<fs::path> children;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_directory()) children.push_back(entry.path());
+    std::sort(children.begin(), children.end());
+    for (const fs::path& child : children) {
+        if (HoldsAssetsOfItsOwn(child))
+            packages.push_back(child);
+        else
+            FindPackages(child, packages);
+    }
+}
+
+bool WriteZip(const fs::path& target, const std::map<std::string, fs::path>& files) {
     const fs::path temporary = target.string() + ".tmp";
     fs::remove(temporary);
     int error = 0;
@@ -65,11 +89,11 @@ bool WriteZip(const fs::path& target, const std::vector<fs::path>& files) {
     // The sources must outlive zip_close, which is when libzip reads them.
     std::vector<std::string> contents;
     contents.reserve(files.size());
-    for (const fs::path& file : files) {
+    for (const auto& [name, file] : files) {
         contents.push_back(ReadFile(file));
         zip_source_t* source = zip_source_buffer(archive, contents.back().data(), contents.back().size(), 0);
         const zip_int64_t index =
-            source ? zip_file_add(archive, file.filename().c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+            source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source) zip_source_free(source);
             std::cerr << "pack-packages: cannot add " << file << ": " << zip_strerror(archive) << "\n";
@@ -110,16 +134,17 @@ int main(int argc, char** argv) {
     try {
         fs::create_directories(platformDir);
         std::map<std::string, std::string> hashes;  // package name ("inapp/message") -> MD5 of its file
-        std::vector<fs::path> folders{inApp};
-        for (const auto& entry : fs::recursive_directory_iterator(inApp))
-            if (entry.is_directory()) folders.push_back(entry.path());
-        std::sort(folders.begin(), folders.end());
+        std::vector<fs::path> folders;
+        FindPackages(inApp, folders);
         for (const fs::path& folder : folders) {
-            const auto files = AssetFilesIn(folder);
-            if (files.empty()) continue;
+            const auto files = AssetFilesUnder(folder);
             const std::string name = Lower(fs::relative(folder, content / "AssetBundles").generic_string());
             const fs::path target = platformDir / name;
-            if (fs::is_directory(target)) fs::remove_all(target);  // a folder where a package belongs
+            // Leftovers of an earlier layout: a folder where this package belongs, or a
+            // package file where this one needs a folder.
+            if (fs::is_directory(target)) fs::remove_all(target);
+            for (fs::path up = target.parent_path(); up != platformDir && up.has_relative_path(); up = up.parent_path())
+                if (fs::is_regular_file(up)) fs::remove(up);
             fs::create_directories(target.parent_path());
             if (!WriteZip(target, files)) return 1;
             const std::string bytes = ReadFile(target);
@@ -137,7 +162,8 @@ int main(int argc, char** argv) {
                     if (hashes.contains(name) || name.find("..") != std::string::npos || name.empty() ||
                         name.front() == '/')
                         continue;
-                    fs::remove(platformDir / name);
+                    std::error_code ignored;
+                    fs::remove(platformDir / name, ignored);
                 }
             }
         }

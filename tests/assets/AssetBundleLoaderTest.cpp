@@ -55,11 +55,12 @@ TEST_F(LoaderTest, WithoutPackageFilesEveryLoadComesFromTheBuiltInStore) {
     WriteContent("AssetBundles/InApp/Parameter/skin_data.json", R"({"skinDatas":[]})");
     WriteContent("AssetBundles/InApp/Parameter/Canvas_Logo.template.json", R"({"name":"Canvas_Logo"})");
     WriteContent("AssetBundles/InApp/Parameter/notes.md", "not an asset");
-    WriteContent("AssetBundles/InApp/Parameter/Sub/hidden.json", "{}");  // a package of its own
+    WriteContent("AssetBundles/InApp/Parameter/Sub/nested.json", "{}");  // sub-folders belong to the package
 
     auto loader = OpenLoader("AssetBundles/InApp/Parameter");
     EXPECT_FALSE(loader->isAssetBundle());
     EXPECT_EQ(LoadText(loader, "level_data"), R"({"levelDatas":[]})");
+    EXPECT_EQ(LoadText(loader, "nested"), "{}");
     // Missing, and present but of another kind: none either way, with a line in the log.
     EXPECT_EQ(LoadText(loader, "no_such_table"), "<none>");
     EXPECT_EQ(LoadText(loader, "Canvas_Logo"), "<none>");
@@ -69,14 +70,14 @@ TEST_F(LoaderTest, WithoutPackageFilesEveryLoadComesFromTheBuiltInStore) {
     ASSERT_TRUE(RunRoutine(loader->LoadAllAssetsRoutine<engine::TextAsset>([&](std::vector<TextPtr> all) {
         for (const auto& asset : all) names.push_back(asset ? asset->name() : "<none>");
     })));
-    EXPECT_EQ(names, (std::vector<std::string>{"level_data", "skin_data"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"nested", "level_data", "skin_data"}));
 
     std::vector<engine::AssetKind> kinds;
     ASSERT_TRUE(RunRoutine(loader->LoadAllAssetsRoutine<engine::Asset>(
         [&](std::vector<std::shared_ptr<const engine::Asset>> all) {
             for (const auto& asset : all) kinds.push_back(asset->kind());
         })));
-    EXPECT_EQ(kinds.size(), 3u);
+    EXPECT_EQ(kinds.size(), 4u);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), engine::AssetKind::Template), 1);
     loader->Dispose();
 }

@@ -171,6 +171,7 @@ TEST_F(PackerTest, PackagesServeTheSameAssetsAsTheContentFolders) {
     if (!fs::exists(std::string(PIE_BINARY_DIR) + "/tools/pack-packages")) GTEST_SKIP() << "packer not built";
     WriteContent("AssetBundles/InApp/Message/US_msg_game.txt", "1|Hello");
     WriteContent("AssetBundles/InApp/Message/README.md", "not packed");
+    WriteContent("AssetBundles/InApp/Message/Extra/KO_msg_game.txt", "1|Annyeong");  // part of Message
     WriteContent("AssetBundles/InApp/Part/Logo/Canvas_Logo.template.json", R"({"name":"Canvas_Logo"})");
     WriteContent("AssetBundles/InApp/Old/gone.txt", "x");
     ASSERT_EQ(Pack(), 0);
@@ -206,6 +207,15 @@ TEST_F(PackerTest, PackagesServeTheSameAssetsAsTheContentFolders) {
     ASSERT_TRUE(RunRoutine(loader->LoadAssetRoutine<engine::TextAsset>(
         "US_msg_game", [&](std::shared_ptr<const engine::TextAsset> t) { text = t ? t->text() : "<none>"; })));
     EXPECT_EQ(text, "1|Hello");
+    ASSERT_TRUE(RunRoutine(loader->LoadAssetRoutine<engine::TextAsset>(
+        "KO_msg_game", [&](std::shared_ptr<const engine::TextAsset> t) { text = t ? t->text() : "<none>"; })));
+    EXPECT_EQ(text, "1|Annyeong");
+    std::vector<std::string> names;
+    ASSERT_TRUE(RunRoutine(loader->LoadAllAssetsRoutine<engine::Asset>(
+        [&](std::vector<std::shared_ptr<const engine::Asset>> all) {
+            for (const auto& asset : all) names.push_back(asset->name());
+        })));
+    EXPECT_EQ(names, (std::vector<std::string>{"KO_msg_game", "US_msg_game"}));  // README.md is no asset
     loader->Dispose();
 }
 

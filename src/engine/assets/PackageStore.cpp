@@ -58,14 +58,20 @@ std::optional<std::string> ReadWholeFile(const fs::path& file) {
     return std::move(out).str();
 }
 
-// The regular files directly in a folder, sorted by name, so loads do not depend on the file system's order.
-std::vector<fs::path> FilesIn(const fs::path& folder) {
-    std::vector<fs::path> files;
+// The regular files in a folder and below it, as paths relative to it, sorted the way the
+// packer orders a package's entries, so both stores find the same asset first.
+std::vector<std::string> FilesUnder(const fs::path& folder) {
+    std::vector<std::string> files;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(it->path());
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(folder).generic_string());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+std::string FileNameOf(const std::string& relative) {
+    const size_t slash = relative.find_last_of('/');
+    return slash == std::string::npos ? relative : relative.substr(slash + 1);
 }
 
 bool NameMatches(std::string_view fileName, std::string_view name) {
@@ -288,15 +294,15 @@ AsyncRequest<std::vector<AssetPtr>> PackageStore::LoadAllAssetsAsync(const Packa
 
 AssetPtr PackageStore::ReadBuiltin(const std::string& path, AssetKind kind) const {
     const size_t slash = path.find_last_of('/');
-    const std::string folderText = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::string folderText = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto folder = ResolveBuiltin(folderText.empty() ? std::string_view(".") : std::string_view(folderText));
+    const auto folder = ResolveBuiltin(folderText);
     if (!folder) return nullptr;
-    for (const fs::path& file : FilesIn(*folder)) {
-        const std::string fileName = file.filename().string();
+    for (const std::string& relative : FilesUnder(*folder)) {
+        const std::string fileName = FileNameOf(relative);
         if (AssetKindOfFile(fileName) != kind || !NameMatches(fileName, name)) continue;
         // Checked again as a file: a link in the store must not lead out of it either.
-        const auto checked = ResolveBuiltin(folderText.empty() ? fileName : folderText + "/" + fileName);
+        const auto checked = ResolveBuiltin(folderText + "/" + relative);
         if (!checked) return nullptr;
         auto bytes = ReadWholeFile(*checked);
         if (!bytes) {
@@ -326,11 +332,11 @@ std::vector<AssetPtr> PackageStore::LoadAllBuiltin(std::string_view packagePath,
     while (packagePath.ends_with('/')) packagePath.remove_suffix(1);
     const auto folder = ResolveBuiltin(packagePath);
     if (!folder) return assets;
-    for (const fs::path& file : FilesIn(*folder)) {
-        const std::string fileName = file.filename().string();
+    for (const std::string& relative : FilesUnder(*folder)) {
+        const std::string fileName = FileNameOf(relative);
         const auto fileKind = AssetKindOfFile(fileName);
         if (!fileKind || (kind && *kind != *fileKind)) continue;
-        const auto checked = ResolveBuiltin(std::string(packagePath) + "/" + fileName);
+        const auto checked = ResolveBuiltin(std::string(packagePath) + "/" + relative);
         if (!checked) continue;
         auto bytes = ReadWholeFile(*checked);
         if (!bytes) {
@@ -351,36 +357,21 @@ AsyncRequest<AssetPtr> PackageStore::LoadBuiltinSceneAsync(std::string packagePa
     }
     Post([this, request, packagePath = std::move(packagePath), sceneName = std::move(sceneName)]() mutable {
         // The package's own folder first, so two packages can each carry a scene of the same name.
-        if (!UnsafeRelativePath(packagePath)) {
-            if (const auto folder = ResolveBuiltin(packagePath)) {
-                for (const fs::path& file : FilesIn(*folder)) {
-                    const std::string fileName = file.filename().string();
-                    if (AssetKindOfFile(fileName) == AssetKind::Scene && AssetNameOfFile(fileName) == sceneName) {
-                        request.Complete(ReadBuiltin(packagePath + "/" + sceneName, AssetKind::Scene));
-                        return;
-                    }
-                }
+        for (const std::string& folder : {packagePath, std::string(".")}) {
+            if (UnsafeRelativePath(folder)) continue;
+            const auto resolved = ResolveBuiltin(folder);
+            if (!resolved) continue;
+            for (const std::string& relative : FilesUnder(*resolved)) {
+                const std::string fileName = FileNameOf(relative);
+                if (AssetKindOfFile(fileName) != AssetKind::Scene || AssetNameOfFile(fileName) != sceneName) continue;
+                const size_t slash = relative.find_last_of('/');
+                const std::string sub = slash == std::string::npos ? "" : "/" + relative.substr(0, slash);
+                request.Complete(ReadBuiltin(folder + sub + "/" + sceneName, AssetKind::Scene));
+                return;
             }
         }
-        const auto root = ResolveBuiltin(".");
-        std::vector<fs::path> matches;
-        std::error_code ec;
-        if (root) {
-            for (fs::recursive_directory_iterator it(*root, ec), end; !ec && it != end; it.increment(ec)) {
-                const std::string fileName = it->path().filename().string();
-                if (AssetKindOfFile(fileName) == AssetKind::Scene && AssetNameOfFile(fileName) == sceneName &&
-                    it->is_regular_file(ec))
-                    matches.push_back(it->path());
-            }
-        }
-        std::sort(matches.begin(), matches.end());
-        if (matches.empty()) {
-            Log::Warning("assets: no built-in scene '", sceneName, "'");
-            request.Complete(nullptr);
-            return;
-        }
-        const std::string relative = fs::relative(matches.front().parent_path(), *root, ec).string();
-        request.Complete(ReadBuiltin(relative + "/" + sceneName, AssetKind::Scene));
+        Log::Warning("assets: no built-in scene '", sceneName, "'");
+        request.Complete(nullptr);
     });
     return request;
 }

@@ -5,8 +5,9 @@
 // assets, named by file name (see Asset.h for the kinds). The built-in store is
 // the content directory, laid out on the same package paths
 // ("AssetBundles/InApp/Message/US_msg_game.txt"). A package path names one
-// folder; the folder's own files are the package (sub-folders are packages of
-// their own).
+// folder; the package is every asset file in it and below it, in the order of
+// their paths relative to the folder ("Menus/Canvas_License.template.json").
+// Assets are found by name, in that order, whichever sub-folder holds them.
 //
 // Opening and reading run on one worker thread; every call here returns at once
 // with an AsyncRequest that the logic thread polls once per tick. Nothing ever
@@ -81,9 +82,10 @@ public:
     // Every asset of the package, in archive order.
     AsyncRequest<std::vector<AssetPtr>> LoadAllAssetsAsync(const PackagePtr& package);
 
-    // The built-in store. `path` is a package path and asset name ("AssetBundles/InApp/Message/US_msg_game").
+    // The built-in store. `path` is a package path and asset name ("AssetBundles/InApp/Message/US_msg_game");
+    // the asset may sit in a sub-folder of the package.
     AsyncRequest<AssetPtr> LoadBuiltinAsync(std::string path, AssetKind kind);
-    // All assets of a kind (any kind when none) in one package folder, read now, sorted by file name.
+    // All assets of a kind (any kind when none) in one package folder and below, read now.
     std::vector<AssetPtr> LoadAllBuiltin(std::string_view packagePath, std::optional<AssetKind> kind);
     // A built-in scene by name: first in the package folder, then anywhere in the store.
     AsyncRequest<AssetPtr> LoadBuiltinSceneAsync(std::string packagePath, std::string sceneName);
