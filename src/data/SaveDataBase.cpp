@@ -45,7 +45,7 @@ bool WriteWhole(const fs::path& target, const std::vector<uint8_t>& bytes, std::
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fdatasync(fd) != 0 || ::close(fd) != 0) {
         error = std::string("cannot flush ") + temp.string() + ": " + std::strerror(errno);
         ::unlink(temp.c_str());
         return false;
@@ -55,12 +55,8 @@ bool WriteWhole(const fs::path& target, const std::vector<uint8_t>& bytes, std::
         ::unlink(temp.c_str());
         return false;
     }
-    // The rename itself lives in the directory; flush that too (best effort).
-    const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The directory is not flushed: should the power fail before the rename
+    // reaches the disk, the previous save is still there, whole.
     return true;
 }
 

@@ -85,7 +85,12 @@ struct Promise {
 }  // namespace detail
 
 struct Routine::promise_type : detail::Promise {
+#if defined(__cpp_lib_source_location)
     promise_type(std::source_location where = std::source_location::current()) { function = where.function_name(); }
+#else
+    // clang 14 with this standard library has no source_location; the builtin names the same function.
+    promise_type(const char* where = __builtin_FUNCTION()) { function = where; }
+#endif
     Routine get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
