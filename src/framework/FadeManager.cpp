@@ -1,5 +1,8 @@
 #include "framework/FadeManager.h"
 
+#include "framework/Fade.h"
+#include "framework/PieFade.h"
+
 namespace Kelvo {
 namespace {
 constexpr size_t kFadeCount = static_cast<size_t>(eFadeType::Max);
@@ -61,6 +64,21 @@ void FadeManager::AddFade(eFadeType fade_type, FadeBase* fade) {
 void FadeManager::RemoveFade(eFadeType fade_type) {
     const auto index = static_cast<size_t>(fade_type);
     if (index < _fades.size()) _fades[index].reset();
+}
+
+void FadeManager::AddFades(engine::SceneObject& root) {
+    std::vector<Fade*> colours;
+    root.GetComponentsInChildren<Fade>(colours, true);
+    std::vector<PieFade*> pies;
+    root.GetComponentsInChildren<PieFade>(pies, true);
+    if (!colours.empty()) {
+        AddFade(eFadeType::Color, colours.front());
+        colours.front()->sceneObject().SetActive(false);
+    }
+    if (!pies.empty()) {
+        AddFade(eFadeType::Pie, pies.front());
+        pies.front()->sceneObject().SetActive(false);
+    }
 }
 
 }  // namespace Kelvo

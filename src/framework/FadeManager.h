@@ -31,6 +31,9 @@ public:
     }
     void AddFade(eFadeType fade_type, FadeBase* fade);
     void RemoveFade(eFadeType fade_type);
+    // Registers the first colour fade and the first pie wipe found under the object
+    // (a fade canvas loaded at start-up); each fade starts hidden.
+    void AddFades(engine::SceneObject& root);
 
     void Awake() override;
 

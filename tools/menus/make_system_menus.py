@@ -91,6 +91,8 @@ def pop_tweens(target="Root"):
     ]
 
 
+# Drawing order: screens below 1000, the fades at 1000, and the system dialogs above
+# them, since the consent and the error dialog can come up while a fade covers the game.
 def screen(name, menu_type, menu_fields, panel_children, sorting, panel_size=(920, 1100), panel_pos=(0, 0),
            dim=DIM, extra_tweens=(), backdrop=None):
     """A full-screen menu: dim backdrop, a rounded panel in "Root", and the input mask last (frontmost)."""
@@ -137,7 +139,7 @@ def common():
         "_onlyok_button": "Root/Panel/OnlyOk/Button_Ok", "_yes_button": "Root/Panel/YesBack/Button_Yes",
         "_back_button": "Root/Panel/YesBack/Button_Back",
     }
-    return screen("Canvas_Common", "Menu_Common", fields, panel, sorting=400)
+    return screen("Canvas_Common", "Menu_Common", fields, panel, sorting=1200)
 
 
 def error():
@@ -153,7 +155,7 @@ def error():
     on_open = [tween("Tween_Rotation", "on_open_menu", 0.6,
                      {"_target_transform": "Root/Panel/Plug_Right", "_from": [0, 0, -8], "_to": [0, 0, 8],
                       "_play_type": "PingPong"})]
-    return screen("Canvas_Error", "Menu_Error", {"_ok_button": "Root/Panel/Button_Ok"}, panel, sorting=500,
+    return screen("Canvas_Error", "Menu_Error", {"_ok_button": "Root/Panel/Button_Ok"}, panel, sorting=1300,
                   panel_size=(920, 900), extra_tweens=on_open)
 
 
@@ -181,7 +183,7 @@ def policy():
     fields = {"_agree_button": "Root/Panel/Button_Agree", "_policy_button": "Root/Panel/Button_Policy",
               "_terms_button": "Root/Panel/Button_Terms"}
     backdrop = node("Backdrop", [stretch(), image(SKY)])
-    return screen("Canvas_Policy", "Menu_Policy", fields, panel, sorting=450, panel_size=(940, 1340),
+    return screen("Canvas_Policy", "Menu_Policy", fields, panel, sorting=1100, panel_size=(940, 1340),
                   extra_tweens=on_open, backdrop=backdrop)
 
 

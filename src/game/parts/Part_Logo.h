@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/AssetBundleLoader.h"
 #include "framework/PartBase.h"
 
 // Start of the program: messages, start-up menus, sounds, the shared resource
@@ -18,6 +19,7 @@ public:
 private:
     Kelvo::Routine _LoadMessages();
     Kelvo::Routine _LoadStartupMenus();
+    Kelvo::Routine _LoadFades(Kelvo::AssetBundleLoader::Ptr loader);
     Kelvo::Routine _LoadResources();
     Kelvo::Routine _LoadSaveData();
     Kelvo::Routine _HoldOnPolicy();
