@@ -177,7 +177,7 @@ def leg(side, trousers, shoes):
 def body(skin_id):
     shirt, trousers, skin, hair_colour, hair_shape, extra, extra_colour, shoes = SKINS[skin_id]
     head_extras = [] if extra == "scarf" else accessory(extra, extra_colour)
-    head = {"name": "Head", "position": [0, 0.45, 0],
+    head = {"name": "Head", "position": [0, 0.41, 0],
             "components": [
                 {"type": "Rigidbody", "fields": {"mass": 1.2, "isKinematic": True, "angularDrag": 0.5, "drag": 0.05}},
                 {"type": "SphereCollider", "fields": {"radius": 0.26, "center": [0, 0.24, 0]}},

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/Viewer.h"
 #include "data/GameConstant.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Script.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/EventSystem.h"
@@ -37,6 +39,15 @@ engine::Paths ResolvePaths(const Options& options) {
                                                                           : exeDir + "/../content";
 #endif
     return paths;
+}
+
+int RunAndSaveScreenshot(engine::Engine& engine, const Options& options) {
+    const int code = engine.Run();
+    if (code == 0 && !options.screenshot.empty() && !engine.renderer().SaveScreenshot(options.screenshot)) {
+        engine::Log::Error("cannot save screenshot '", options.screenshot, "'");
+        return 4;
+    }
+    return code;
 }
 
 }  // namespace
@@ -92,8 +103,16 @@ int RunGame(const Options& options) {
         engine.SetScript(std::move(script));
     }
 
+    // One physics world for the run; the loop steps it after the fixed-step hooks.
+    engine::PhysicsWorld physics(world);
+    engine.SetPhysics(&physics);
+
     // Every component type templates may name, before the first template loads.
     RegisterGameComponents();
+    if (!options.viewer.empty()) {
+        if (!BuildViewer(world, options.viewer)) return 2;
+        return RunAndSaveScreenshot(engine, options);
+    }
     // The start-up scene: the part manager, which begins with the logo part.
     RegisterGameParts();
     // The start-up scene also carries the settings every part reads.
@@ -103,12 +122,7 @@ int RunGame(const Options& options) {
     auto* parts = world.CreateObject("PartManager")->AddComponent<Kelvo::PartManager>();
     parts->startPart = Kelvo::PartDefinitions::ePart::Logo;
 
-    const int code = engine.Run();
-    if (code == 0 && !options.screenshot.empty() && !engine.renderer().SaveScreenshot(options.screenshot)) {
-        engine::Log::Error("cannot save screenshot '", options.screenshot, "'");
-        return 4;
-    }
-    return code;
+    return RunAndSaveScreenshot(engine, options);
 }
 
 }  // namespace app

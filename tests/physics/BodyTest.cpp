@@ -80,11 +80,11 @@ TEST(Bodies, EveryBodyIsAFigureOfTenJointedParts) {
                       [](const std::string& m) { return m.find("characterskin_00") != std::string::npos; }),
                   materials.end());
         looks.push_back(materials);
-        // Standing on the ground, about a metre and a third tall, the head as big as the torso.
+        // Standing on the ground, about 1.3 m tall, the head as big as the torso.
         physics.SyncTransforms();
         RaycastHit top;
         ASSERT_TRUE(physics.Raycast(root->transform().position() + Vec3(0, 3, 0), {0, -1, 0}, 5.0f, top));
-        EXPECT_NEAR(top.point.y, 1.35f, 0.05f);
+        EXPECT_NEAR(top.point.y, 1.31f, 0.05f);
         world.DestroyImmediate(root);
     }
     // No two skins dress alike.
