@@ -38,7 +38,8 @@
 //                             "Root/Child" below it; in a scene file, starting with a root's
 //                             name), or null
 //   Ref<C>, C a component     the same path; the copy's first C on that object
-//   TemplateRef               the name of another template, or an inline object tree
+//   TemplateRef               the name of another template, or an inline object tree; a name
+//                             that finds nothing leaves it empty (with the name kept)
 // References are remapped on instantiation: a copy's references point into that copy.
 #include <cstdint>
 #include <functional>
@@ -93,7 +94,7 @@ public:
     virtual std::optional<size_t> FindObject(std::string_view path) = 0;
     // Whether the prototype object carries a component for which isA holds.
     virtual bool ObjectHasComponent(size_t index, bool (*isA)(const Component*)) = 0;
-    // Another template by name (never fails the read; a miss is logged).
+    // Another template by name (never fails the read; the user of the field decides about a miss).
     virtual TemplateRef ResolveTemplate(std::string_view name) = 0;
     // A template written inline in a field.
     virtual std::shared_ptr<const Template> ReadInlineTemplate(const nlohmann::json& tree) = 0;

@@ -100,10 +100,8 @@ public:
     TemplateRef ResolveTemplate(std::string_view name) override {
         TemplateRef ref;
         ref.name = std::string(name);
+        // A miss is left to the user of the field, which knows whether it can do without.
         ref.ptr = Resolve(name);
-        if (!ref.ptr && !nestedFailed_)
-            Log::Warning("template '", out_.source_, "': object '", currentNode_ ? NodePath(*currentNode_) : "",
-                         "', field '", FieldPathText(), "': no template named '", name, "'");
         return ref;
     }
 

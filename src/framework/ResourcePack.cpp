@@ -8,12 +8,20 @@
 
 namespace Kelvo {
 
+std::string ObjectPool::name() const {
+    if (const engine::Template* t = template_.get()) return t->name();
+    const size_t slash = template_.name.rfind('/');
+    return slash == std::string::npos ? template_.name : template_.name.substr(slash + 1);
+}
+
 void ResourcePack::Awake() {
     _instance = this;
+    std::string missing;
+    for (const ObjectPool& pool : _resource_table)
+        if (!pool.template_) missing += (missing.empty() ? "" : ", ") + pool.name();
+    if (!missing.empty()) engine::Log::Warning("resource pack: no template for the pools ", missing);
     for (ObjectPool& pool : _resource_table) {
-        if (pool.prewarm <= 0) continue;
-        // A missing template has been logged where the scene names it; its pool stays empty.
-        if (!pool.template_) continue;
+        if (pool.prewarm <= 0 || !pool.template_) continue;
         engine::SceneObject* parent = pool.parent.get();
         // Hidden before anything wakes: like objects saved hidden in a scene, they wake when first shown.
         world().BeginBatch();

@@ -30,7 +30,8 @@ struct ObjectPool {
     std::vector<engine::Ref<engine::SceneObject>> list;
     int prewarm = 0;
 
-    const std::string& name() const { return template_.name; }
+    // The template's own name; while it is missing, the last part of the name it was written with.
+    std::string name() const;
 };
 
 class ResourcePack : public engine::Component {

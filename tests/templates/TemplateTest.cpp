@@ -344,7 +344,6 @@ TEST_F(TemplateTest, MissingTemplateRefKeepsItsNameAndTheLoadGoesOn) {
     auto* s = prototype->Instantiate(world_)->GetComponent<Sample>();
     EXPECT_EQ(s->prefab.name, "Gone");
     EXPECT_FALSE(s->prefab);
-    EXPECT_NE(log_.find("no template named 'Gone'"), std::string::npos) << log_;
 }
 
 TEST_F(TemplateTest, SceneFilesAddEveryRootUnderItsOwnName) {
