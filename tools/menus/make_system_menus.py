@@ -63,15 +63,23 @@ def node(name, components, children=(), active=True):
     return n
 
 
+def body(name, value, size=50, box=(780, 300), pos=(0, 0), align="MiddleCenter"):
+    """Running text on a cream panel: ink, so that longer sentences stay easy to read."""
+    return node(name, [rect(size=box, pos=pos)] + text(value, size=size, color=INK, align=align, outline=0))
+
+
 def label(name, value, size=56, bold=True, box=(600, 120), pos=(0, 0), **kw):
     return node(name, [rect(size=box, pos=pos)] + text(value, size=size, bold=bold, **kw))
 
 
 def button(name, caption, primary=True, size=(560, 170), pos=(0, 0), caption_name="Text", caption_size=60):
     colour = STRAWBERRY if primary else WHITE
+    # Secondary buttons are white, so their captions are ink rather than outlined white.
+    caption_style = {} if primary else {"color": INK, "outline": 0}
     return node(name, [rect(size=size, pos=pos), image(colour, radius=size[1] / 2, edge=14),
                        {"type": "Button", "fields": {"pressedScale": 0.92}}],
-                [label(caption_name, caption, size=caption_size, box=(size[0] - 40, size[1] - 30), pos=(0, 6))])
+                [label(caption_name, caption, size=caption_size, box=(size[0] - 40, size[1] - 30), pos=(0, 6),
+                       **caption_style)])
 
 
 def tween(kind, group, duration, fields, ease="smooth", ignore_timescale=True):
@@ -99,7 +107,8 @@ def screen(name, menu_type, menu_fields, panel_children, sorting, panel_size=(92
     children = []
     if backdrop:
         children.append(backdrop)
-    children.append(node("Dim", [stretch(), image(dim)]))
+    if dim:
+        children.append(node("Dim", [stretch(), image(dim)]))
     children.append(node("Root", [rect(size=(0, 0), anchor_min=(0, 0), anchor_max=(1, 1))], [
         node("Panel", [rect(size=panel_size, pos=panel_pos), image(CREAM, radius=56, edge=22)], panel_children)]))
     children.append(node("Mask", [stretch(), {"type": "BlockingGraphic", "fields": {"raycastTarget": False}}]))
@@ -124,7 +133,7 @@ def common():
     panel = [
         node("Title", [rect(size=(760, 150), pos=(0, top)), image(STRAWBERRY, radius=75, edge=14)],
              [label("Text", "Notice", size=68, box=(700, 120), pos=(0, 8))]),
-        label("Message", "", size=52, bold=False, box=(780, 520), pos=(0, 60), outline=5),
+        body("Message", "", size=52, box=(780, 520), pos=(0, 60)),
         node("OnlyOk", [rect(size=(860, 200), pos=(0, -400))], [button("Button_Ok", "OK")]),
         node("YesBack", [rect(size=(860, 200), pos=(0, -400))], [
             button("Button_Back", "Back", primary=False, size=(380, 170), pos=(-205, 0)),
@@ -148,8 +157,8 @@ def error():
         # A little unplugged cable: two rounded plugs that do not meet.
         node("Plug_Left", [rect(size=(150, 90), pos=(-110, 150)), image(SKY, radius=30, edge=10)]),
         node("Plug_Right", [rect(size=(150, 90), pos=(110, 150)), image(SKY, radius=30, edge=10)]),
-        label("Message", "We couldn't reach the internet.\nPlease check your connection\nand try again.",
-              size=50, bold=False, box=(780, 300), pos=(0, -60), outline=5),
+        body("Message", "We couldn't reach the internet.\nPlease check your connection\nand try again.",
+             box=(780, 300), pos=(0, -60)),
         button("Button_Ok", "OK", pos=(0, -300)),
     ]
     on_open = [tween("Tween_Rotation", "on_open_menu", 0.6,
@@ -168,10 +177,10 @@ def policy():
             node("Cream", [rect(size=(260, 190), pos=(0, 20)), image(WHITE, radius=95, edge=0)]),
             node("Cherry", [rect(size=(90, 90), pos=(0, 120)), image(STRAWBERRY, radius=45, edge=8)]),
         ]),
-        label("Message",
-              "Before you start throwing pies,\nplease read our Privacy Policy\nand Terms of Use.\n\n"
-              "Tap \"Agree\" if you accept them.",
-              size=48, bold=False, box=(800, 420), pos=(0, -10), outline=5),
+        body("Message",
+             "Before you start throwing pies,\nplease read our Privacy Policy\nand Terms of Use.\n\n"
+             "Tap \"Agree\" if you accept them.",
+             size=50, box=(820, 420), pos=(0, -20)),
         button("Button_Policy", "Privacy Policy", primary=False, size=(390, 130), pos=(-205, -300),
                caption_size=44),
         button("Button_Terms", "Terms of Use", primary=False, size=(390, 130), pos=(205, -300), caption_size=44),
@@ -182,9 +191,12 @@ def policy():
                       "_play_type": "PingPong"})]
     fields = {"_agree_button": "Root/Panel/Button_Agree", "_policy_button": "Root/Panel/Button_Policy",
               "_terms_button": "Root/Panel/Button_Terms"}
-    backdrop = node("Backdrop", [stretch(), image(SKY)])
+    clouds = [node("Cloud_%d" % i, [rect(size=size, pos=pos), image("#FFFFFFCC", radius=size[1] / 2)])
+              for i, (size, pos) in enumerate([((360, 120), (-330, 830)), ((260, 90), (360, 760)),
+                                               ((300, 100), (-380, -800)), ((380, 130), (300, -860))])]
+    backdrop = node("Backdrop", [stretch(), image(SKY)], clouds)
     return screen("Canvas_Policy", "Menu_Policy", fields, panel, sorting=1100, panel_size=(940, 1340),
-                  extra_tweens=on_open, backdrop=backdrop)
+                  extra_tweens=on_open, backdrop=backdrop, dim=None)
 
 
 LICENSE_TEXT = (
@@ -204,7 +216,7 @@ def license_menu():
                         {"type": "ScrollRect", "fields": {"content": "Root/Panel/Scroll/Content",
                                                           "viewport": "Root/Panel/Scroll", "horizontal": False}}],
              [node("Content", [rect(size=(780, 1500), anchor_min=(0.5, 1), pivot=(0.5, 1), pos=(0, -20))],
-                   [node("Text", [stretch()] + text(LICENSE_TEXT, size=40, align="UpperCenter", outline=4))])]),
+                   [node("Text", [stretch()] + text(LICENSE_TEXT, size=40, color=INK, align="UpperCenter", outline=0))])]),
         button("Button_Close", "Close", pos=(0, -650)),
     ]
     fields = {"_scroll_rect": "Root/Panel/Scroll", "_close_button": "Root/Panel/Button_Close"}
@@ -215,8 +227,7 @@ def app_review():
     stars = [node("Star_%d" % i, [rect(size=(110, 110), pos=(-240 + 120 * i, 190)), image(SUN, radius=55, edge=10)])
              for i in range(5)]
     panel = [ribbon("Enjoying Pie Party?", width=820, pos=(0, 420))] + stars + [
-        label("Message", "If you like the game, a review\nin the store helps a lot!", size=50, bold=False,
-              box=(800, 220), pos=(0, 10), outline=5),
+        body("Message", "If you like the game, a review\nin the store helps a lot!", box=(800, 220), pos=(0, 10)),
         button("Button_Review", "Write a review", size=(640, 170), pos=(0, -200)),
         button("Button_Close", "Not now", primary=False, size=(480, 140), pos=(0, -390), caption_size=50),
     ]
