@@ -3,9 +3,11 @@
 #include "data/MasterDataManager.h"
 #include "data/SaveDataHolder.h"
 #include "engine/Log.h"
+#include "engine/Template.h"
 #include "engine/World.h"
 #include "framework/AssetBundleLoader.h"
 #include "framework/Co.h"
+#include "framework/FadeManager.h"
 #include "framework/MenuManager.h"
 #include "framework/MessageManager.h"
 #include "framework/PartManager.h"
@@ -42,8 +44,31 @@ Routine Part_Logo::_LoadStartupMenus() {
     auto loader = Kelvo::AssetBundleLoader::Create("AssetBundles/InApp/Part/Logo");
     Kelvo::AssetBundleLoader::Scope release{loader};  // also when a menu load fails
     co_yield *loader;
-    Missing("start-up menus (logo, common, policy, error)");
+    co_yield _LoadFades(loader);
+    Kelvo::MenuManager* menus = Kelvo::MenuManager::instance();
+    for (const char* name : {"Canvas_Logo", "Canvas_Common", "Canvas_Policy", "Canvas_Error"}) {
+        // The logo goes with this part; the dialogs stay with the menu manager for the whole run.
+        engine::SceneObject* parent = std::string_view(name) == "Canvas_Logo" ? menuRoot() : nullptr;
+        co_yield menus->Load(loader, name, parent);
+        Kelvo::MenuBase* menu = nullptr;
+        if (menus->TryGet<Kelvo::MenuBase>(name, menu) && menu) co_yield menu->Initialize();
+    }
     loader->Dispose();
+}
+
+Routine Part_Logo::_LoadFades(Kelvo::AssetBundleLoader::Ptr loader) {
+    std::shared_ptr<const engine::TemplateAsset> asset;
+    co_yield loader->LoadAssetRoutine<engine::TemplateAsset>(
+        "Canvas_Fade", [&asset](std::shared_ptr<const engine::TemplateAsset> loaded) { asset = std::move(loaded); });
+    engine::TemplatePtr prototype = asset ? engine::LoadTemplate(asset) : nullptr;
+    if (!prototype) {
+        Missing("screen fades");
+        co_return;
+    }
+    // Under the fade manager, so the fades outlive this part like the manager does.
+    Kelvo::FadeManager* fades = Kelvo::FadeManager::instance();
+    if (engine::SceneObject* canvas = prototype->InstantiateNamed(world(), &fades->sceneObject(), "Canvas_Fade"))
+        fades->AddFades(*canvas);
 }
 
 Routine Part_Logo::_LoadResources() {
