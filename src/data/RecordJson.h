@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace record_json {
@@ -17,7 +18,10 @@ struct Writer {
     ordered& out;
     template <typename T>
     void operator()(const char* key, const T& value) {
-        out[key] = value;
+        if constexpr (std::is_enum_v<T>)
+            out[key] = static_cast<std::underlying_type_t<T>>(value);
+        else
+            out[key] = value;
     }
     template <typename Sub>
     void operator()(const char* key, const std::vector<Sub>& list) {
@@ -74,6 +78,12 @@ struct Reader {
     }
     void operator()(const char* key, int64_t& field) {
         if (const plain* v = Get(key)) field = ReadInteger<int64_t>(key, *v);
+    }
+    // Enumerations are stored as their numbers.
+    template <typename Enum>
+        requires std::is_enum_v<Enum>
+    void operator()(const char* key, Enum& field) {
+        if (const plain* v = Get(key)) field = static_cast<Enum>(ReadInteger<std::underlying_type_t<Enum>>(key, *v));
     }
     template <typename Sub>
     void operator()(const char* key, std::vector<Sub>& list) {

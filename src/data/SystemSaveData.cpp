@@ -57,7 +57,7 @@ void SystemSaveData::OnLoaded() {
     if (!skinList.empty()) return;
     isAgreePolicy = false;
     firstLocalNoticed = false;
-    language = 1;  // US
+    language = Kelvo::MessageManager::eLanguage::US;
     option_flag = 0;
     stage = 1;
     level = 1;

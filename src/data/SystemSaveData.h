@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/SaveDataBase.h"
+#include "framework/MessageManager.h"
 
 // One entry of the skin collection.
 class SaveData_Skin : public SaveDataBase {
@@ -32,7 +33,7 @@ public:
     std::string username = "Player1";
     bool firstLocalNoticed = true;
     int32_t andFirstLocalNoticedID = 0;
-    int32_t language = 1;  // MessageManager::eLanguage: US
+    Kelvo::MessageManager::eLanguage language = Kelvo::MessageManager::eLanguage::US;
     int32_t option_flag = 0;
     int32_t last_login_day = 0;
     int32_t last_spin_day = 0;

@@ -60,7 +60,7 @@ SystemSaveData FilledRecord() {
     d.username = "Pat \"the pie\" \xC3\xA9";
     d.firstLocalNoticed = false;
     d.andFirstLocalNoticedID = 77;
-    d.language = 2;
+    d.language = Kelvo::MessageManager::eLanguage::KO;
     d.option_flag = 3;
     d.last_login_day = 20261223;
     d.last_spin_day = 20261222;
