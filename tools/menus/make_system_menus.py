@@ -200,12 +200,12 @@ def policy():
 
 
 LICENSE_TEXT = (
-    "Pie Party is built with these libraries and assets.\nThank you to their authors.\n\n"
+    "Pie Party is made with these\nlibraries and this font.\nThank you to their authors!\n\n"
     "SDL2 - zlib licence\nlibepoxy - MIT licence\nBullet Physics - zlib licence\n"
     "OpenAL Soft - LGPL 2 or later\nnlohmann/json - MIT licence\nOpenSSL - Apache licence 2.0\n"
     "GLM - MIT licence\nstb - public domain / MIT\nlibzip - BSD 3-clause licence\n"
-    "Comfortaa font - SIL Open Font Licence 1.1\n\n"
-    "The full licence texts ship with each package\nin /usr/share/doc.")
+    "Comfortaa - SIL Open Font\nLicence 1.1\n\n"
+    "The full licence texts come\nwith each package in\n/usr/share/doc.")
 
 
 def license_menu():
