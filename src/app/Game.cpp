@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Script.h"
+#include "engine/assets/PackageStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SdlPlatform.h"
@@ -86,6 +87,8 @@ int RunGame(const Options& options) {
 
     engine::World& world = engine.world();
     world.paths() = ResolvePaths(options);
+    // Headless runs are repeatable frame for frame, so their asset loads finish in the frame they start.
+    world.packages().SetRunInline(options.headless);
     if (!options.events.empty() && !world.events().Open(options.events)) {
         engine::Log::Error("cannot write events to '", options.events, "'");
         return 2;

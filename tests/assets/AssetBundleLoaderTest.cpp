@@ -198,6 +198,20 @@ TEST_F(LoaderTest, ARoutineWaitsOnTheLoaderWhileItOpens) {
     loader->Dispose();
 }
 
+TEST_F(LoaderTest, InlineLoadsFinishInTheFrameTheyAreAskedFor) {
+    // Headless runs use this, so a run takes the same frames however busy the machine is.
+    world().packages().SetRunInline(true);
+    WritePackage("AssetBundles/InApp/Message", {{"US_msg_game.txt", "1|packed"}});
+    auto loader = AssetBundleLoader::Create("AssetBundles/InApp/Message");
+    EXPECT_FALSE(loader->keepWaiting());
+    ASSERT_TRUE(loader->isAssetBundle());
+    std::string text;
+    const Routine load = Co::Run(loader->LoadAssetRoutine<engine::TextAsset>("US_msg_game", [&](TextPtr t) { text = t->text(); }));
+    EXPECT_FALSE(Co::IsRun(load));
+    EXPECT_EQ(text, "1|packed");
+    loader->Dispose();
+}
+
 // Content never reads outside its directories, whatever the path says.
 TEST_F(LoaderTest, PathsThatLeaveTheirDirectoryAreRefused) {
     // Real files just outside both directories, so a load that escaped would find something.

@@ -183,6 +183,10 @@ PackageStore::~PackageStore() {
 }
 
 void PackageStore::Post(std::function<void()> job) {
+    if (runInline_) {
+        job();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));

@@ -97,6 +97,10 @@ public:
 
     // Tests: while held, the worker takes no new job, so "still opening" can be observed.
     void HoldWorker(bool hold);
+    // Runs every job at once on the calling thread instead of the worker. Headless runs use it:
+    // with a simulated clock a load must take the same frames on every run, however busy the machine.
+    void SetRunInline(bool run_inline) { runInline_ = run_inline; }
+    bool runInline() const { return runInline_; }
 
 private:
     void Post(std::function<void()> job);
@@ -109,6 +113,7 @@ private:
     std::deque<std::function<void()>> jobs_;
     bool stopping_ = false;
     bool held_ = false;
+    bool runInline_ = false;
     std::thread worker_;
 };
 
