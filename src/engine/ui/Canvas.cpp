@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <typeinfo>
 
 #include "engine/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -136,6 +138,9 @@ void Visit(SceneObject& object, const NodeLayout& layout, Inherited state, bool 
     for (const auto& c : object.components()) {
         Component* component = c.get();
         if (!component->enabled() || component->isDestroying()) continue;
+        // The most common components of a UI node need no further look.
+        const std::type_info& type = typeid(*component);
+        if (type == typeid(RectTransform) || type == typeid(Button)) continue;
         if (auto* g = dynamic_cast<Graphic*>(component)) {
             if (!graphic) graphic = g;
         } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
@@ -169,9 +174,18 @@ void Visit(SceneObject& object, const NodeLayout& layout, Inherited state, bool 
     for (Transform* child : object.transform().children()) {
         SceneObject& c = child->sceneObject();
         if (!c.activeSelf()) continue;
+        RectTransform* rt = nullptr;
+        LayoutGroup* group = nullptr;
+        for (const auto& component : c.components()) {
+            const std::type_info& type = typeid(*component);
+            if (type == typeid(RectTransform))
+                rt = static_cast<RectTransform*>(component.get());
+            else if (type == typeid(LayoutGroup) && component->enabled())
+                group = static_cast<LayoutGroup*>(component.get());
+        }
         // Rows and grids place their children before the children are laid out.
-        if (auto* lg = c.GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->Apply();
-        Visit(c, LayoutChild(layout, c.GetComponent<RectTransform>(), c.transform()), state, false, out);
+        if (group) group->Apply();
+        Visit(c, LayoutChild(layout, rt, c.transform()), state, false, out);
     }
 }
 
