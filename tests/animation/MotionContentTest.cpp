@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/Template.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 
@@ -189,5 +193,37 @@ TEST(MotionContent, PosesReadAsIntended) {
             EXPECT_LT(std::hypot(moved[2].x, moved[2].z), 0.15f) << motion << " at " << t;
             EXPECT_LT(std::hypot(moved[3].x, moved[3].z), 0.15f) << motion << " at " << t;
         }
+    }
+}
+
+// The shipped bodies play the shipped motions: every joint of the machine is
+// found on them and a throw releases.
+TEST(MotionContent, ShippedBodiesPlayTheMotions) {
+    RegisterEngineComponents();
+    const std::string resource = std::string(PIE_SOURCE_DIR) + "/content/AssetBundles/InApp/Resource/";
+    for (const char* skin : {"Skin_01", "Skin_99"}) {
+        std::ifstream in(resource + skin + ".template.json");
+        if (!in) GTEST_SKIP() << "no body templates yet";
+        std::stringstream text;
+        text << in.rdbuf();
+        auto prototype = Template::Parse(text.str(), skin);
+        ASSERT_TRUE(prototype) << skin;
+        World world;
+        world.paths().contentDir = std::string(PIE_SOURCE_DIR) + "/content";
+        std::string log;
+        Log::Capture(&log);
+        SceneObject* body = prototype->Instantiate(world);
+        auto* animator = body->GetComponent<Animator>();
+        ASSERT_TRUE(animator) << skin;
+        ASSERT_TRUE(animator->controller()) << skin;
+        EXPECT_EQ(animator->rig().joints().size(), std::size(kJoints)) << skin;
+        for (const Rig::Joint& joint : animator->rig().joints()) EXPECT_TRUE(joint.object) << joint.name;
+        int released = 0;
+        animator->OnEvent("OnThrowTiming", [&] { ++released; });
+        animator->SetTrigger("Throw");
+        for (int i = 0; i < 30; ++i) animator->Advance(1.0f / 30.0f);
+        EXPECT_EQ(released, 1) << skin;
+        Log::Capture(nullptr);
+        EXPECT_EQ(log, "") << skin;
     }
 }

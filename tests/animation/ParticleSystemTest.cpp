@@ -164,7 +164,19 @@ TEST(ParticleSystem, DeactivatingClearsAndPlayOnAwakeStartsOnActivation) {
     system->sceneObject().SetActive(false);  // back to the pool
     EXPECT_FALSE(system->IsPlaying());
     system->sceneObject().SetActive(true);
+    Frame(world, 0.0f);
     EXPECT_EQ(system->particleCount(), 12u);
+}
+
+TEST(ParticleSystem, SystemBuiltInCodePlaysWithTheFieldsItWasGiven) {
+    World world;
+    SceneObject* object = world.CreateObject("Confetti");
+    auto* system = object->AddComponent<ParticleSystem>();  // plays on awake by default
+    system->bursts = {{0.0f, 9}};                           // set after it woke up
+    system->lifetime = {2.0f, 2.0f};
+    Frame(world, 0.1f);
+    EXPECT_EQ(system->particleCount(), 9u);
+    EXPECT_TRUE(system->IsPlaying());
 }
 
 TEST(ParticleSystem, LocalSpaceParticlesFollowTheirObject) {

@@ -21,7 +21,9 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
 }
 
 void ParticleSystem::OnEnable() {
-    if (playOnAwake) Play(false);
+    // Started on the first frame rather than here, so a system built in code
+    // has its fields set before its first burst goes out.
+    awakePlay_ = playOnAwake;
 }
 
 void ParticleSystem::OnDisable() {
@@ -31,6 +33,10 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
+    if (awakePlay_) {
+        awakePlay_ = false;
+        if (playOnAwake) Play(false);
+    }
     if (!emitting_ && particles_.empty()) return;
     const Time& time = world().time();
     Simulate(unscaledTime ? time.unscaledDeltaTime() : time.deltaTime());
@@ -38,6 +44,7 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Play(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& s) {
+        s.awakePlay_ = false;
         if (s.emitting_) return;
         if (s.randomSeed != 0)
             s.random_.seed(s.randomSeed);
@@ -55,6 +62,7 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     ForEach(withChildren, [behavior](ParticleSystem& s) {
+        s.awakePlay_ = false;
         s.emitting_ = false;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) s.particles_.clear();
     });

@@ -51,7 +51,7 @@ public:
     // Authored.
     float duration = 1.0f;  // emission time of one cycle
     bool looping = false;
-    bool playOnAwake = true;
+    bool playOnAwake = true;  // starts on its first frame after becoming active
     float startDelay = 0.0f;
     int maxParticles = 256;
     float rate = 0.0f;  // particles per second while emitting
@@ -115,6 +115,7 @@ private:
     std::vector<Particle> particles_;
     std::mt19937 random_;
     bool emitting_ = false;
+    bool awakePlay_ = false;  // playOnAwake is due on the next frame
     bool seeded_ = false;
     double cycleTime_ = 0.0;  // seconds into the current cycle (negative during the start delay)
     bool cycleStart_ = true;  // bursts at time 0 still to go

@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/animation/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -264,6 +266,7 @@ struct GlRenderer::State {
     std::unordered_set<GlTexture*> textures;
     UiMesh uiMesh;
     std::vector<UiNode> uiNodes;
+    std::vector<ParticleQuad> particleQuads;
 
     // Uniform locations of the mesh program.
     GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uMainTex = -1, uDecalTex = -1,
@@ -278,6 +281,7 @@ struct GlRenderer::State {
     GlTexture* Prepare(Texture& texture);
     void RenderCamera(World& world, Camera& camera, const std::vector<Canvas*>& canvases, Vec2 screen);
     void DrawScene(World& world, const Camera& camera);
+    void DrawParticles(World& world, const Camera& camera);
     void DrawSky(World& world);
     void DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize);
 };
@@ -601,9 +605,55 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const Item& item : transparent) draw(item);
+    DrawParticles(world, camera);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+namespace {
+// A white disc with a thin soft rim: particles read as round cartoon blobs in their own colour.
+const std::shared_ptr<Texture>& ParticleDot() {
+    static const std::shared_ptr<Texture> dot = [] {
+        constexpr int kSize = 64;
+        auto t = std::make_shared<Texture>(kSize, kSize);
+        t->name = "ParticleDot";
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (x + 0.5f) / kSize * 2.0f - 1.0f;
+                const float dy = (y + 0.5f) / kSize * 2.0f - 1.0f;
+                const float a = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) / 0.12f, 0.0f, 1.0f);
+                t->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, a));
+            }
+        return t;
+    }();
+    return dot;
+}
+}  // namespace
+
+// Particles go last, as round camera-facing quads that test depth but do not write it.
+void GlRenderer::State::DrawParticles(World& world, const Camera& camera) {
+    particleQuads.clear();
+    const Quat facing = camera.transform().rotation();
+    for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>())
+        if (system->isActiveAndEnabled() && camera.Sees(system->sceneObject().layer()))
+            BuildParticleQuads(*system, facing, particleQuads);
+    if (particleQuads.empty()) return;
+    GpuMesh* quad = Upload(Mesh::Primitive(PrimitiveType::Quad));
+    if (!quad) return;
+    glUniform1i(uMode, 1);
+    glUniform1i(uHasDecal, 0);
+    Bind(ParticleDot().get(), 0);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(quad->vao);
+    const glm::mat3 identity(1.0f);
+    glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(identity));
+    for (const ParticleQuad& q : particleQuads) {
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(q.model));
+        glUniform4f(uColor, q.color.r, q.color.g, q.color.b, q.color.a);
+        glDrawElements(GL_TRIANGLES, quad->count, GL_UNSIGNED_INT, nullptr);
+    }
 }
 
 void GlRenderer::State::DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize) {
