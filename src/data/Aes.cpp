@@ -43,12 +43,18 @@ EVP_CIPHER_CTX* Cipher() {
     return _aes_manage.get();
 }
 
-const uint8_t* KeyBytes() { return reinterpret_cast<const uint8_t*>(_aes_key_in_use.data()); }
-const uint8_t* IvBytes() { return reinterpret_cast<const uint8_t*>(_AES_IV.data()); }
+const uint8_t* KeyBytes() {
+    return reinterpret_cast<const uint8_t*>(_aes_key_in_use.data());
+}
+const uint8_t* IvBytes() {
+    return reinterpret_cast<const uint8_t*>(_AES_IV.data());
+}
 
 }  // namespace
 
-void Aes::Reset() { Reset(_AES_KEY); }
+void Aes::Reset() {
+    Reset(_AES_KEY);
+}
 
 void Aes::Reset(std::string_view key) {
     if (key.size() != 16) throw std::runtime_error("cipher key must be 16 bytes");
@@ -103,7 +109,8 @@ std::string Aes::ToBase64(const uint8_t* data, size_t size) {
 Aes::Bytes Aes::FromBase64(std::string_view text) {
     if (text.size() % 4 != 0) throw std::runtime_error("Base64 text length is not a multiple of 4");
     size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    if (!text.empty() && text.back() == '=')
+        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
     Bytes out;
     out.reserve(text.size() / 4 * 3);
     for (size_t i = 0; i < text.size(); i += 4) {
@@ -114,7 +121,8 @@ Aes::Bytes Aes::FromBase64(std::string_view text) {
             v[k] = pad ? 0 : DecodeChar(text[i + k]);
             if (v[k] < 0) throw std::runtime_error("not a Base64 character");
         }
-        const uint32_t n = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
+        const uint32_t n =
+            (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
         out.push_back(uint8_t(n >> 16));
         if (!(last && padding == 2)) out.push_back(uint8_t(n >> 8));
         if (!(last && padding >= 1)) out.push_back(uint8_t(n));
@@ -159,7 +167,8 @@ Aes::Bytes Aes::Decrypt(const Bytes& bytes, bool use_base64) {
     for (size_t offset = 0; offset < cipher->size(); offset += kChunk) {
         const size_t n = std::min(kChunk, cipher->size() - offset);
         int written = 0;
-        if (EVP_DecryptUpdate(ctx, _buffer.data(), &written, cipher->data() + offset, static_cast<int>(n)) != 1)
+        if (EVP_DecryptUpdate(ctx, _buffer.data(), &written, cipher->data() + offset, static_cast<int>(n)) !=
+            1)
             throw std::runtime_error("decryption failed");
         plain.insert(plain.end(), _buffer.begin(), _buffer.begin() + written);
     }

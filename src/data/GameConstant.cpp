@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr const char* kMotionNames[] = {"ThrowWait", "Throw",  "Dance00", "Dance01",   "Idle",
-                                        "Talk00",    "LookRight", "LookLeft", "Run00", "Walk00",
+constexpr const char* kMotionNames[] = {"ThrowWait", "Throw",     "Dance00",  "Dance01",   "Idle",
+                                        "Talk00",    "LookRight", "LookLeft", "Run00",     "Walk00",
                                         "Pass",      "PassWait",  "Sorry",    "LookAround"};
 static_assert(std::size(kMotionNames) == static_cast<size_t>(GameConstant::eCharacterMotion::Max));
 

@@ -20,8 +20,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (span <= 0.0f) return b.value;
     const float s = (time - a.time) / span;
     const float s2 = s * s, s3 = s2 * s;
-    return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * span * a.outTangent + (-2 * s3 + 3 * s2) * b.value +
-           (s3 - s2) * span * b.inTangent;
+    return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * span * a.outTangent +
+           (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * span * b.inTangent;
 }
 
 float ValueCurve::Evaluate(float time, float lerpFactor) const {
@@ -75,8 +75,12 @@ void ReadVector(const json& in, const std::string& key, Vec& out) {
         out[i] = in[i].get<float>();
     }
 }
-void Read(const json& in, const std::string& key, engine::Vec4& out) { ReadVector<4>(in, key, out); }
-void Read(const json& in, const std::string& key, engine::Vec3& out) { ReadVector<3>(in, key, out); }
+void Read(const json& in, const std::string& key, engine::Vec4& out) {
+    ReadVector<4>(in, key, out);
+}
+void Read(const json& in, const std::string& key, engine::Vec3& out) {
+    ReadVector<3>(in, key, out);
+}
 
 void Read(const json& in, const std::string& key, AnimationCurve& out) {
     if (!in.is_array()) Wrong(key, "a list of keys");
@@ -84,9 +88,9 @@ void Read(const json& in, const std::string& key, AnimationCurve& out) {
     for (const json& k : in) {
         if (!k.is_object()) Wrong(key, "a list of keys");
         CurveKey key_frame;
-        for (auto [name, field] : {std::pair{"time", &key_frame.time}, std::pair{"value", &key_frame.value},
-                                   std::pair{"inTangent", &key_frame.inTangent},
-                                   std::pair{"outTangent", &key_frame.outTangent}})
+        for (auto [name, field] :
+             {std::pair{"time", &key_frame.time}, std::pair{"value", &key_frame.value},
+              std::pair{"inTangent", &key_frame.inTangent}, std::pair{"outTangent", &key_frame.outTangent}})
             if (k.contains(name)) Read(k[name], key + "." + name, *field);
         if (!curve.keys.empty() && key_frame.time < curve.keys.back().time) Wrong(key, "in time order");
         curve.keys.push_back(key_frame);
@@ -108,7 +112,8 @@ void Read(const json& in, const std::string& key, ValueCurve& out) {
             }
         if (!found) Wrong(key + ".mode", "Constant, Curve, TwoCurves or TwoConstants");
     }
-    if (in.contains("curveMultiplier")) Read(in["curveMultiplier"], key + ".curveMultiplier", curve.curveMultiplier);
+    if (in.contains("curveMultiplier"))
+        Read(in["curveMultiplier"], key + ".curveMultiplier", curve.curveMultiplier);
     if (in.contains("curveMin")) Read(in["curveMin"], key + ".curveMin", curve.curveMin);
     if (in.contains("curveMax")) Read(in["curveMax"], key + ".curveMax", curve.curveMax);
     if (in.contains("constantMin")) Read(in["constantMin"], key + ".constantMin", curve.constantMin);

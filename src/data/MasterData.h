@@ -48,7 +48,8 @@ public:
         if (!other || other == &self()) return;
         auto& list = self().Rows();
         for (const auto& row : other->Rows()) {
-            const auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.id == row.id; });
+            const auto it =
+                std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.id == row.id; });
             if (it != list.end())
                 *it = row;
             else
@@ -143,7 +144,8 @@ public:
     const std::vector<PlayerStatusThrowPower>& Rows() const { return playerStatusThrowPower; }
 };
 
-class MasterData_PlayerStatusCoinRecoveryrate : public MasterData_Rows<MasterData_PlayerStatusCoinRecoveryrate> {
+class MasterData_PlayerStatusCoinRecoveryrate
+    : public MasterData_Rows<MasterData_PlayerStatusCoinRecoveryrate> {
 public:
     struct PlayerStatusCoinRecoveryrate {
         int32_t id = 0;

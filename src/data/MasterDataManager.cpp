@@ -30,7 +30,8 @@ private:
 
 MasterDataManager::MasterDataManager() {
     engine::Ref<MasterDataManager> self(this);
-    waitLoading = Kelvo::WaitWhile([self] { return self && self->isLoading(); }, "MasterDataManager.waitLoading");
+    waitLoading =
+        Kelvo::WaitWhile([self] { return self && self->isLoading(); }, "MasterDataManager.waitLoading");
 }
 
 int MasterDataManager::LoadMaxCountFor(unsigned processors) {

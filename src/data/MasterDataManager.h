@@ -46,7 +46,8 @@ public:
     // none, with the reason, for a text that is not that table.
     static constexpr size_t kTableCount = 11;
     static const char* TableFile(size_t index);
-    static std::unique_ptr<MasterData_Base> ParseTable(size_t index, std::string_view text, std::string& error);
+    static std::unique_ptr<MasterData_Base> ParseTable(size_t index, std::string_view text,
+                                                       std::string& error);
 
     // Registers a parsed table: merged into one of the same class when merging, else replacing it.
     void Register(std::unique_ptr<MasterData_Base> table, bool is_merge);

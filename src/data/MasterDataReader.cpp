@@ -148,7 +148,8 @@ std::unique_ptr<MasterData_Base> Parse(const char* array_key, std::string_view t
     }
     if (!in.is_object()) throw std::runtime_error("not a JSON object");
     const auto it = in.find(array_key);
-    if (it == in.end() || !it->is_array()) throw std::runtime_error(std::string("no row list '") + array_key + "'");
+    if (it == in.end() || !it->is_array())
+        throw std::runtime_error(std::string("no row list '") + array_key + "'");
     auto table = std::make_unique<Table>();
     for (const json& item : *it) {
         if (!item.is_object()) throw std::runtime_error("a row is not an object");
@@ -168,13 +169,16 @@ struct TableFile {
 const TableFile kTables[MasterDataManager::kTableCount] = {
     {"daily_spin", [](std::string_view t) { return Parse<MasterData_DailySpin>("dailySpin", t); }},
     {"skin", [](std::string_view t) { return Parse<MasterData_Skin>("skin", t); }},
-    {"skin_ads_count_step", [](std::string_view t) { return Parse<MasterData_SkinAdsCountStep>("skinAdsCountStep", t); }},
+    {"skin_ads_count_step",
+     [](std::string_view t) { return Parse<MasterData_SkinAdsCountStep>("skinAdsCountStep", t); }},
     {"skin_coin_gacha_step",
      [](std::string_view t) { return Parse<MasterData_SkinCoinGachaStep>("skinCoinGachaStep", t); }},
     {"player_status_pie_count",
      [](std::string_view t) { return Parse<MasterData_PlayerStatusPieCount>("playerStatusPieCount", t); }},
     {"player_status_throw_power",
-     [](std::string_view t) { return Parse<MasterData_PlayerStatusThrowPower>("playerStatusThrowPower", t); }},
+     [](std::string_view t) {
+         return Parse<MasterData_PlayerStatusThrowPower>("playerStatusThrowPower", t);
+     }},
     {"player_status_coin_recoveryrate",
      [](std::string_view t) {
          return Parse<MasterData_PlayerStatusCoinRecoveryrate>("playerStatusCoinRecoveryrate", t);
@@ -182,13 +186,16 @@ const TableFile kTables[MasterDataManager::kTableCount] = {
     {"level_data", [](std::string_view t) { return Parse<MasterData_LevelData>("levelData", t); }},
     {"stage_level_minimal_pie",
      [](std::string_view t) { return Parse<MasterData_StageLevelMinimalPie>("stageLevelMinimalPie", t); }},
-    {"bonus_level_data", [](std::string_view t) { return Parse<MasterData_BonusLevelData>("bonusLevelData", t); }},
+    {"bonus_level_data",
+     [](std::string_view t) { return Parse<MasterData_BonusLevelData>("bonusLevelData", t); }},
     {"stage_data", [](std::string_view t) { return Parse<MasterData_StageData>("stageData", t); }},
 };
 
 }  // namespace
 
-const char* MasterDataManager::TableFile(size_t index) { return index < kTableCount ? kTables[index].file : ""; }
+const char* MasterDataManager::TableFile(size_t index) {
+    return index < kTableCount ? kTables[index].file : "";
+}
 
 std::unique_ptr<MasterData_Base> MasterDataManager::ParseTable(size_t index, std::string_view text,
                                                                std::string& error) {
@@ -203,4 +210,3 @@ std::unique_ptr<MasterData_Base> MasterDataManager::ParseTable(size_t index, std
         return nullptr;
     }
 }
-

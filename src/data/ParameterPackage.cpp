@@ -9,9 +9,12 @@ std::shared_ptr<ParameterPackage> ParameterPackage::Open(const std::string& pack
     return package;
 }
 
-bool ParameterPackage::keepWaiting() const { return _loader && _loader->keepWaiting(); }
+bool ParameterPackage::keepWaiting() const {
+    return _loader && _loader->keepWaiting();
+}
 
-Kelvo::Routine ParameterPackage::LoadText(std::string file_name, std::function<void(const std::string*)> action) {
+Kelvo::Routine ParameterPackage::LoadText(std::string file_name,
+                                          std::function<void(const std::string*)> action) {
     if (!_loader) {
         if (action) action(nullptr);
         return Kelvo::Done();

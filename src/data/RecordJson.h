@@ -49,7 +49,8 @@ Int ReadInteger(const char* key, const plain& value) {
         return static_cast<Int>(v);
     }
     const int64_t v = value.get<int64_t>();
-    if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) WrongType(key, "in range");
+    if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max())
+        WrongType(key, "in range");
     return static_cast<Int>(v);
 }
 
@@ -81,9 +82,10 @@ struct Reader {
     }
     // Enumerations are stored as their numbers.
     template <typename Enum>
-        requires std::is_enum_v<Enum>
+    requires std::is_enum_v<Enum>
     void operator()(const char* key, Enum& field) {
-        if (const plain* v = Get(key)) field = static_cast<Enum>(ReadInteger<std::underlying_type_t<Enum>>(key, *v));
+        if (const plain* v = Get(key))
+            field = static_cast<Enum>(ReadInteger<std::underlying_type_t<Enum>>(key, *v));
     }
     template <typename Sub>
     void operator()(const char* key, std::vector<Sub>& list) {

@@ -90,7 +90,8 @@ Kelvo::Routine SaveDataBase::FileDelete(std::string path) {
     const std::string file = GetFilePath(path);
     if (!fs::remove(file, ec) || ec) {
         _result = eResult::Failed;
-        engine::Log::Warning("cannot delete save '", path, "' (", file, "): ", ec ? ec.message() : "not removed");
+        engine::Log::Warning("cannot delete save '", path, "' (", file,
+                             "): ", ec ? ec.message() : "not removed");
     }
     --_loading_count;
 }
@@ -131,7 +132,8 @@ bool SaveDataBase::DecryptFile(const std::string& path, std::vector<uint8_t>& pl
         error = "cannot open the file";
         return false;
     }
-    const std::vector<uint8_t> content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> content((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
     if (in.bad()) {
         error = "cannot read the file";
         return false;

@@ -60,7 +60,8 @@ public:
     // Reads a record of type T and hands it over; a broken file hands over a
     // new record with its initial values (and `result()` is Failed).
     template <typename T>
-    static Kelvo::Routine Load(std::string path, std::function<void(T&)> out_action, bool is_override = false) {
+    static Kelvo::Routine Load(std::string path, std::function<void(T&)> out_action,
+                               bool is_override = false) {
         (void)is_override;
         if (!FileExists(path)) {
             _result = eResult::FailedCausedNoData;

@@ -9,8 +9,8 @@ void SaveDataHolder::EmitLoaded(const std::string& path, const char* outcome) {
 }
 
 Kelvo::Routine SaveDataHolder::SystemLoad() {
-    co_yield Load<SystemSaveData>(kSystemName, &system_data,
-                                  [this](SystemSaveData& loaded) { system_data = std::move(loaded); }, true);
+    co_yield Load<SystemSaveData>(
+        kSystemName, &system_data, [this](SystemSaveData& loaded) { system_data = std::move(loaded); }, true);
 }
 
 Kelvo::Routine SaveDataHolder::AttributionLoad() {
@@ -19,7 +19,9 @@ Kelvo::Routine SaveDataHolder::AttributionLoad() {
         [this](SaveData_Attribution& loaded) { attribution_data = std::move(loaded); }, true);
 }
 
-void SaveDataHolder::SystemSave() { Kelvo::Co::Run(Save<SystemSaveData>(kSystemName, &system_data, false)); }
+void SaveDataHolder::SystemSave() {
+    Kelvo::Co::Run(Save<SystemSaveData>(kSystemName, &system_data, false));
+}
 
 void SaveDataHolder::AttributionSave() {
     Kelvo::Co::Run(Save<SaveData_Attribution>(kAttributionName, &attribution_data, false));
@@ -30,7 +32,8 @@ Kelvo::Routine SaveDataHolder::_DeleteFile(std::string path) {
         co_yield SaveDataBase::FileDelete(path);
         if (SaveDataBase::result() != eResult::Failed) co_return;
         if (attempt >= kMaxAttempts) {
-            engine::Log::Error("save '", path, "': cannot delete the broken file after ", attempt, " attempts");
+            engine::Log::Error("save '", path, "': cannot delete the broken file after ", attempt,
+                               " attempts");
             co_return;
         }
         co_yield nullptr;

@@ -55,10 +55,21 @@ void Fields(Record& r, V& v) requires std::is_same_v<std::remove_const_t<Record>
     v("out_code", r.out_code);
 }
 
-std::string SaveData_Skin::ToJsonText() const { return record_json::Write(*this); }
-void SaveData_Skin::ReadJsonText(std::string_view text) { record_json::Read(*this, text); }
-std::string SystemSaveData::ToJsonText() const { return record_json::Write(*this); }
-void SystemSaveData::ReadJsonText(std::string_view text) { record_json::Read(*this, text); }
-std::string SaveData_Attribution::ToJsonText() const { return record_json::Write(*this); }
-void SaveData_Attribution::ReadJsonText(std::string_view text) { record_json::Read(*this, text); }
-
+std::string SaveData_Skin::ToJsonText() const {
+    return record_json::Write(*this);
+}
+void SaveData_Skin::ReadJsonText(std::string_view text) {
+    record_json::Read(*this, text);
+}
+std::string SystemSaveData::ToJsonText() const {
+    return record_json::Write(*this);
+}
+void SystemSaveData::ReadJsonText(std::string_view text) {
+    record_json::Read(*this, text);
+}
+std::string SaveData_Attribution::ToJsonText() const {
+    return record_json::Write(*this);
+}
+void SaveData_Attribution::ReadJsonText(std::string_view text) {
+    record_json::Read(*this, text);
+}

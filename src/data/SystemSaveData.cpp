@@ -7,7 +7,9 @@
 #include "data/SaveDataHolder.h"
 #include "engine/World.h"
 
-void SystemSaveData::coinNum(int32_t value) { coin_num = std::min(value, GameConstant::SettingsOrDefault().MaxCoinNum); }
+void SystemSaveData::coinNum(int32_t value) {
+    coin_num = std::min(value, GameConstant::SettingsOrDefault().MaxCoinNum);
+}
 
 void SystemSaveData::rareCoinNum(int32_t value) {
     rare_coin = std::min(value, GameConstant::SettingsOrDefault().MaxRareCoinNum);
@@ -34,9 +36,13 @@ SaveData_Skin& SystemSaveData::FindSkin(int32_t skin_master_id) {
     return added;
 }
 
-bool SystemSaveData::IsBonusLevel() const { return level != bonusPlayedLevel && (level - 1) % 3 == 0; }
+bool SystemSaveData::IsBonusLevel() const {
+    return level != bonusPlayedLevel && (level - 1) % 3 == 0;
+}
 
-bool SystemSaveData::IsTutorial() const { return level == 2 && pie_count_level < 2; }
+bool SystemSaveData::IsTutorial() const {
+    return level == 2 && pie_count_level < 2;
+}
 
 namespace {
 const MasterData_Skin* SkinTable() {

@@ -11,7 +11,8 @@ namespace cipher_test {
 inline constexpr const char* kKey = "T3stKey012345678";
 inline constexpr const char* kIv = "T3stIv0123456789";
 
-inline std::string Raw(const std::string& plain, const std::string& key, const std::string& iv, bool padding = true) {
+inline std::string Raw(const std::string& plain, const std::string& key, const std::string& iv,
+                       bool padding = true) {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
                        reinterpret_cast<const unsigned char*>(iv.data()));
@@ -32,7 +33,8 @@ inline std::string Base64(const std::string& bytes) {
     return std::string(out.begin(), out.begin() + n);
 }
 
-inline std::string Encrypt(const std::string& plain, const std::string& key = kKey, const std::string& iv = kIv) {
+inline std::string Encrypt(const std::string& plain, const std::string& key = kKey,
+                           const std::string& iv = kIv) {
     return Base64(Raw(plain, key, iv));
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,7 +32,8 @@ std::vector<std::pair<int, int>> IdsAndValues(const MasterData_BonusLevelData& t
 TEST(MasterDataTable, AppendReplacesKnownIdsInPlaceAndAddsNewOnes) {
     MasterData_BonusLevelData base = Table({{1, 3, 10}, {2, 6, 20}, {3, 9, 30}});
     base.Append(Table({{4, 12, 40}, {2, 6, 21}, {5, 15, 50}}));
-    EXPECT_EQ(IdsAndValues(base), (std::vector<std::pair<int, int>>{{1, 10}, {2, 21}, {3, 30}, {4, 40}, {5, 50}}));
+    EXPECT_EQ(IdsAndValues(base),
+              (std::vector<std::pair<int, int>>{{1, 10}, {2, 21}, {3, 30}, {4, 40}, {5, 50}}));
 
     // A table of another class is ignored.
     MasterData_LevelData other;
@@ -60,7 +60,8 @@ TEST(MasterDataTable, DuplicateIdsFindTheFirstAndRemoveAll) {
 TEST(MasterDataTable, ReaderTakesFractionalStatLevelsAsTheyAre) {
     std::string error;
     auto parsed = MasterDataManager::ParseTable(
-        4, R"({"playerStatusPieCount":[{"id":1,"level":2.5,"count":9},{"id":2,"level":2,"count":4}]})", error);
+        4, R"({"playerStatusPieCount":[{"id":1,"level":2.5,"count":9},{"id":2,"level":2,"count":4}]})",
+        error);
     ASSERT_NE(parsed, nullptr) << error;
     const auto& rows = static_cast<MasterData_PlayerStatusPieCount&>(*parsed).playerStatusPieCount;
     // The way the callers look a stat level up: exact floating-point equality.
@@ -168,7 +169,8 @@ TEST_F(MasterDataLoading, RegisteringTwiceMergesByIdUnlessMergingIsOff) {
     EXPECT_EQ(IdsAndValues(*manager->Get<MasterData_BonusLevelData>()),
               (std::vector<std::pair<int, int>>{{1, 1}, {2, 9}, {3, 3}}));
     manager->Register(std::make_unique<MasterData_BonusLevelData>(Table({{5, 1, 5}})), false);
-    EXPECT_EQ(IdsAndValues(*manager->Get<MasterData_BonusLevelData>()), (std::vector<std::pair<int, int>>{{5, 5}}));
+    EXPECT_EQ(IdsAndValues(*manager->Get<MasterData_BonusLevelData>()),
+              (std::vector<std::pair<int, int>>{{5, 5}}));
 }
 
 // The shipped content: what the screens rely on.

@@ -98,13 +98,37 @@ TEST_F(SaveStorage, KeysAreEveryFieldInDeclarationOrder) {
     const auto json = nlohmann::ordered_json::parse(FilledRecord().ToJsonText());
     std::vector<std::string> keys;
     for (const auto& item : json.items()) keys.push_back(item.key());
-    const std::vector<std::string> expected = {
-        "uid", "isAgreePolicy", "username", "firstLocalNoticed", "andFirstLocalNoticedID", "language",
-        "option_flag", "last_login_day", "last_spin_day", "day_later_ticks", "attributionTrackedLevel",
-        "end_game_time", "retry_count", "stage", "level", "bonusPlayedLevel", "bonusPlayCount", "allCleardLevel",
-        "isLosed", "coin_num", "rare_coin", "skinList", "chara_skinId", "pie_skinId", "pie_count_level",
-        "throw_power_level", "coin_recoveryrate_level", "coinInCurrentLevel", "coinInCurrentStage",
-        "rareCoinInCurrentLevel", "rareCoinInCurrentStage"};
+    const std::vector<std::string> expected = {"uid",
+                                               "isAgreePolicy",
+                                               "username",
+                                               "firstLocalNoticed",
+                                               "andFirstLocalNoticedID",
+                                               "language",
+                                               "option_flag",
+                                               "last_login_day",
+                                               "last_spin_day",
+                                               "day_later_ticks",
+                                               "attributionTrackedLevel",
+                                               "end_game_time",
+                                               "retry_count",
+                                               "stage",
+                                               "level",
+                                               "bonusPlayedLevel",
+                                               "bonusPlayCount",
+                                               "allCleardLevel",
+                                               "isLosed",
+                                               "coin_num",
+                                               "rare_coin",
+                                               "skinList",
+                                               "chara_skinId",
+                                               "pie_skinId",
+                                               "pie_count_level",
+                                               "throw_power_level",
+                                               "coin_recoveryrate_level",
+                                               "coinInCurrentLevel",
+                                               "coinInCurrentStage",
+                                               "rareCoinInCurrentLevel",
+                                               "rareCoinInCurrentStage"};
     EXPECT_EQ(keys, expected);
     std::vector<std::string> skinKeys;
     for (const auto& item : json["skinList"][0].items()) skinKeys.push_back(item.key());
@@ -137,8 +161,7 @@ TEST_F(SaveStorage, SavedRecordLoadsBackWithEveryField) {
 TEST_F(SaveStorage, FileIsBase64OfTheEncryptedJsonUnderAnEncryptedName) {
     holder->system_data = FilledRecord();
     holder->SystemSave();
-    const fs::path expectedName =
-        fs::path(t.saveDir) / ("m" + cipher_test::Encrypt("system") + ".dat");
+    const fs::path expectedName = fs::path(t.saveDir) / ("m" + cipher_test::Encrypt("system") + ".dat");
     EXPECT_EQ(SystemFile(), expectedName.string());
     ASSERT_TRUE(fs::exists(expectedName));
     EXPECT_EQ(ReadFile(expectedName), cipher_test::Encrypt(FilledRecord().ToJsonText()));
@@ -205,7 +228,7 @@ std::vector<Broken> BrokenFiles() {
         {"not Base64", "this is not base64!"},
         {"Base64 with a line break", good.substr(0, 16) + "\n" + good.substr(16)},
         {"bad padding", cipher_test::Base64(cipher_test::Raw(std::string(16, '\0'), cipher_test::kKey,
-                                                               cipher_test::kIv, false))},
+                                                             cipher_test::kIv, false))},
         {"another key", cipher_test::Encrypt(FilledRecord().ToJsonText(), "AnotherKey123456")},
         {"ciphertext of non-JSON", cipher_test::Encrypt("level=3; coins=10")},
         {"JSON array", cipher_test::Encrypt("[1,2,3]")},
