@@ -18,6 +18,23 @@ std::vector<std::string> Tokens(std::string_view line) {
     return out;
 }
 
+// A tap path names objects as a person sees them: "Canvas_Policy/Root/Panel/Button_Agree"
+// also reaches a copy named "Canvas_Policy(Clone)" that sits below a manager's node.
+SceneObject* FindTapTarget(const World& world, const std::string& path) {
+    if (SceneObject* exact = world.Find(path)) return exact;
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    if (head.empty()) return nullptr;
+    for (const std::string& name : {head, head + "(Clone)"}) {
+        SceneObject* top = world.Find(name);
+        if (!top) continue;
+        if (slash == std::string::npos) return top;
+        if (SceneObject* found = top->Find(std::string_view(path).substr(slash + 1)))
+            if (found->activeInHierarchy()) return found;
+    }
+    return nullptr;
+}
+
 bool ParseFloat(const std::string& text, float& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -181,7 +198,7 @@ bool ScriptPlayer::Step(const ScriptCommand& command) {
             if (phase_ == 0) {
                 Vec2 point = command.from;
                 if (command.kind == Kind::TapPath) {
-                    SceneObject* target = world_.Find(command.text);
+                    SceneObject* target = FindTapTarget(world_, command.text);
                     std::optional<Vec2> located;
                     if (target && locate_) located = locate_(*target);
                     if (!located) {

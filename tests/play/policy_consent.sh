@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 # loading are long in game time; the step after the tap is short.
 cat > "$work/agree.txt" <<'SCRIPT'
 waitfor menu_open menu=Canvas_Policy timeout=100000
-tap Kelvo.MenuManager/Canvas_Policy(Clone)/Root/Panel/Button_Agree
+tap Canvas_Policy/Root/Panel/Button_Agree
 waitfor part_enter part=Main timeout=20
 quit
 SCRIPT
