@@ -407,3 +407,49 @@ TEST(PhysicsWorldLifetime, ComponentsMadeBeforeThePhysicsWorldAreFoundAndOutlive
     body->setVelocity({1, 2, 3});
     EXPECT_EQ(body->velocity(), Vec3(1, 2, 3));
 }
+
+TEST_F(PhysicsScene, SphereCastMeetsFacesEdgesCornersAndCapsuleCapsWhereTheyAre) {
+    // A sphere of radius 0.5 (0.25 for the capsule) swept along +z from z = -5.
+    SceneObject* box = world.CreateObject("Box");
+    box->AddComponent<BoxCollider>()->setSize({2, 2, 2});
+    SceneObject* turned = world.CreateObject("Turned");
+    turned->transform().setPosition({10, 0, 0});
+    turned->transform().setEulerAngles({0, 45, 0});
+    turned->AddComponent<BoxCollider>()->setSize({2, 2, 2});
+    SceneObject* pill = world.CreateObject("Pill");
+    pill->transform().setPosition({20, 0, 0});
+    auto* capsule = pill->AddComponent<CapsuleCollider>();
+    capsule->setRadius(0.5f);
+    capsule->setHeight(2.0f);
+    physics.SyncTransforms();
+    struct Case {
+        const char* what;
+        Vec3 from;
+        float radius;
+        float distance;  // below 0: a miss
+    };
+    const Case cases[] = {
+        {"face", {0, 0, -5}, 0.5f, 3.5f},
+        {"edge", {1.3f, 0, -5}, 0.5f, 5.0f - 1.0f - 0.4f},
+        {"corner", {1.3f, 1.3f, -5}, 0.5f, 5.0f - 1.0f - std::sqrt(0.25f - 0.18f)},
+        {"beside", {1.6f, 0, -5}, 0.5f, -1},
+        {"turned edge first", {10, 0, -5}, 0.5f, 5.0f - std::sqrt(2.0f) - 0.5f},
+        {"capsule side", {20.5f, 0, -5}, 0.25f, 5.0f - std::sqrt(0.5625f - 0.25f)},
+        {"capsule cap", {20, 1.2f, -5}, 0.25f, 5.0f - std::sqrt(0.5625f - 0.49f)},
+        {"capsule beside", {20.8f, 0, -5}, 0.25f, -1},
+        {"starting inside", {0, 0, 0.5f}, 0.5f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool found = physics.SphereCast(c.from, c.radius, {0, 0, 1}, 10.0f, hit);
+        ASSERT_EQ(found, c.distance >= 0.0f);
+        if (!found) continue;
+        EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
+        // The contact lies on the moved sphere's surface, along the normal.
+        const Vec3 center = c.from + Vec3(0, 0, hit.distance);
+        EXPECT_NEAR(glm::distance(hit.point, center), c.radius, 2e-3f);
+        EXPECT_NEAR(glm::length(hit.normal), 1.0f, 1e-3f);
+        EXPECT_LT(hit.normal.z, 0.0f);
+    }
+}

@@ -185,6 +185,7 @@ struct PhysicsWorld::Impl {
     using Pair = std::pair<Collider*, Collider*>;
     std::set<Pair> touching;   // solid pairs in contact after the last step
     std::set<Pair> inTrigger;  // (trigger, other) pairs overlapping after the last step
+    std::vector<const btCollisionObject*> candidates;  // scratch list of the sphere casts
 
     Impl() { dynamics.getPairCache()->setOverlapFilterCallback(&filter); }
 
@@ -1040,6 +1041,154 @@ bool Accepts(const PhysicsActor* actor, const Collider* collider, LayerMask mask
     return (mask & LayerBit(collider->sceneObject().layer())) != 0;
 }
 
+struct SweepCandidates : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*>& found;
+    explicit SweepCandidates(std::vector<const btCollisionObject*>& list) : found(list) { found.clear(); }
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Entry distance of a ray (unit direction) into a sphere; false when it misses,
+// starts inside or enters beyond maxT.
+bool RaySphere(const Vec3& o, const Vec3& d, const Vec3& center, float r, float maxT, float& t) {
+    const Vec3 m = o - center;
+    const float b = glm::dot(m, d);
+    const float c = glm::dot(m, m) - r * r;
+    if (c <= 0.0f || b > 0.0f) return false;
+    const float disc = b * b - c;
+    if (disc < 0.0f) return false;
+    t = -b - std::sqrt(disc);
+    return t >= 0.0f && t <= maxT;
+}
+
+// The same for a capsule: the segment a-b grown by r.
+bool RayCapsule(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, float r, float maxT, float& t) {
+    const Vec3 ba = b - a, oa = o - a;
+    const float baba = glm::dot(ba, ba);
+    if (baba < 1e-12f) return RaySphere(o, d, a, r, maxT, t);
+    const float along = std::clamp(glm::dot(oa, ba) / baba, 0.0f, 1.0f);
+    const Vec3 nearest = a + ba * along - o;
+    if (glm::dot(nearest, nearest) <= r * r) return false;  // starts inside
+    const float bard = glm::dot(ba, d), baoa = glm::dot(ba, oa), rdoa = glm::dot(d, oa),
+                oaoa = glm::dot(oa, oa);
+    const float A = baba - bard * bard;
+    float best = maxT;
+    bool found = false;
+    if (A > 1e-9f) {
+        const float B = baba * rdoa - baoa * bard;
+        const float C = baba * oaoa - baoa * baoa - r * r * baba;
+        const float h = B * B - A * C;
+        if (h >= 0.0f) {
+            const float side = (-B - std::sqrt(h)) / A;
+            const float y = baoa + side * bard;
+            if (side >= 0.0f && side <= best && y > 0.0f && y < baba) {
+                best = side;
+                found = true;
+            }
+        }
+    }
+    float cap;
+    if (RaySphere(o, d, a, r, best, cap)) best = cap, found = true;
+    if (RaySphere(o, d, b, r, best, cap)) best = cap, found = true;
+    if (found) t = best;
+    return found;
+}
+
+// A moving sphere against a box, in the box's space: a ray against the box
+// grown by r, with rounded edges and corners (the box's edges as capsules).
+bool RayRoundedBox(const Vec3& o, const Vec3& d, const Vec3& h, float r, float maxT, float& t) {
+    const Vec3 outside = glm::max(glm::abs(o) - h, Vec3(0.0f));
+    if (glm::dot(outside, outside) <= r * r) return false;  // starts inside
+    const Vec3 e = h + Vec3(r);
+    float tmin = 0.0f, tmax = maxT;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+            if (o[i] < -e[i] || o[i] > e[i]) return false;
+            continue;
+        }
+        float t1 = (-e[i] - o[i]) / d[i], t2 = (e[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    const Vec3 p = o + d * tmin;
+    int outsideAxes = 0;
+    for (int i = 0; i < 3; ++i) outsideAxes += (p[i] < -h[i] || p[i] > h[i]) ? 1 : 0;
+    if (outsideAxes <= 1) {
+        t = tmin;
+        return true;
+    }
+    // In an edge or corner region: the rounded part is a capsule along each box edge there.
+    bool found = false;
+    float best = maxT;
+    for (int axis = 0; axis < 3; ++axis) {
+        Vec3 corner;
+        bool edgeRegion = true;
+        for (int i = 0; i < 3; ++i) {
+            if (i == axis) continue;
+            if (p[i] < -h[i])
+                corner[i] = -h[i];
+            else if (p[i] > h[i])
+                corner[i] = h[i];
+            else
+                edgeRegion = false;
+        }
+        if (!edgeRegion) continue;
+        Vec3 a = corner, b = corner;
+        a[axis] = -h[axis];
+        b[axis] = h[axis];
+        float edge;
+        if (RayCapsule(o, d, a, b, r, best, edge)) best = edge, found = true;
+    }
+    if (found) t = best;
+    return found;
+}
+
+// A sphere of radius r moving from o along d meets the shape at distance t, with
+// the surface normal there; false for anything else (starting inside included).
+bool SweepSphere(const btCollisionShape& shape, const btTransform& pose, const Vec3& o, const Vec3& d,
+                 float r, float maxT, float& t, Vec3& normal) {
+    const Vec3 center = FromBt(pose.getOrigin());
+    const Quat rotation = FromBt(pose.getRotation());
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float radius = static_cast<const btSphereShape&>(shape).getRadius();
+            if (!RaySphere(o, d, center, radius + r, maxT, t)) return false;
+            normal = glm::normalize(o + d * t - center);
+            return true;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            Vec3 axis(0.0f);
+            axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+            const Vec3 a = center - rotation * axis, b = center + rotation * axis;
+            if (!RayCapsule(o, d, a, b, capsule.getRadius() + r, maxT, t)) return false;
+            const Vec3 at = o + d * t;
+            const Vec3 ab = b - a;
+            const float along =
+                std::clamp(glm::dot(at - a, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.0f, 1.0f);
+            normal = glm::normalize(at - (a + ab * along));
+            return true;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const Vec3 half = FromBt(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+            const Quat inverse = glm::inverse(rotation);
+            const Vec3 lo = inverse * (o - center), ld = inverse * d;
+            if (!RayRoundedBox(lo, ld, half, r, maxT, t)) return false;
+            const Vec3 at = lo + ld * t;
+            Vec3 away = at - glm::clamp(at, -half, half);
+            if (glm::dot(away, away) < 1e-12f) away = -ld;
+            normal = rotation * glm::normalize(away);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     LayerMask mask;
     QueryTriggers triggers;
@@ -1153,17 +1302,56 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
     SyncStructure();
     const float reach = std::isfinite(maxDistance) ? maxDistance : 1e6f;
     const Vec3 dir = direction / length;
-    btSphereShape probe(radius);
-    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * reach));
-    SweepCallback callback(mask, triggers);
-    impl_->dynamics.convexSweepTest(&probe, from, to, callback, 0.0f);
-    if (!callback.collider) return false;
-    hit.collider = callback.collider;
-    hit.rigidbody = callback.collider->attachedRigidbody();
-    hit.distance = callback.m_closestHitFraction * reach;
-    hit.point = FromBt(callback.point);
-    hit.normal = glm::normalize(FromBt(callback.normal));
+    // The broadphase finds what the swept sphere's bounds pass; the shapes we use
+    // are all spheres, capsules and boxes, which a moving sphere meets exactly
+    // where a ray meets the shape grown by the radius.
+    SweepCandidates candidates(impl_->candidates);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+    for (int i = 0; i < 3; ++i) {
+        candidates.m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+        candidates.m_signs[i] = candidates.m_rayDirectionInverse[i] < 0.0f;
+    }
+    candidates.m_lambda_max = reach;
+    const btVector3 grow(radius, radius, radius);
+    impl_->broadphase.rayTest(from, to, candidates, -grow, grow);
+
+    float best = reach;
+    Collider* bestCollider = nullptr;
+    Vec3 bestNormal(0.0f);
+    for (const btCollisionObject* object : candidates.found) {
+        const PhysicsActor* actor = ActorOf(object);
+        if (!actor || actor->empty) continue;
+        if (actor->kind == PhysicsActor::Kind::Trigger && triggers == QueryTriggers::Ignore) continue;
+        if ((actor->layerBits & mask) == 0) continue;
+        const btCollisionShape* root = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        const bool compound = root->isCompound();
+        const int children = compound ? static_cast<const btCompoundShape*>(root)->getNumChildShapes() : 1;
+        for (int i = 0; i < children; ++i) {
+            Collider* c = actor->colliderAt(i);
+            if (!Accepts(actor, c, mask, triggers)) continue;
+            const btCollisionShape* shape = root;
+            btTransform world = pose;
+            if (compound) {
+                const auto* cs = static_cast<const btCompoundShape*>(root);
+                shape = cs->getChildShape(i);
+                world = pose * cs->getChildTransform(i);
+            }
+            float t;
+            Vec3 normal;
+            if (SweepSphere(*shape, world, origin, dir, radius, best, t, normal) && t < best) {
+                best = t;
+                bestCollider = c;
+                bestNormal = normal;
+            }
+        }
+    }
+    if (!bestCollider) return false;
+    hit.collider = bestCollider;
+    hit.rigidbody = bestCollider->attachedRigidbody();
+    hit.distance = best;
+    hit.normal = bestNormal;
+    hit.point = origin + dir * best - bestNormal * radius;
     return true;
 }
 
