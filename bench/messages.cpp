@@ -70,8 +70,8 @@ void BM_LoadUsTableFromPackage(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     const fs::path data = fs::temp_directory_path() / "pie-bench-packages";
     const std::string table = UsTable();
-    const std::string location = Kelvo::AssetBundlePath::GetStreamingLoadPath(Kelvo::MessageManager::RESOURCES_PATH,
-                                                                            data.string());
+    const std::string location =
+        Kelvo::AssetBundlePath::GetStreamingLoadPath(Kelvo::MessageManager::RESOURCES_PATH, data.string());
     fs::create_directories(fs::path(location).parent_path());
     fs::remove(location);
     int error = 0;

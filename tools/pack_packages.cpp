@@ -46,7 +46,9 @@ std::string ReadFile(const fs::path& file) {
     return out.str();
 }
 
-bool IsAsset(const fs::path& file) { return engine::AssetKindOfFile(file.filename().string()).has_value(); }
+bool IsAsset(const fs::path& file) {
+    return engine::AssetKindOfFile(file.filename().string()).has_value();
+}
 
 bool HoldsAssetsOfItsOwn(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
@@ -92,8 +94,7 @@ bool WriteZip(const fs::path& target, const std::map<std::string, fs::path>& fil
     for (const auto& [name, file] : files) {
         contents.push_back(ReadFile(file));
         zip_source_t* source = zip_source_buffer(archive, contents.back().data(), contents.back().size(), 0);
-        const zip_int64_t index =
-            source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source) zip_source_free(source);
             std::cerr << "pack-packages: cannot add " << file << ": " << zip_strerror(archive) << "\n";
@@ -143,7 +144,8 @@ int main(int argc, char** argv) {
             // Leftovers of an earlier layout: a folder where this package belongs, or a
             // package file where this one needs a folder.
             if (fs::is_directory(target)) fs::remove_all(target);
-            for (fs::path up = target.parent_path(); up != platformDir && up.has_relative_path(); up = up.parent_path())
+            for (fs::path up = target.parent_path(); up != platformDir && up.has_relative_path();
+                 up = up.parent_path())
                 if (fs::is_regular_file(up)) fs::remove(up);
             fs::create_directories(target.parent_path());
             if (!WriteZip(target, files)) return 1;

@@ -32,7 +32,9 @@ std::string AssetBundleHashList::GetMD5Hash(const std::vector<uint8_t>& bytes) {
     return engine::Md5Hex(bytes.data(), bytes.size());
 }
 
-std::string AssetBundleHashList::GetMD5Hash(std::string_view bytes) { return engine::Md5Hex(bytes.data(), bytes.size()); }
+std::string AssetBundleHashList::GetMD5Hash(std::string_view bytes) {
+    return engine::Md5Hex(bytes.data(), bytes.size());
+}
 
 std::string AssetBundleHashList::ToJson() const {
     nlohmann::json entries = nlohmann::json::array();
@@ -55,7 +57,9 @@ std::optional<AssetBundleHashList> AssetBundleHashList::FromJson(std::string_vie
     return out;
 }
 
-Routine AssetBundleHashManager::Initialize() { return _Initialize(engine::Ref<AssetBundleHashManager>(this)); }
+Routine AssetBundleHashManager::Initialize() {
+    return _Initialize(engine::Ref<AssetBundleHashManager>(this));
+}
 
 Routine AssetBundleHashManager::_Initialize(engine::Ref<AssetBundleHashManager> self) {
     if (self) self->_is_initialized = true;
@@ -70,8 +74,8 @@ Routine AssetBundleHashManager::_LoadStreamingHashList(engine::Ref<AssetBundleHa
     if (!self) co_return;
     self->_streaming_list.list.clear();
     engine::World& world = self->world();
-    const std::string location =
-        world.paths().dataDir + "/" + AssetBundlePath::RUNTIME_PLATFORM + "/" + AssetBundlePath::HASH_LIST_FILENAME;
+    const std::string location = world.paths().dataDir + "/" + AssetBundlePath::RUNTIME_PLATFORM + "/" +
+                                 AssetBundlePath::HASH_LIST_FILENAME;
     const auto file = world.packages().ResolveData(location);
     if (!file) co_return;
     std::ifstream in(*file, std::ios::binary);
@@ -84,7 +88,8 @@ Routine AssetBundleHashManager::_LoadStreamingHashList(engine::Ref<AssetBundleHa
     if (auto list = AssetBundleHashList::FromJson(text.str()))
         self->_streaming_list = std::move(*list);
     else
-        engine::Log::Warning("assets: package hash list '", location, "' is not readable; using an empty list");
+        engine::Log::Warning("assets: package hash list '", location,
+                             "' is not readable; using an empty list");
 }
 
 }  // namespace Kelvo

@@ -1,8 +1,8 @@
 #include "framework/AssetBundleLoader.h"
 
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "engine/Template.h"
+#include "engine/World.h"
 #include "framework/AssetBundlePath.h"
 #include "framework/Co.h"
 
@@ -34,7 +34,9 @@ SharedState& Shared(bool create = true) {
     return state;
 }
 
-engine::World& CurrentWorld() { return *engine::World::current(); }
+engine::World& CurrentWorld() {
+    return *engine::World::current();
+}
 
 int64_t CurrentFrame() {
     engine::World* world = engine::World::current();
@@ -43,11 +45,13 @@ int64_t CurrentFrame() {
 
 }  // namespace
 
-AssetBundleLoader::AssetBundleLoader(std::string assetbundle_path) : _assetbundle_path(std::move(assetbundle_path)) {}
+AssetBundleLoader::AssetBundleLoader(std::string assetbundle_path)
+    : _assetbundle_path(std::move(assetbundle_path)) {}
 
 AssetBundleLoader::Ptr AssetBundleLoader::Create(const std::string& assetbundle_path) {
     SharedState& shared = Shared();
-    if (auto found = shared._loading_assetbundles.find(assetbundle_path); found != shared._loading_assetbundles.end())
+    if (auto found = shared._loading_assetbundles.find(assetbundle_path);
+        found != shared._loading_assetbundles.end())
         return found->second;
     auto loader = std::make_shared<AssetBundleLoader>(assetbundle_path);
     shared._loading_assetbundles.emplace(assetbundle_path, loader);
@@ -120,7 +124,9 @@ Routine AssetBundleLoader::_LoadAllAssets(Ptr self, std::optional<engine::AssetK
     self->_is_loading_asset = false;
 }
 
-Routine AssetBundleLoader::LoadScene(std::string scene_name) { return _LoadScene(shared_from_this(), std::move(scene_name)); }
+Routine AssetBundleLoader::LoadScene(std::string scene_name) {
+    return _LoadScene(shared_from_this(), std::move(scene_name));
+}
 
 Routine AssetBundleLoader::_LoadScene(Ptr self, std::string scene_name) {
     co_yield nullptr;
@@ -138,7 +144,8 @@ Routine AssetBundleLoader::_LoadScene(Ptr self, std::string scene_name) {
             }
         }
         if (!match) {
-            engine::Log::Warning("assets: package '", self->_assetbundle_path, "' has no scene '", scene_name, "'");
+            engine::Log::Warning("assets: package '", self->_assetbundle_path, "' has no scene '", scene_name,
+                                 "'");
             co_yield nullptr;
             co_return;
         }
@@ -153,9 +160,11 @@ Routine AssetBundleLoader::_LoadScene(Ptr self, std::string scene_name) {
         std::vector<engine::TemplateResolver> resolvers;
         if (self->_assetbundle) resolvers.push_back(engine::PackageTemplateResolver(self->_assetbundle));
         resolvers.push_back(engine::BuiltinTemplateResolver(store, self->_assetbundle_path));
-        const auto roots = engine::InstantiateScene(CurrentWorld(), scene, engine::ChainResolvers(std::move(resolvers)));
+        const auto roots =
+            engine::InstantiateScene(CurrentWorld(), scene, engine::ChainResolvers(std::move(resolvers)));
         if (roots.empty())
-            engine::Log::Warning("assets: scene '", scene_name, "' of '", self->_assetbundle_path, "' added nothing");
+            engine::Log::Warning("assets: scene '", scene_name, "' of '", self->_assetbundle_path,
+                                 "' added nothing");
     }
     co_yield nullptr;
 }
@@ -179,8 +188,12 @@ void AssetBundleLoader::Dispose() {
         _assetbundle->Unload();
 }
 
-int AssetBundleLoader::currentLoadFileCount() { return Shared()._current_load_file_count; }
-int64_t AssetBundleLoader::lastAsyncFrameCount() { return Shared()._last_async_farmecount; }
+int AssetBundleLoader::currentLoadFileCount() {
+    return Shared()._current_load_file_count;
+}
+int64_t AssetBundleLoader::lastAsyncFrameCount() {
+    return Shared()._last_async_farmecount;
+}
 bool AssetBundleLoader::IsRegistered(const std::string& assetbundle_path) {
     return Shared()._loading_assetbundles.contains(assetbundle_path);
 }

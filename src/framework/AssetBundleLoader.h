@@ -66,7 +66,8 @@ public:
                               [action = std::move(action)](const std::vector<engine::AssetPtr>& assets) {
                                   std::vector<std::shared_ptr<const T>> typed;
                                   typed.reserve(assets.size());
-                                  for (const auto& asset : assets) typed.push_back(std::dynamic_pointer_cast<const T>(asset));
+                                  for (const auto& asset : assets)
+                                      typed.push_back(std::dynamic_pointer_cast<const T>(asset));
                                   if (action) action(std::move(typed));
                               });
     }

@@ -35,7 +35,8 @@ std::string AssetBundlePath::GetStreamingLoadPath(std::string_view resources_pat
     return GetStreamingLoadPath(resources_path, CurrentDir(&engine::Paths::dataDir));
 }
 
-std::string AssetBundlePath::GetStreamingLoadPath(std::string_view resources_path, std::string_view data_dir) {
+std::string AssetBundlePath::GetStreamingLoadPath(std::string_view resources_path,
+                                                  std::string_view data_dir) {
     const std::string inApp = std::string(ROOT_RESOURCE_DIR) + "/" + IN_APP_DIR;
     std::string rest;
     if (!resources_path.starts_with(inApp) || !RestAfterRoot(resources_path, rest)) return "";
@@ -46,7 +47,8 @@ std::string AssetBundlePath::GetPersistentLoadPath(std::string_view resources_pa
     return GetPersistentLoadPath(resources_path, CurrentDir(&engine::Paths::privateDir));
 }
 
-std::string AssetBundlePath::GetPersistentLoadPath(std::string_view resources_path, std::string_view private_dir) {
+std::string AssetBundlePath::GetPersistentLoadPath(std::string_view resources_path,
+                                                   std::string_view private_dir) {
     std::string rest;
     if (!RestAfterRoot(resources_path, rest)) return "";
     return std::string(private_dir) + "/" + RUNTIME_PLATFORM + "/" + rest;

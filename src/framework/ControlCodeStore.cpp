@@ -5,8 +5,12 @@
 namespace Kelvo {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -82,7 +86,8 @@ std::string ControlCodeStore::Replace(std::string message, bool is_delete_contro
     for (size_t start : starts) {
         const std::string_view code = std::string_view(message).substr(start, kCodeLength);
         const std::string* replacement = nullptr;
-        auto known = std::find_if(decided.begin(), decided.end(), [&](const auto& d) { return d.first == code; });
+        auto known =
+            std::find_if(decided.begin(), decided.end(), [&](const auto& d) { return d.first == code; });
         if (known != decided.end()) {
             replacement = known->second;
         } else {

@@ -41,7 +41,9 @@ void MessageManager::LoadAll() {
     Co::Run(Load(eResourceType::Game));
 }
 
-Routine MessageManager::Load(eResourceType resource_type) { return _Load(engine::Ref<MessageManager>(this), resource_type); }
+Routine MessageManager::Load(eResourceType resource_type) {
+    return _Load(engine::Ref<MessageManager>(this), resource_type);
+}
 
 Routine MessageManager::_Load(engine::Ref<MessageManager> self, eResourceType resource_type) {
     const std::string file_name = GetResourceFileName(self->_language, resource_type);
@@ -60,14 +62,17 @@ Routine MessageManager::_Load(engine::Ref<MessageManager> self, eResourceType re
     if (text) {
         const int skipped = ParseTable(text->text(), self->_message_table);
         if (skipped > 0)
-            engine::Log::Warning("messages: ", skipped, " line(s) of '", file_name, "' have no message id; skipped");
+            engine::Log::Warning("messages: ", skipped, " line(s) of '", file_name,
+                                 "' have no message id; skipped");
     } else {
         engine::Log::Warning("messages: no message table '", file_name, "' in '", RESOURCES_PATH,
                              "'; texts stay empty");
     }
 }
 
-void MessageManager::AddTable(std::string_view resource) { ParseTable(resource, _message_table); }
+void MessageManager::AddTable(std::string_view resource) {
+    ParseTable(resource, _message_table);
+}
 
 std::string MessageManager::Bold(std::string_view text) {
     return MessegeManagerUtility::ToMessage(10000, std::vector<std::string>{std::string(text)});
@@ -80,11 +85,16 @@ std::string MessageManager::GetResourceFileName(eLanguage language_type, eResour
 
 std::string MessageManager::GetLanguageCode(eLanguage language_type) {
     switch (language_type) {
-        case eLanguage::JP: return "JP";
-        case eLanguage::US: return "US";
-        case eLanguage::KO: return "KO";
-        case eLanguage::TW: return "TW";
-        default: return "";
+        case eLanguage::JP:
+            return "JP";
+        case eLanguage::US:
+            return "US";
+        case eLanguage::KO:
+            return "KO";
+        case eLanguage::TW:
+            return "TW";
+        default:
+            return "";
     }
 }
 

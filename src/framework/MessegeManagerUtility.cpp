@@ -9,7 +9,8 @@ std::string MessegeManagerUtility::ToMessage(int32_t message_id) {
     return manager ? manager->GetMessage(message_id) : std::string();
 }
 
-std::string MessegeManagerUtility::ToMessage(int32_t message_id, const std::vector<std::string>& caset_messages) {
+std::string MessegeManagerUtility::ToMessage(int32_t message_id,
+                                             const std::vector<std::string>& caset_messages) {
     MessageManager* manager = MessageManager::instance();
     if (!manager) return "";
     for (size_t i = 0; i < caset_messages.size(); ++i)
@@ -17,7 +18,8 @@ std::string MessegeManagerUtility::ToMessage(int32_t message_id, const std::vect
     return manager->GetMessage(message_id);
 }
 
-std::string MessegeManagerUtility::ToMessage(int32_t message_id, const std::vector<int32_t>& caset_message_ids) {
+std::string MessegeManagerUtility::ToMessage(int32_t message_id,
+                                             const std::vector<int32_t>& caset_message_ids) {
     MessageManager* manager = MessageManager::instance();
     if (!manager) return "";
     std::vector<std::string> texts;

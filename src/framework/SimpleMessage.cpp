@@ -6,9 +6,13 @@
 
 namespace Kelvo {
 
-void SimpleMessage::Awake() { Apply(); }
+void SimpleMessage::Awake() {
+    Apply();
+}
 
-void SimpleMessage::OnEnable() { Apply(); }
+void SimpleMessage::OnEnable() {
+    Apply();
+}
 
 void SimpleMessage::Apply() {
     MessageManager* manager = MessageManager::instance();
@@ -20,8 +24,9 @@ void SimpleMessage::SetMessage(const std::string& text) {
 }
 
 void RegisterMessageComponents() {
-    engine::ComponentRegistry::Register<SimpleMessage>(
-        "SimpleMessage", [](engine::Fields<SimpleMessage>& f) { f.Field("MessageID", &SimpleMessage::MessageID); });
+    engine::ComponentRegistry::Register<SimpleMessage>("SimpleMessage", [](engine::Fields<SimpleMessage>& f) {
+        f.Field("MessageID", &SimpleMessage::MessageID);
+    });
 }
 
 }  // namespace Kelvo

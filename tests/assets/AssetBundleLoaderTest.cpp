@@ -94,7 +94,8 @@ TEST_F(LoaderTest, APackageFileIsPreferredAndUnloadedOneTickAfterDispose) {
 
     // From a package the array keeps one place per asset of the package.
     std::vector<TextPtr> all;
-    ASSERT_TRUE(RunRoutine(loader->LoadAllAssetsRoutine<engine::TextAsset>([&](std::vector<TextPtr> a) { all = a; })));
+    ASSERT_TRUE(RunRoutine(
+        loader->LoadAllAssetsRoutine<engine::TextAsset>([&](std::vector<TextPtr> a) { all = a; })));
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(std::count(all.begin(), all.end(), nullptr), 1);
 
@@ -206,7 +207,8 @@ TEST_F(LoaderTest, InlineLoadsFinishInTheFrameTheyAreAskedFor) {
     EXPECT_FALSE(loader->keepWaiting());
     ASSERT_TRUE(loader->isAssetBundle());
     std::string text;
-    const Routine load = Co::Run(loader->LoadAssetRoutine<engine::TextAsset>("US_msg_game", [&](TextPtr t) { text = t->text(); }));
+    const Routine load = Co::Run(
+        loader->LoadAssetRoutine<engine::TextAsset>("US_msg_game", [&](TextPtr t) { text = t->text(); }));
     EXPECT_FALSE(Co::IsRun(load));
     EXPECT_EQ(text, "1|packed");
     loader->Dispose();
@@ -228,7 +230,7 @@ TEST_F(LoaderTest, PathsThatLeaveTheirDirectoryAreRefused) {
         {"AssetBundles/InApp/Message", "../../../../secret"},
         {"AssetBundles/InApp/../../..", "secret"},
         {"AssetBundles/InApp/../../../outside", "secret"},  // the package file location escapes
-        {(root() / "content").string(), "secret"},            // absolute
+        {(root() / "content").string(), "secret"},          // absolute
         {"/etc", "passwd"},
         {"AssetBundles/InApp/Linked", "secret"},  // a link in the store that leads out of it
     };

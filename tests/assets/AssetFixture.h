@@ -3,6 +3,7 @@
 // driven frame by frame like the main loop, with helpers to author content
 // files and package zips.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <chrono>
@@ -12,7 +13,6 @@
 #include <map>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "../framework/TestWorld.h"
 #include "engine/Log.h"
@@ -42,9 +42,8 @@ class AssetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                ("pie-assets-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                 std::to_string(::getpid()));
+        root_ = fs::temp_directory_path() / ("pie-assets-" + std::string(info->test_suite_name()) + "-" +
+                                             info->name() + "-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "content");
         fs::create_directories(root_ / "data");
@@ -65,7 +64,9 @@ protected:
     std::string& log() { return log_; }
 
     // A file of the built-in store at a path relative to the content directory.
-    void WriteContent(const std::string& relative, const std::string& bytes) { WriteFile(root_ / "content" / relative, bytes); }
+    void WriteContent(const std::string& relative, const std::string& bytes) {
+        WriteFile(root_ / "content" / relative, bytes);
+    }
     static void WriteFile(const fs::path& file, const std::string& bytes) {
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;

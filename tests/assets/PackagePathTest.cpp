@@ -81,7 +81,8 @@ TEST(HashList, EntriesByNameAndDigests) {
     ASSERT_EQ(list.list.size(), 2u);
     EXPECT_EQ(list["inapp/message"], "3");
     EXPECT_EQ(AssetBundleHashList::GetMD5Hash(std::string_view("")), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(AssetBundleHashList::GetMD5Hash(std::vector<uint8_t>{'a', 'b', 'c'}), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(AssetBundleHashList::GetMD5Hash(std::vector<uint8_t>{'a', 'b', 'c'}),
+              "900150983cd24fb0d6963f7d28e17f72");
 
     const auto again = AssetBundleHashList::FromJson(list.ToJson());
     ASSERT_TRUE(again);
@@ -127,8 +128,9 @@ protected:
 };
 
 TEST_F(SceneLoadTest, ABuiltInSceneIsAddedWithItsRoots) {
-    WriteContent("AssetBundles/InApp/Resource/resource.scene.json",
-                 R"({"objects":[{"name":"PoolRoot","children":[{"name":"Canvas_Title"}]},{"name":"Atlas"}]})");
+    WriteContent(
+        "AssetBundles/InApp/Resource/resource.scene.json",
+        R"({"objects":[{"name":"PoolRoot","children":[{"name":"Canvas_Title"}]},{"name":"Atlas"}]})");
     auto loader = AssetBundleLoader::Create("AssetBundles/InApp/Resource");
     ASSERT_TRUE(RunRoutine(loader->LoadScene("resource")));
     loader->Dispose();
@@ -205,10 +207,12 @@ TEST_F(PackerTest, PackagesServeTheSameAssetsAsTheContentFolders) {
     EXPECT_TRUE(loader->isAssetBundle());
     std::string text;
     ASSERT_TRUE(RunRoutine(loader->LoadAssetRoutine<engine::TextAsset>(
-        "US_msg_game", [&](std::shared_ptr<const engine::TextAsset> t) { text = t ? t->text() : "<none>"; })));
+        "US_msg_game",
+        [&](std::shared_ptr<const engine::TextAsset> t) { text = t ? t->text() : "<none>"; })));
     EXPECT_EQ(text, "1|Hello");
     ASSERT_TRUE(RunRoutine(loader->LoadAssetRoutine<engine::TextAsset>(
-        "KO_msg_game", [&](std::shared_ptr<const engine::TextAsset> t) { text = t ? t->text() : "<none>"; })));
+        "KO_msg_game",
+        [&](std::shared_ptr<const engine::TextAsset> t) { text = t ? t->text() : "<none>"; })));
     EXPECT_EQ(text, "1|Annyeong");
     std::vector<std::string> names;
     ASSERT_TRUE(RunRoutine(loader->LoadAllAssetsRoutine<engine::Asset>(

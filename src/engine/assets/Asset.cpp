@@ -44,11 +44,16 @@ const Ending* EndingOf(std::string_view fileName) {
 
 const char* AssetKindName(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Text: return "text";
-        case AssetKind::Template: return "template";
-        case AssetKind::AudioClip: return "audio clip";
-        case AssetKind::Texture: return "texture";
-        case AssetKind::Scene: return "scene";
+        case AssetKind::Text:
+            return "text";
+        case AssetKind::Template:
+            return "template";
+        case AssetKind::AudioClip:
+            return "audio clip";
+        case AssetKind::Texture:
+            return "texture";
+        case AssetKind::Scene:
+            return "scene";
     }
     return "asset";
 }
@@ -69,9 +74,11 @@ AssetPtr MakeAsset(std::string name, AssetKind kind, std::string bytes, std::str
         case AssetKind::Text:
             return std::make_shared<TextAsset>(std::move(name), kind, std::move(bytes), std::move(source));
         case AssetKind::Template:
-            return std::make_shared<TemplateAsset>(std::move(name), kind, std::move(bytes), std::move(source));
+            return std::make_shared<TemplateAsset>(std::move(name), kind, std::move(bytes),
+                                                   std::move(source));
         case AssetKind::AudioClip:
-            return std::make_shared<AudioClipAsset>(std::move(name), kind, std::move(bytes), std::move(source));
+            return std::make_shared<AudioClipAsset>(std::move(name), kind, std::move(bytes),
+                                                    std::move(source));
         case AssetKind::Texture:
             return std::make_shared<TextureAsset>(std::move(name), kind, std::move(bytes), std::move(source));
         case AssetKind::Scene:

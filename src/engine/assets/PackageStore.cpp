@@ -25,7 +25,8 @@ bool IsInside(const fs::path& root, const fs::path& path) {
     return true;
 }
 
-std::optional<fs::path> ResolveUnder(const std::string& rootText, std::string_view relative, const char* what) {
+std::optional<fs::path> ResolveUnder(const std::string& rootText, std::string_view relative,
+                                     const char* what) {
     if (rootText.empty()) {
         Log::Warning("assets: no ", what, " directory set; cannot read '", relative, "'");
         return std::nullopt;
@@ -97,7 +98,8 @@ std::optional<std::string> UnsafeRelativePath(std::string_view relative) {
 
 // ---------------------------------------------------------------- PackageFile
 
-PackageFile::PackageFile(std::string location, zip_t* archive) : location_(std::move(location)), archive_(archive) {
+PackageFile::PackageFile(std::string location, zip_t* archive)
+    : location_(std::move(location)), archive_(archive) {
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
@@ -108,7 +110,9 @@ PackageFile::PackageFile(std::string location, zip_t* archive) : location_(std::
     }
 }
 
-PackageFile::~PackageFile() { Unload(); }
+PackageFile::~PackageFile() {
+    Unload();
+}
 
 std::vector<std::string> PackageFile::scenePaths() const {
     std::vector<std::string> scenes;
@@ -132,7 +136,8 @@ std::optional<std::string> PackageFile::FindEntry(std::string_view name, AssetKi
     for (const std::string& entry : entries_) {
         if (AssetKindOfFile(entry) != kind) continue;
         std::string withFolders = entry;
-        if (const size_t dot = withFolders.find('.', withFolders.find_last_of('/') + 1); dot != std::string::npos)
+        if (const size_t dot = withFolders.find('.', withFolders.find_last_of('/') + 1);
+            dot != std::string::npos)
             withFolders.resize(dot);
         if (NameMatches(entry, name) || withFolders == name) return entry;
     }
@@ -155,7 +160,8 @@ AssetPtr PackageFile::ReadEntry(const std::string& entry) const {
     }
     zip_file_t* file = zip_fopen(archive_, entry.c_str(), 0);
     if (!file) {
-        Log::Warning("assets: cannot open '", entry, "' in package '", location_, "': ", zip_strerror(archive_));
+        Log::Warning("assets: cannot open '", entry, "' in package '", location_,
+                     "': ", zip_strerror(archive_));
         return nullptr;
     }
     std::string bytes(static_cast<size_t>(stat.size), '\0');
@@ -226,7 +232,8 @@ std::optional<fs::path> PackageStore::ResolveData(std::string_view location) con
     std::string_view rest = location;
     if (dataDir.empty() || !rest.starts_with(dataDir) || rest.size() <= dataDir.size() ||
         rest[dataDir.size()] != '/') {
-        Log::Warning("assets: refused '", location, "': not a location in the data directory '", dataDir, "'");
+        Log::Warning("assets: refused '", location, "': not a location in the data directory '", dataDir,
+                     "'");
         return std::nullopt;
     }
     rest.remove_prefix(dataDir.size() + 1);
@@ -262,7 +269,8 @@ AsyncRequest<PackagePtr> PackageStore::OpenPackageAsync(const std::string& locat
     return request;
 }
 
-AsyncRequest<AssetPtr> PackageStore::LoadAssetAsync(const PackagePtr& package, std::string name, AssetKind kind) {
+AsyncRequest<AssetPtr> PackageStore::LoadAssetAsync(const PackagePtr& package, std::string name,
+                                                    AssetKind kind) {
     AsyncRequest<AssetPtr> request;
     if (!package) {
         request.Complete(nullptr);
@@ -271,8 +279,8 @@ AsyncRequest<AssetPtr> PackageStore::LoadAssetAsync(const PackagePtr& package, s
     Post([request, package, name = std::move(name), kind]() mutable {
         const auto entry = package->FindEntry(name, kind);
         if (!entry) {
-            Log::Warning("assets: package '", package->location(), "' has no ", AssetKindName(kind), " '", name,
-                         "'");
+            Log::Warning("assets: package '", package->location(), "' has no ", AssetKindName(kind), " '",
+                         name, "'");
             request.Complete(nullptr);
             return;
         }
@@ -327,11 +335,14 @@ AsyncRequest<AssetPtr> PackageStore::LoadBuiltinAsync(std::string path, AssetKin
         request.Complete(nullptr);
         return request;
     }
-    Post([this, request, path = std::move(path), kind]() mutable { request.Complete(ReadBuiltin(path, kind)); });
+    Post([this, request, path = std::move(path), kind]() mutable {
+        request.Complete(ReadBuiltin(path, kind));
+    });
     return request;
 }
 
-std::vector<AssetPtr> PackageStore::LoadAllBuiltin(std::string_view packagePath, std::optional<AssetKind> kind) {
+std::vector<AssetPtr> PackageStore::LoadAllBuiltin(std::string_view packagePath,
+                                                   std::optional<AssetKind> kind) {
     std::vector<AssetPtr> assets;
     while (packagePath.ends_with('/')) packagePath.remove_suffix(1);
     const auto folder = ResolveBuiltin(packagePath);
@@ -347,7 +358,8 @@ std::vector<AssetPtr> PackageStore::LoadAllBuiltin(std::string_view packagePath,
             Log::Warning("assets: cannot read built-in file '", checked->string(), "'");
             continue;
         }
-        assets.push_back(MakeAsset(AssetNameOfFile(fileName), *fileKind, std::move(*bytes), checked->string()));
+        assets.push_back(
+            MakeAsset(AssetNameOfFile(fileName), *fileKind, std::move(*bytes), checked->string()));
     }
     return assets;
 }
@@ -367,7 +379,8 @@ AsyncRequest<AssetPtr> PackageStore::LoadBuiltinSceneAsync(std::string packagePa
             if (!resolved) continue;
             for (const std::string& relative : FilesUnder(*resolved)) {
                 const std::string fileName = FileNameOf(relative);
-                if (AssetKindOfFile(fileName) != AssetKind::Scene || AssetNameOfFile(fileName) != sceneName) continue;
+                if (AssetKindOfFile(fileName) != AssetKind::Scene || AssetNameOfFile(fileName) != sceneName)
+                    continue;
                 const size_t slash = relative.find_last_of('/');
                 const std::string sub = slash == std::string::npos ? "" : "/" + relative.substr(0, slash);
                 request.Complete(ReadBuiltin(folder + sub + "/" + sceneName, AssetKind::Scene));
