@@ -6,11 +6,17 @@ namespace Kelvo {
 
 EasingCurve::EasingCurve() : keys_{{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}} {}
 
-EasingCurve::EasingCurve(std::vector<EasingKey> keys) { SetKeys(std::move(keys)); }
+EasingCurve::EasingCurve(std::vector<EasingKey> keys) {
+    SetKeys(std::move(keys));
+}
 
-EasingCurve EasingCurve::Linear() { return EasingCurve({{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}}); }
+EasingCurve EasingCurve::Linear() {
+    return EasingCurve({{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
+}
 
-EasingCurve EasingCurve::EaseOut() { return EasingCurve({{0.0f, 0.0f, 2.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}); }
+EasingCurve EasingCurve::EaseOut() {
+    return EasingCurve({{0.0f, 0.0f, 2.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+}
 
 EasingCurve EasingCurve::Overshoot(float overshoot, float peak) {
     peak = std::clamp(peak, 0.05f, 0.95f);

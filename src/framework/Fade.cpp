@@ -63,7 +63,8 @@ Routine Fade::_Fade(engine::Vec4 from, engine::Vec4 to) {
     double elapsed = 0.0;
     while (elapsed < duration) {
         elapsed = w.time().unscaledTime() - start;
-        const float t = duration > 0.0f ? std::clamp(static_cast<float>(elapsed / duration), 0.0f, 1.0f) : 1.0f;
+        const float t =
+            duration > 0.0f ? std::clamp(static_cast<float>(elapsed / duration), 0.0f, 1.0f) : 1.0f;
         engine::Vec4 c = image.Get(from);
         if (!only_alpha) {
             c.r = from.r + (to.r - from.r) * t;

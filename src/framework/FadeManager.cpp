@@ -7,7 +7,9 @@ namespace Kelvo {
 namespace {
 constexpr size_t kFadeCount = static_cast<size_t>(eFadeType::Max);
 
-bool Up(const FadeBase& fade) { return fade.enabled() && fade.sceneObject().activeInHierarchy(); }
+bool Up(const FadeBase& fade) {
+    return fade.enabled() && fade.sceneObject().activeInHierarchy();
+}
 }  // namespace
 
 void FadeManager::Awake() {

@@ -7,7 +7,9 @@ namespace Kelvo {
 const engine::Vec3 Tween::_VECTOR3_ZERO{0.0f, 0.0f, 0.0f};
 const engine::Vec3 Tween::_VECTOR3_ONE{1.0f, 1.0f, 1.0f};
 
-float Tween::CurrentValue() const { return _curve.Evaluate(_duration != 0.0f ? _current_time / _duration : 0.0f); }
+float Tween::CurrentValue() const {
+    return _curve.Evaluate(_duration != 0.0f ? _current_time / _duration : 0.0f);
+}
 
 void Tween::Awake() {
     if (_is_random_play) RandomizePosition();

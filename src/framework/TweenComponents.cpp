@@ -24,11 +24,16 @@ using engine::Fields;
 // Curves that screens use again and again, so templates can name them
 // instead of spelling out keys.
 bool NamedCurve(const std::string& name, EasingCurve& out) {
-    if (name == "linear") out = EasingCurve::Linear();
-    else if (name == "smooth") out = EasingCurve::EaseInOut();
-    else if (name == "ease_out") out = EasingCurve::EaseOut();
-    else if (name == "pop") out = EasingCurve::Overshoot(1.5f, 0.6f);  // 0.9 → 1.05 → 1 as from 0.9 to 1
-    else return false;
+    if (name == "linear")
+        out = EasingCurve::Linear();
+    else if (name == "smooth")
+        out = EasingCurve::EaseInOut();
+    else if (name == "ease_out")
+        out = EasingCurve::EaseOut();
+    else if (name == "pop")
+        out = EasingCurve::Overshoot(1.5f, 0.6f);  // 0.9 → 1.05 → 1 as from 0.9 to 1
+    else
+        return false;
     return true;
 }
 
@@ -56,9 +61,8 @@ void RegisterTweenComponents() {
     ComponentRegistry::Register<Tween>("Tween", [](Fields<Tween>& f) {
         f.Field("_play_type", &Tween::_play_type);
         f.Field("_duration", &Tween::_duration);
-        f.Setter<std::vector<EasingKey>>("_curve", [](Tween& t, const std::vector<EasingKey>& keys) {
-            t._curve.SetKeys(keys);
-        });
+        f.Setter<std::vector<EasingKey>>(
+            "_curve", [](Tween& t, const std::vector<EasingKey>& keys) { t._curve.SetKeys(keys); });
         f.Setter<std::string>("_ease", [](Tween& t, const std::string& name) {
             if (!NamedCurve(name, t._curve))
                 engine::Log::Warning("tween curve '", name, "' is not one of linear, smooth, ease_out, pop;",
@@ -94,25 +98,29 @@ void RegisterTweenComponents() {
         f.Field("_from", &Tween_Color::_from);
         f.Field("_to", &Tween_Color::_to);
     });
-    ComponentRegistry::Register<Tween_MaterialColor>("Tween_MaterialColor", [](Fields<Tween_MaterialColor>& f) {
-        TweenFields(f);
-        f.Field("_target_property_name", &Tween_MaterialColor::_target_property_name);
-        f.Field("_from", &Tween_MaterialColor::_from);
-        f.Field("_to", &Tween_MaterialColor::_to);
-    });
-    ComponentRegistry::Register<Tween_MaterialFloat>("Tween_MaterialFloat", [](Fields<Tween_MaterialFloat>& f) {
-        TweenFields(f);
-        f.Field("_target_property_name", &Tween_MaterialFloat::_target_property_name);
-        f.Field("_from", &Tween_MaterialFloat::_from);
-        f.Field("_to", &Tween_MaterialFloat::_to);
-    });
-    ComponentRegistry::Register<Tween_MaterialVector>("Tween_MaterialVector", [](Fields<Tween_MaterialVector>& f) {
-        TweenFields(f);
-        f.Field("_target_property_name", &Tween_MaterialVector::_target_property_name);
-        f.Field("_from", &Tween_MaterialVector::_from);
-        f.Field("_to", &Tween_MaterialVector::_to);
-    });
-    ComponentRegistry::Register<Tween_NoAction>("Tween_NoAction", [](Fields<Tween_NoAction>& f) { TweenFields(f); });
+    ComponentRegistry::Register<Tween_MaterialColor>(
+        "Tween_MaterialColor", [](Fields<Tween_MaterialColor>& f) {
+            TweenFields(f);
+            f.Field("_target_property_name", &Tween_MaterialColor::_target_property_name);
+            f.Field("_from", &Tween_MaterialColor::_from);
+            f.Field("_to", &Tween_MaterialColor::_to);
+        });
+    ComponentRegistry::Register<Tween_MaterialFloat>(
+        "Tween_MaterialFloat", [](Fields<Tween_MaterialFloat>& f) {
+            TweenFields(f);
+            f.Field("_target_property_name", &Tween_MaterialFloat::_target_property_name);
+            f.Field("_from", &Tween_MaterialFloat::_from);
+            f.Field("_to", &Tween_MaterialFloat::_to);
+        });
+    ComponentRegistry::Register<Tween_MaterialVector>(
+        "Tween_MaterialVector", [](Fields<Tween_MaterialVector>& f) {
+            TweenFields(f);
+            f.Field("_target_property_name", &Tween_MaterialVector::_target_property_name);
+            f.Field("_from", &Tween_MaterialVector::_from);
+            f.Field("_to", &Tween_MaterialVector::_to);
+        });
+    ComponentRegistry::Register<Tween_NoAction>("Tween_NoAction",
+                                                [](Fields<Tween_NoAction>& f) { TweenFields(f); });
     ComponentRegistry::Register<Tween_PhysicalPosition>(
         "Tween_PhysicalPosition", [](Fields<Tween_PhysicalPosition>& f) {
             TweenFields(f);
@@ -166,7 +174,8 @@ void RegisterTweenComponents() {
          {"PlayForward", TweenController::eOnEnabledAction::PlayForward}});
     ComponentRegistry::Register<TweenController>("TweenController", [](Fields<TweenController>& f) {
         f.Setter<std::vector<engine::Ref<Tween>>>(
-            "_tweens", [](TweenController& c, const std::vector<engine::Ref<Tween>>& tweens) { c._tweens = tweens; });
+            "_tweens",
+            [](TweenController& c, const std::vector<engine::Ref<Tween>>& tweens) { c._tweens = tweens; });
         f.Field("_on_enabled_action", &TweenController::_on_enabled_action);
         f.Field("_on_enabled_action_group_name", &TweenController::_on_enabled_action_group_name);
     });

@@ -121,14 +121,24 @@ Vec3Access BodyPosition(engine::Rigidbody* body) {
 engine::CanvasGroup* FindCanvasGroup(engine::SceneObject& object) {
     return object.GetComponentInChildren<engine::CanvasGroup>(true);
 }
-engine::Graphic* FindGraphic(engine::SceneObject& object) { return object.GetComponent<engine::Graphic>(); }
-engine::MeshRenderer* FindRenderer(engine::SceneObject& object) { return object.GetComponent<engine::MeshRenderer>(); }
+engine::Graphic* FindGraphic(engine::SceneObject& object) {
+    return object.GetComponent<engine::Graphic>();
+}
+engine::MeshRenderer* FindRenderer(engine::SceneObject& object) {
+    return object.GetComponent<engine::MeshRenderer>();
+}
 engine::SpriteRenderer* FindSprite(engine::SceneObject& object) {
     return object.GetComponent<engine::SpriteRenderer>();
 }
-engine::Camera* FindCamera(engine::SceneObject& object) { return object.GetComponent<engine::Camera>(); }
-engine::RectTransform* FindRect(engine::SceneObject& object) { return object.GetComponent<engine::RectTransform>(); }
-engine::Rigidbody* FindBody(engine::SceneObject& object) { return object.GetComponent<engine::Rigidbody>(); }
+engine::Camera* FindCamera(engine::SceneObject& object) {
+    return object.GetComponent<engine::Camera>();
+}
+engine::RectTransform* FindRect(engine::SceneObject& object) {
+    return object.GetComponent<engine::RectTransform>();
+}
+engine::Rigidbody* FindBody(engine::SceneObject& object) {
+    return object.GetComponent<engine::Rigidbody>();
+}
 
 std::shared_ptr<engine::Material> FindMaterial(engine::SceneObject& object) {
     if (auto* renderer = object.GetComponent<engine::MeshRenderer>())

@@ -29,7 +29,8 @@ TweenList TweenUtility::Filter(const TweenList& tweens, const std::string& group
     TweenList out;
     out.reserve(tweens.size() < 16 ? 16 : tweens.size());
     for (const auto& ref : tweens)
-        if (Tween* t = ref.get(); t && (group_name.empty() || t->_group_name == group_name)) out.push_back(ref);
+        if (Tween* t = ref.get(); t && (group_name.empty() || t->_group_name == group_name))
+            out.push_back(ref);
     return out;
 }
 

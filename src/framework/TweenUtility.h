@@ -39,7 +39,9 @@ public:
     static Routine PlayWhileEnd(TweenList tweens, std::string group_name = "", bool is_reverse = false);
 
 private:
-    static bool Running(const Tween& tween) { return tween.enabled() && tween.sceneObject().activeInHierarchy(); }
+    static bool Running(const Tween& tween) {
+        return tween.enabled() && tween.sceneObject().activeInHierarchy();
+    }
 };
 
 }  // namespace Kelvo

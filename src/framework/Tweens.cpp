@@ -24,10 +24,14 @@ Vec3Access TransformAccess(engine::SceneObject& object, Pose pose) {
         engine::SceneObject* o = ref.get();
         if (!o) return engine::Vec3(0.0f);
         switch (pose) {
-            case Pose::LocalPosition: return o->transform().localPosition();
-            case Pose::WorldPosition: return o->transform().position();
-            case Pose::LocalEuler: return o->transform().localEulerAngles();
-            case Pose::LocalScale: return o->transform().localScale();
+            case Pose::LocalPosition:
+                return o->transform().localPosition();
+            case Pose::WorldPosition:
+                return o->transform().position();
+            case Pose::LocalEuler:
+                return o->transform().localEulerAngles();
+            case Pose::LocalScale:
+                return o->transform().localScale();
         }
         return engine::Vec3(0.0f);
     };
@@ -35,10 +39,18 @@ Vec3Access TransformAccess(engine::SceneObject& object, Pose pose) {
         engine::SceneObject* o = ref.get();
         if (!o) return;
         switch (pose) {
-            case Pose::LocalPosition: o->transform().setLocalPosition(value); break;
-            case Pose::WorldPosition: o->transform().setPosition(value); break;
-            case Pose::LocalEuler: o->transform().setLocalEulerAngles(value); break;
-            case Pose::LocalScale: o->transform().setLocalScale(value); break;
+            case Pose::LocalPosition:
+                o->transform().setLocalPosition(value);
+                break;
+            case Pose::WorldPosition:
+                o->transform().setPosition(value);
+                break;
+            case Pose::LocalEuler:
+                o->transform().setLocalEulerAngles(value);
+                break;
+            case Pose::LocalScale:
+                o->transform().setLocalScale(value);
+                break;
         }
     };
     return access;
@@ -162,7 +174,8 @@ Vec3Access Tween_Position::FindTarget() {
 namespace {
 // A UI rectangle turns and scales with its object's transform like anything else.
 engine::SceneObject& PoseTarget(const engine::Ref<engine::RectTransform>& rect,
-                                const engine::Ref<engine::SceneObject>& transform, engine::SceneObject& self) {
+                                const engine::Ref<engine::SceneObject>& transform,
+                                engine::SceneObject& self) {
     if (auto* r = rect.get()) return r->sceneObject();
     if (auto* o = transform.get()) return *o;
     return self;
@@ -174,7 +187,8 @@ void Tween_Rotation::UpdateValue(float value) {
 }
 
 Vec3Access Tween_Rotation::FindTarget() {
-    return TransformAccess(PoseTarget(_target_rect_transform, _target_transform, sceneObject()), Pose::LocalEuler);
+    return TransformAccess(PoseTarget(_target_rect_transform, _target_transform, sceneObject()),
+                           Pose::LocalEuler);
 }
 
 void Tween_Scale::UpdateValue(float value) {
@@ -182,7 +196,8 @@ void Tween_Scale::UpdateValue(float value) {
 }
 
 Vec3Access Tween_Scale::FindTarget() {
-    return TransformAccess(PoseTarget(_target_rect_transform, _target_transform, sceneObject()), Pose::LocalScale);
+    return TransformAccess(PoseTarget(_target_rect_transform, _target_transform, sceneObject()),
+                           Pose::LocalScale);
 }
 
 void Tween_SpriteRendererColor::UpdateValue(float value) {

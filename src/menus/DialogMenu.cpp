@@ -22,9 +22,9 @@ Routine DialogMenu::Close() {
 void DialogMenu::StartBackKeyWatch(std::function<bool()> watching, std::function<void()> on_back) {
     if (Co::IsRun(_back_key_watch)) Co::End(_back_key_watch);
     engine::Ref<DialogMenu> self(this);
-    _back_key_watch = Co::Run(BackKeyWatcher::Watch(
-        [self, watching = std::move(watching)] { return self && watching(); },
-        [self] { return !self || self->IsBlockInput(); }, std::move(on_back)));
+    _back_key_watch =
+        Co::Run(BackKeyWatcher::Watch([self, watching = std::move(watching)] { return self && watching(); },
+                                      [self] { return !self || self->IsBlockInput(); }, std::move(on_back)));
 }
 
 void DialogMenu::StartBackKeyWatch(std::function<void()> on_back) {
@@ -36,4 +36,6 @@ void DialogMenu::Connect(const engine::Ref<engine::Button>& button, std::functio
     if (engine::Button* b = button.get()) b->onClick.AddListener(std::move(handler));
 }
 
-void DialogMenu::StartClose() { Co::Run(Close()); }
+void DialogMenu::StartClose() {
+    Co::Run(Close());
+}

@@ -39,7 +39,8 @@ void Item_Option::ShowSwitches() {
 }
 
 Routine Item_Option::Open() {
-    if (engine::Text* version = _version.get()) version->text = std::string("ver ") + engine::Device::Version();
+    if (engine::Text* version = _version.get())
+        version->text = std::string("ver ") + engine::Device::Version();
     ShowSwitches();
     _is_open = true;
     TweenUtility::PlayForward(_tweens);
@@ -76,8 +77,10 @@ void Item_Option::OnClickBGM() {
     holder->SystemSave();
     if (Kelvo::SoundManager::IsAvailable()) {
         Kelvo::SoundManager* sound = Kelvo::SoundManager::instance();
-        if (off) sound->SetVolume(Kelvo::eAudioClipType::BGM, 0.0f);
-        else sound->SetVolumeDefaultBGM();
+        if (off)
+            sound->SetVolume(Kelvo::eAudioClipType::BGM, 0.0f);
+        else
+            sound->SetVolumeDefaultBGM();
     }
 }
 
@@ -90,10 +93,15 @@ void Item_Option::OnClickVibration() {
     Vibration::Peek();
 }
 
-void Item_Option::OnClickTerms() { engine::WebPage::Open(GameConstant::SettingsOrDefault().TermsOfUseURL); }
+void Item_Option::OnClickTerms() {
+    engine::WebPage::Open(GameConstant::SettingsOrDefault().TermsOfUseURL);
+}
 
-void Item_Option::OnClickPrivacy() { engine::WebPage::Open(GameConstant::SettingsOrDefault().LisencePolicyURL); }
+void Item_Option::OnClickPrivacy() {
+    engine::WebPage::Open(GameConstant::SettingsOrDefault().LisencePolicyURL);
+}
 
 void Item_Option::OnClickLicense() {
-    if (Menu_License* license = RentMenu<Menu_License>(Menu_License::kMenuName)) Kelvo::Co::Run(license->Open());
+    if (Menu_License* license = RentMenu<Menu_License>(Menu_License::kMenuName))
+        Kelvo::Co::Run(license->Open());
 }

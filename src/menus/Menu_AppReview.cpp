@@ -20,7 +20,9 @@ Routine Menu_AppReview::Open() {
     while (self && self->isOpen()) co_yield nullptr;
 }
 
-void Menu_AppReview::OnClickReview() { engine::WebPage::Open(ANDROID_URL); }
+void Menu_AppReview::OnClickReview() {
+    engine::WebPage::Open(ANDROID_URL);
+}
 
 void Menu_AppReview::OnClickClose() {
     if (isOpenWithoutClosing()) StartClose();

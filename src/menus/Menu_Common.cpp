@@ -70,6 +70,10 @@ void Menu_Common::Answer(eResult result) {
     StartClose();
 }
 
-void Menu_Common::OnClickOK() { Answer(eResult::Ok); }
+void Menu_Common::OnClickOK() {
+    Answer(eResult::Ok);
+}
 
-void Menu_Common::OnClickClose() { Answer(eResult::Back); }
+void Menu_Common::OnClickClose() {
+    Answer(eResult::Back);
+}

@@ -39,6 +39,10 @@ void Menu_Policy::OnClickOK() {
     holder->SystemSave();
 }
 
-void Menu_Policy::OnClickPolicy() { engine::WebPage::Open(GameConstant::SettingsOrDefault().LisencePolicyURL); }
+void Menu_Policy::OnClickPolicy() {
+    engine::WebPage::Open(GameConstant::SettingsOrDefault().LisencePolicyURL);
+}
 
-void Menu_Policy::OnClickTerms() { engine::WebPage::Open(GameConstant::SettingsOrDefault().TermsOfUseURL); }
+void Menu_Policy::OnClickTerms() {
+    engine::WebPage::Open(GameConstant::SettingsOrDefault().TermsOfUseURL);
+}

@@ -12,6 +12,7 @@ bool Vibration::IsEnabled() {
 
 void Vibration::Pulse(int milliseconds) {
     if (!IsEnabled()) return;
-    if (engine::World* world = engine::World::current()) world->events().Emit("vibrate", {{"ms", milliseconds}});
+    if (engine::World* world = engine::World::current())
+        world->events().Emit("vibrate", {{"ms", milliseconds}});
     engine::Haptics::Vibrate(milliseconds);
 }

@@ -16,7 +16,8 @@ TEST(BackKeyWatcherTest, AnswersOnlyWhileInputIsOpenAndStopsWithTheDialog) {
     bool open = true;
     bool blocked = true;
     int backs = 0;
-    Routine watch = Co::Run(BackKeyWatcher::Watch([&] { return open; }, [&] { return blocked; }, [&] { ++backs; }));
+    Routine watch =
+        Co::Run(BackKeyWatcher::Watch([&] { return open; }, [&] { return blocked; }, [&] { ++backs; }));
     w.Frame();
     w.PressKey(engine::Key::Escape);
     w.Frame();

@@ -6,6 +6,7 @@
 
 #include "TweenWorld.h"
 #include "data/SaveDataHolder.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/WebPage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -13,7 +14,6 @@
 #include "framework/Fade.h"
 #include "framework/FadeManager.h"
 #include "framework/MessageManager.h"
-#include "engine/platform/Haptics.h"
 #include "framework/SoundManager.h"
 #include "menus/Item_Option.h"
 #include "menus/Menu_Common.h"
@@ -152,11 +152,12 @@ TEST_F(SystemMenus, PolicyIsSkippedOnceAgreedAndAgreeingSavesTheRecord) {
         opened.push_back(url);
         return true;
     });
-    Menu_Policy* policy = MakeMenu<Menu_Policy>("Canvas_Policy", [this](Menu_Policy& m, engine::SceneObject& root) {
-        m._agree_button = Child(&root, "Button_Agree")->AddComponent<engine::Button>();
-        m._policy_button = Child(&root, "Button_Policy")->AddComponent<engine::Button>();
-        m._terms_button = Child(&root, "Button_Terms")->AddComponent<engine::Button>();
-    });
+    Menu_Policy* policy =
+        MakeMenu<Menu_Policy>("Canvas_Policy", [this](Menu_Policy& m, engine::SceneObject& root) {
+            m._agree_button = Child(&root, "Button_Agree")->AddComponent<engine::Button>();
+            m._policy_button = Child(&root, "Button_Policy")->AddComponent<engine::Button>();
+            m._terms_button = Child(&root, "Button_Terms")->AddComponent<engine::Button>();
+        });
     SaveDataHolder* holder = SaveDataHolder::instance();
     holder->system_data.isAgreePolicy = false;
     Co::Run(policy->Open());

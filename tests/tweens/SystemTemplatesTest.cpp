@@ -43,8 +43,10 @@ struct Screen {
 // Every system screen loads, has its pop-in and its exit, and starts hidden behind a clear input mask.
 TEST(SystemTemplates, EveryScreenLoadsWithItsInAndOutGroups) {
     const Screen screens[] = {
-        {"Part/Logo/Canvas_Common.template.json", false},  {"Part/Logo/Canvas_Error.template.json", false},
-        {"Part/Logo/Canvas_Policy.template.json", false},  {"Resource/Menus/Canvas_License.template.json", true},
+        {"Part/Logo/Canvas_Common.template.json", false},
+        {"Part/Logo/Canvas_Error.template.json", false},
+        {"Part/Logo/Canvas_Policy.template.json", false},
+        {"Resource/Menus/Canvas_License.template.json", true},
         {"Resource/Menus/Canvas_AppReview.template.json", true},
     };
     for (const Screen& s : screens) {

@@ -149,8 +149,10 @@ TEST_F(TweenStep, RandomStartFallsInsideTheDelayAndThePass) {
         EXPECT_LE(t->_current_delay, 2.0f);
         EXPECT_GE(t->_current_time, 0.0f);
         EXPECT_LE(t->_current_time, 3.0f);
-        if (i == 0) first = t->_current_time;
-        else if (t->_current_time != first) varied = true;
+        if (i == 0)
+            first = t->_current_time;
+        else if (t->_current_time != first)
+            varied = true;
     }
     EXPECT_TRUE(varied);
 }

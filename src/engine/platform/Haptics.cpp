@@ -51,7 +51,9 @@ bool Haptics::Vibrate(int milliseconds) {
     return SDL_HapticRumblePlay(haptic, 1.0f, static_cast<Uint32>(milliseconds)) == 0;
 }
 
-void Haptics::SetDevice(Device device) { state().custom = std::move(device); }
+void Haptics::SetDevice(Device device) {
+    state().custom = std::move(device);
+}
 
 void Haptics::Shutdown() {
     State& s = state();

@@ -54,9 +54,12 @@ bool SystemOpen(const std::string& url) {
 
 bool WebPage::IsOpenable(std::string_view url) {
     std::string_view rest;
-    if (StartsWithNoCase(url, "https://")) rest = url.substr(8);
-    else if (StartsWithNoCase(url, "http://")) rest = url.substr(7);
-    else return false;
+    if (StartsWithNoCase(url, "https://"))
+        rest = url.substr(8);
+    else if (StartsWithNoCase(url, "http://"))
+        rest = url.substr(7);
+    else
+        return false;
     if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') return false;
     for (char c : url) {
         const auto u = static_cast<unsigned char>(c);
