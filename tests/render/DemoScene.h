@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -122,10 +123,7 @@ inline void Screen(World& world) {
     coinsImage->color = Hex(0x2B2140, 0.35f);
     coinsImage->cornerRadius = 48;
     auto* coin = Node(world, "Coin", &coins->sceneObject(), {0.0f, 0.5f}, {84, 84}, {48, 0});
-    auto* coinImage = coin->sceneObject().AddComponent<Image>();
-    coinImage->color = palette::kSun;
-    coinImage->cornerRadius = 42;
-    coinImage->bottomEdge = 8;
+    coin->sceneObject().AddComponent<Image>()->sprite = SpriteLibrary::Find("Coin");
     auto* count = Node(world, "Count", &coins->sceneObject(), {0.5f, 0.5f}, {180, 96}, {40, 0});
     auto* countText = count->sceneObject().AddComponent<Text>();
     countText->text = "1,250";
@@ -171,6 +169,10 @@ inline void Screen(World& world) {
     upgradeImage->bottomEdge = 14;
     upgrade->sceneObject().AddComponent<Button>()->interactable = false;
     Label(world, &upgrade->sceneObject(), "+1 Pie", 52);
+    auto* badge = Node(world, "Badge", &upgrade->sceneObject(), {1.0f, 1.0f}, {70, 70}, {-10, -10});
+    badge->sceneObject().AddComponent<Image>()->sprite = SpriteLibrary::Find("Play");
+    auto* keys = Node(world, "Key", r, {1.0f, 1.0f}, {90, 90}, {-420, -90});
+    keys->sceneObject().AddComponent<Image>()->sprite = SpriteLibrary::Find("Key");
 }
 
 }  // namespace demo

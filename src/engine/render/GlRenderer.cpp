@@ -30,6 +30,7 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform vec4 uUvRect;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
@@ -37,7 +38,7 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -271,7 +272,7 @@ struct GlRenderer::State {
     // Uniform locations of the mesh program.
     GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uMainTex = -1, uDecalTex = -1,
           uHasDecal = -1, uMode = -1, uToLight = -1, uLightColor = -1, uShadowColor = -1, uBands = -1,
-          uCameraPosition = -1;
+          uCameraPosition = -1, uUvRect = -1;
 
     void Init();
     void Shutdown();
@@ -283,6 +284,7 @@ struct GlRenderer::State {
     void DrawScene(World& world, const Camera& camera);
     void DrawParticles(World& world, const Camera& camera);
     void DrawSky(World& world);
+    void DrawSprites(World& world, const Camera& camera);
     void DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize);
 };
 
@@ -341,6 +343,7 @@ void GlRenderer::State::Init() {
     uShadowColor = loc("uShadowColor");
     uBands = loc("uBands");
     uCameraPosition = loc("uCameraPosition");
+    uUvRect = loc("uUvRect");
 
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &uiVao);
@@ -566,6 +569,7 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera) {
     glUniform3fv(uCameraPosition, 1, glm::value_ptr(cameraPosition));
     glUniform1i(uMainTex, 0);
     glUniform1i(uDecalTex, 1);
+    glUniform4f(uUvRect, 0.0f, 0.0f, 1.0f, 1.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Our triangles wind clockwise seen from the front.
@@ -605,6 +609,7 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const Item& item : transparent) draw(item);
+    DrawSprites(world, camera);
     DrawParticles(world, camera);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
@@ -630,6 +635,53 @@ const std::shared_ptr<Texture>& ParticleDot() {
     return dot;
 }
 }  // namespace
+
+// World sprites: the unit quad scaled to the sprite's size, alpha blended back to front.
+void GlRenderer::State::DrawSprites(World& world, const Camera& camera) {
+    struct Item {
+        const SpriteRenderer* renderer;
+        float distance;
+    };
+    std::vector<Item> items;
+    const Vec3 cameraPosition = camera.transform().position();
+    const Vec3 forward = camera.transform().forward();
+    for (SpriteRenderer* r : world.FindObjectsOfType<SpriteRenderer>()) {
+        if (!r->isActiveAndEnabled() || !r->sprite || !camera.Sees(r->sceneObject().layer())) continue;
+        items.push_back({r, glm::dot(r->transform().position() - cameraPosition, forward)});
+    }
+    if (items.empty()) return;
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        return a.distance > b.distance;
+    });
+    GpuMesh* quad = Upload(Mesh::Primitive(PrimitiveType::Quad));
+    if (!quad) return;
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUniform1i(uMode, 1);
+    glUniform1i(uHasDecal, 0);
+    const glm::mat3 identity(1.0f);
+    glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(identity));
+    for (const Item& item : items) {
+        const Sprite& sprite = *item.renderer->sprite;
+        const float ppu = sprite.pixelsPerUnit > 0.0f ? sprite.pixelsPerUnit : 100.0f;
+        const Vec2 size = sprite.rect.size() / ppu;
+        Mat4 model = item.renderer->transform().localToWorldMatrix();
+        model = glm::scale(model, Vec3(size.x * (item.renderer->flipX ? -1.0f : 1.0f),
+                                       size.y * (item.renderer->flipY ? -1.0f : 1.0f), 1.0f));
+        // The quad is centred; the sprite's pivot sits on the object.
+        model = glm::translate(model, Vec3(0.5f - sprite.pivot.x, 0.5f - sprite.pivot.y, 0.0f));
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
+        const Color c = item.renderer->color;
+        glUniform4f(uColor, c.r, c.g, c.b, c.a);
+        const Vec4 uv = sprite.uv();
+        glUniform4f(uUvRect, uv.x, uv.y, uv.z - uv.x, uv.w - uv.y);
+        Bind(sprite.texture.get(), 0);
+        glBindVertexArray(quad->vao);
+        glDrawElements(GL_TRIANGLES, quad->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glUniform4f(uUvRect, 0.0f, 0.0f, 1.0f, 1.0f);
+}
 
 // Particles go last, as round camera-facing quads that test depth but do not write it.
 void GlRenderer::State::DrawParticles(World& world, const Camera& camera) {

@@ -1,6 +1,8 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -48,6 +50,10 @@ void RegisterRenderComponents() {
         f.Field("ignoreLayers", &Projector::ignoreLayers);
     });
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer", [](Fields<SpriteRenderer>& f) {
+        f.Setter<std::string>("sprite", [](SpriteRenderer& r, const std::string& name) {
+            r.sprite = SpriteLibrary::Find(name);
+            if (!r.sprite) Log::Warning("SpriteRenderer: no sprite named '", name, "'");
+        });
         f.Field("color", &SpriteRenderer::color);
         f.Field("flipX", &SpriteRenderer::flipX);
         f.Field("flipY", &SpriteRenderer::flipY);

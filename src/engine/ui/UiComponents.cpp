@@ -1,6 +1,8 @@
 #include "engine/ui/UiComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -77,6 +79,11 @@ void RegisterUiComponents() {
     });
     ComponentRegistry::Register<Image>("Image", [](Fields<Image>& f) {
         f.Inherit<Graphic>();
+        // A sprite by name from the sprite library; an unknown name leaves a plain image.
+        f.Setter<std::string>("sprite", [](Image& image, const std::string& name) {
+            image.sprite = SpriteLibrary::Find(name);
+            if (!image.sprite) Log::Warning("Image: no sprite named '", name, "'");
+        });
         f.Field("type", &Image::type);
         f.Field("fillMethod", &Image::fillMethod);
         f.Field("fillOrigin", &Image::fillOrigin);
