@@ -26,6 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (again.ToJsonText() != record.ToJsonText()) __builtin_trap();
     } catch (const std::exception&) {
     }
+    // Any content sealed and opened again comes back unchanged.
+    try {
+        if (Aes::Decrypt(Aes::Encrypt(content, true), true) != content) __builtin_trap();
+    } catch (const std::exception&) {
+        __builtin_trap();
+    }
     try {
         SaveData_Attribution record;
         SaveDataBase::FromBytes(plain, record, true);
