@@ -241,6 +241,8 @@ std::optional<fs::path> PackageStore::ResolveData(std::string_view location) con
 }
 
 bool PackageStore::PackageFileExists(const std::string& location) const {
+    // No data directory (a test world, a tool): there are no package files, which is no mistake.
+    if (paths_.dataDir.empty()) return false;
     const auto file = ResolveData(location);
     std::error_code ec;
     return file && fs::is_regular_file(*file, ec);

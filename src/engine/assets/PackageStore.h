@@ -73,7 +73,8 @@ public:
     PackageStore& operator=(const PackageStore&) = delete;
 
     // A location inside the data directory ("<dataDir>/Android/inapp/message"):
-    // whether a package file is there. False, with a log line, for a location outside.
+    // whether a package file is there. False, with a log line, for a location outside;
+    // false, quietly, when no data directory is set.
     bool PackageFileExists(const std::string& location) const;
     // Opens the package file; the result is none (logged) when it is missing or not a package.
     AsyncRequest<PackagePtr> OpenPackageAsync(const std::string& location);
