@@ -4,6 +4,10 @@
 
 #include <set>
 
+#include "engine/World.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PaintProjection.h"
 #include "engine/render/Texture.h"
 
 using engine::Color;
@@ -149,4 +153,46 @@ TEST(RenderTexture, ChangesMoveTheVersionSoTheGpuCopyIsRefreshed) {
 TEST(Texture, DecodeRejectsGarbageWithoutCrashing) {
     const char junk[] = "not a png";
     EXPECT_EQ(Texture::Decode(junk, sizeof junk, "junk"), nullptr);
+}
+
+TEST(PaintProjection, ProjectorPaintsTheFacingSideInTextureSpace) {
+    engine::World world;
+    auto* body = world.CreateObject("Body");
+    auto* renderer = body->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = engine::Mesh::Primitive(engine::PrimitiveType::Quad);  // faces -z, uv 0..1 over x, y
+    auto* projectorObject = world.CreateObject("Projector");
+    projectorObject->transform().setPosition({0, 0, -2});  // looks along +z at the quad's front
+    auto* projector = projectorObject->AddComponent<engine::Projector>();
+    projector->orthographicSize = 0.25f;  // covers the middle half of the quad
+    RenderTexture paint(64, 64);
+    Texture cream(1, 1, engine::TextureFormat::RGBA32, Color(1, 0.9f, 0.8f, 1));
+    const int painted = engine::ProjectIntoTextureSpace(*projector, cream, *renderer, paint);
+    EXPECT_NEAR(painted, 32 * 32, 80);
+    EXPECT_TRUE(Near(paint.GetPixel(32, 32), Color(1, 0.9f, 0.8f, 1)));
+    EXPECT_EQ(paint.GetPixel(4, 4).a, 0.0f);
+    EXPECT_EQ(paint.GetPixel(60, 32).a, 0.0f);
+    // From behind, the back of the quad is not the painted side.
+    projectorObject->transform().setPosition({0, 0, 2});
+    projectorObject->transform().setEulerAngles({0, 180, 0});
+    RenderTexture back(64, 64);
+    EXPECT_EQ(engine::ProjectIntoTextureSpace(*projector, cream, *renderer, back), 0);
+}
+
+TEST(PaintProjection, ASplatOnASphereStaysOnTheSideItHit) {
+    engine::World world;
+    auto* renderer = world.CreateObject("Head")->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = engine::Mesh::Primitive(engine::PrimitiveType::Sphere);
+    auto* projectorObject = world.CreateObject("Projector");
+    projectorObject->transform().setPosition({0, 0, -2});
+    auto* projector = projectorObject->AddComponent<engine::Projector>();
+    projector->orthographicSize = 0.2f;
+    RenderTexture paint(128, 128);
+    EXPECT_GT(engine::ProjectIntoTextureSpace(*projector, *Texture::White(), *renderer, paint), 50);
+    // Sphere u runs around y from +z (u = 0) through +x; the front (-z) is near u = 0.5.
+    int front = 0, back = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            if (paint.GetPixel(x, y).a > 0) (std::abs(x - 64) < 20 ? front : back)++;
+    EXPECT_GT(front, 0);
+    EXPECT_EQ(back, 0);
 }
