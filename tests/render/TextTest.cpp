@@ -141,3 +141,20 @@ TEST(Image, FillAmountShapesTheGeometry) {
     image->color.a = 0.0f;
     EXPECT_TRUE(build().vertices.empty());  // invisible graphics cost nothing
 }
+
+TEST(Image, SlicedSpritesKeepTheirCornersAndStretchTheMiddle) {
+    UiWorld ui;
+    auto* rt = ui.Rect("Panel", nullptr, {400, 200});
+    auto* image = rt->sceneObject().AddComponent<engine::Image>();
+    image->sprite = engine::Sprite::FromTexture(std::make_shared<engine::Texture>(64, 64));
+    image->sprite->border = {16, 16, 16, 16};
+    image->type = engine::ImageType::Sliced;
+    std::vector<engine::UiNode> nodes;
+    engine::CollectCanvas(*ui.canvas, nodes);
+    engine::UiMesh mesh;
+    nodes[0].graphic->Populate(mesh, nodes[0]);
+    ASSERT_EQ(mesh.vertices.size(), 9u * 4u);
+    // The first piece is the bottom-left corner: 16 x 16 units showing the texture's 16 x 16 corner.
+    EXPECT_NEAR(mesh.vertices[2].position.x - mesh.vertices[0].position.x, 16, 1e-3f);
+    EXPECT_NEAR(mesh.vertices[2].uv.x, 0.25f, 1e-4f);
+}

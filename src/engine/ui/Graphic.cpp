@@ -140,6 +140,26 @@ void Image::Populate(UiMesh& mesh, const UiNode& node) const {
         mesh.AddQuad(q.At(p0, uvAt(p0)), q.At({p0.x, p1.y}, uvAt({p0.x, p1.y})), q.At(p1, uvAt(p1)),
                      q.At({p1.x, p0.y}, uvAt({p1.x, p0.y})));
     };
+    if (type == ImageType::Sliced && sprite && sprite->border != Vec4(0.0f)) {
+        // Nine pieces: the corners keep their size (border pixels as canvas units), the edges stretch.
+        const Vec4 b = sprite->border;  // left, bottom, right, top
+        const float sx = std::min(1.0f, r.width / std::max(1e-3f, b.x + b.z));
+        const float sy = std::min(1.0f, r.height / std::max(1e-3f, b.y + b.w));
+        const float xs[4] = {r.x, r.x + b.x * sx, r.x + r.width - b.z * sx, r.x + r.width};
+        const float ys[4] = {r.y, r.y + b.y * sy, r.y + r.height - b.w * sy, r.y + r.height};
+        const float tw = sprite->texture ? static_cast<float>(sprite->texture->width()) : 1.0f;
+        const float th = sprite->texture ? static_cast<float>(sprite->texture->height()) : 1.0f;
+        const float us[4] = {uv.x, uv.x + b.x / tw, uv.z - b.z / tw, uv.z};
+        const float vs[4] = {uv.y, uv.y + b.y / th, uv.w - b.w / th, uv.w};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+                mesh.AddQuad(q.At({xs[i], ys[j]}, {us[i], vs[j]}), q.At({xs[i], ys[j + 1]}, {us[i], vs[j + 1]}),
+                             q.At({xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}),
+                             q.At({xs[i + 1], ys[j]}, {us[i + 1], vs[j]}));
+            }
+        return;
+    }
     if (type != ImageType::Filled) {
         quad(r);
         return;
