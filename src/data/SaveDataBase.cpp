@@ -101,6 +101,14 @@ std::vector<uint8_t> SaveDataBase::ToBytes() const {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
+Kelvo::Routine SaveDataBase::Save(SaveDataBase* record, std::string path) {
+    if (!record) {
+        _result = eResult::FailedCausedNoData;
+        return Kelvo::Done();
+    }
+    return record->Save(std::move(path));
+}
+
 Kelvo::Routine SaveDataBase::Save(std::string path) {
     ++_loading_count;
     _result = eResult::Success;

@@ -42,6 +42,8 @@ public:
 
     // Writes the record; the file is replaced only once the new one is complete.
     Kelvo::Routine Save(std::string path);
+    // The same for a record that may be missing (result FailedCausedNoData).
+    static Kelvo::Routine Save(SaveDataBase* record, std::string path);
 
     std::vector<uint8_t> ToBytes() const;
 

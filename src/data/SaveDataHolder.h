@@ -63,15 +63,12 @@ public:
         for (int attempt = 1;; ++attempt) {
             co_yield SaveDataBase::WaitSaving();
             _result = eResult::Failed;
-            if (!save_data) {
-                co_return;
-            }
-            co_yield save_data->Save(path);
+            co_yield SaveDataBase::Save(save_data, path);
             if (SaveDataBase::isSuccess()) {
                 _result = eResult::Success;
                 co_return;
             }
-            if (!force_save) co_return;
+            if (!force_save || !save_data) co_return;
             if (attempt >= kMaxAttempts) {
                 engine::Log::Error("save '", path, "': giving up after ", attempt, " attempts");
                 co_return;

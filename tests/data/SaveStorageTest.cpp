@@ -302,6 +302,13 @@ TEST_F(SaveStorage, UndeletableBrokenFileStillEndsTheLoad) {
     }
 }
 
+TEST_F(SaveStorage, SavingNoRecordReportsNoData) {
+    ASSERT_TRUE(t.RunToEnd(holder->Save<SystemSaveData>("system", nullptr, true), 5));
+    EXPECT_EQ(SaveDataBase::result(), SaveDataBase::eResult::FailedCausedNoData);
+    EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Failed);
+    EXPECT_FALSE(SaveDataBase::FileExists("system"));
+}
+
 TEST_F(SaveStorage, DeleteReportsMissingFiles) {
     ASSERT_TRUE(t.RunToEnd(holder->Delete("system", true)));
     EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::FailedCausedNoData);
