@@ -32,7 +32,7 @@ TEST(KeyframePlayer, PlaysOnceAndHoldsTheLastPose) {
     SceneObject* arrow = world.CreateObject("Arrow", object);
     auto* player = object->AddComponent<KeyframePlayer>();
     player->SetClip(Slide(false));
-    Frame(world, 0.0f);  // Start: plays automatically
+    Frame(world, 0.0f);  // its first frame: plays automatically
     EXPECT_TRUE(player->IsPlaying());
     Frame(world, 0.25f);
     EXPECT_NEAR(object->transform().localPosition().x, 1.5f, 1e-4f);  // offsets from where it was placed
@@ -40,6 +40,12 @@ TEST(KeyframePlayer, PlaysOnceAndHoldsTheLastPose) {
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_NEAR(object->transform().localPosition().x, 3.0f, 1e-4f);
     EXPECT_NEAR(arrow->transform().localEulerAngles().y, 90.0f, 0.01f);
+
+    object->SetActive(false);  // back to the pool and out again: plays from the start
+    object->SetActive(true);
+    Frame(world, 0.1f);
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_NEAR(object->transform().localPosition().x, 1.0f, 1e-4f);
 }
 
 TEST(KeyframePlayer, LoopsUntilStoppedAndStopKeepsThePose) {

@@ -9,8 +9,9 @@ namespace engine {
 
 void KeyframePlayer::Awake() { Ready(); }
 
-void KeyframePlayer::Start() {
-    if (playAutomatically && clip_) Play();
+void KeyframePlayer::OnEnable() {
+    // On the first frame after activation, like a pooled effect coming out again.
+    autoPlay_ = playAutomatically;
 }
 
 bool KeyframePlayer::Ready() {
@@ -41,6 +42,7 @@ bool KeyframePlayer::looping() const {
 }
 
 void KeyframePlayer::Play() {
+    autoPlay_ = false;
     if (!Ready()) return;
     time_ = 0.0;
     playing_ = true;
@@ -50,11 +52,17 @@ void KeyframePlayer::Play() {
 }
 
 void KeyframePlayer::Stop() {
+    autoPlay_ = false;
     playing_ = false;
     ++generation_;
 }
 
 void KeyframePlayer::Update() {
+    if (autoPlay_) {
+        autoPlay_ = false;
+        if (playAutomatically) Play();
+        return;  // the first pose shows for a whole frame
+    }
     const Time& time = world().time();
     Advance((unscaledTime ? time.unscaledDeltaTime() : time.deltaTime()) * speed);
 }

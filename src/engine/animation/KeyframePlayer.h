@@ -20,7 +20,7 @@ class KeyframePlayer : public Component {
 public:
     // Authored.
     std::string clipPath;  // relative to the content directory
-    bool playAutomatically = true;
+    bool playAutomatically = true;  // plays from the start each time the object becomes active
     KeyframeWrap wrapMode = KeyframeWrap::Clip;
     float speed = 1.0f;
     bool unscaledTime = false;
@@ -28,7 +28,7 @@ public:
     const char* typeName() const override { return "KeyframePlayer"; }
     int executionOrder() const override { return 100; }
     void Awake() override;
-    void Start() override;
+    void OnEnable() override;
     void Update() override;
 
     void SetClip(std::shared_ptr<const AnimationClip> clip);
@@ -60,6 +60,7 @@ private:
     double time_ = 0.0;
     bool playing_ = false;
     bool fresh_ = false;
+    bool autoPlay_ = false;
     uint32_t generation_ = 0;
     std::vector<std::pair<int, std::pair<std::string, std::function<void()>>>> handlers_;
     int nextHandler_ = 1;
