@@ -15,8 +15,8 @@ using namespace engine;
 namespace {
 
 const std::string kController = (std::filesystem::path(__FILE__).parent_path().parent_path() / "content" /
-                                  "AssetBundles/InApp/Resource/Motions/Character.animator.json")
-                                     .string();
+                                 "AssetBundles/InApp/Resource/Motions/Character.animator.json")
+                                    .string();
 
 Animator* MakeBody(World& world, int index) {
     SceneObject* root = world.CreateObject("Skin_" + std::to_string(index));
@@ -26,7 +26,8 @@ Animator* MakeBody(World& world, int index) {
         SceneObject* upper = world.CreateObject(std::string("UpperArm") + side, torso);
         SceneObject* lower = world.CreateObject(std::string("LowerArm") + side, upper);
         world.CreateObject(std::string("Hand") + side, lower);
-        world.CreateObject(std::string("LowerLeg") + side, world.CreateObject(std::string("UpperLeg") + side, torso));
+        world.CreateObject(std::string("LowerLeg") + side,
+                           world.CreateObject(std::string("UpperLeg") + side, torso));
     }
     auto* animator = root->AddComponent<Animator>();
     animator->SetController(AnimatorController::Load(kController));

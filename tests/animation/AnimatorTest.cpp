@@ -40,8 +40,8 @@ struct Body {
 // Clip with one constant rotation (Euler degrees) per joint.
 std::string Pose(float length, bool loop, const std::string& rot, const std::string& extra = "") {
     return R"({"length": )" + std::to_string(length) + R"(, "loop": )" + (loop ? "true" : "false") +
-           R"(, "keys": [{"t": 0, "rot": )" + rot + "}, {\"t\": " + std::to_string(length) + R"(, "rot": )" + rot +
-           "}]" + extra + "}";
+           R"(, "keys": [{"t": 0, "rot": )" + rot + "}, {\"t\": " + std::to_string(length) + R"(, "rot": )" +
+           rot + "}]" + extra + "}";
 }
 
 std::shared_ptr<const AnimationClip> Clip(const std::string& json) {
@@ -55,7 +55,8 @@ std::shared_ptr<const AnimationClip> Clip(const std::string& json) {
 std::shared_ptr<AnimatorController> Controller() {
     const std::map<std::string, std::string> clips = {
         {"Idle", Pose(1.0f, true, R"({"Head": [0, 0, 0], "UpperLeg_L": [0, 0, 0]})")},
-        {"Throw", Pose(1.0f, false, R"({"Head": [0, 90, 0]})", R"(, "events": [{"t": 0.5, "name": "Release"}])")},
+        {"Throw",
+         Pose(1.0f, false, R"({"Head": [0, 90, 0]})", R"(, "events": [{"t": 0.5, "name": "Release"}])")},
         {"Dance", Pose(2.0f, true, R"({"UpperLeg_L": [40, 0, 0], "Head": [0, 10, 0]})")},
         {"Talk", Pose(1.0f, true, R"({"Head": [0, -50, 0], "UpperLeg_L": [80, 0, 0]})")},
         {"Look", Pose(1.0f, true, R"({"Head": [0, 30, 0]})")},
@@ -167,10 +168,8 @@ TEST(Animator, OverrideAndAdditiveLayersWeighTheirJointsOnly) {
         float headYaw;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 10.0f},
-        {0.4f, 0.0f, 10.0f + 0.4f * (-50.0f - 10.0f)},
-        {1.0f, 0.0f, -50.0f},
-        {0.0f, 0.6f, 10.0f + 0.6f * 30.0f},
+        {0.0f, 0.0f, 10.0f},  {0.4f, 0.0f, 10.0f + 0.4f * (-50.0f - 10.0f)},
+        {1.0f, 0.0f, -50.0f}, {0.0f, 0.6f, 10.0f + 0.6f * 30.0f},
         {1.0f, 1.0f, -20.0f},  // additive goes on top of the override
     };
     for (const Case& c : cases) {

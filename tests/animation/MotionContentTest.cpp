@@ -17,11 +17,13 @@ using namespace engine;
 namespace {
 
 const std::string kMotions = std::string(PIE_SOURCE_DIR) + "/content/AssetBundles/InApp/Resource/Motions/";
-const char* const kJoints[] = {"Torso",      "Head",       "UpperArm_L", "LowerArm_L", "Hand_L",     "UpperArm_R",
-                               "LowerArm_R", "Hand_R",     "UpperLeg_L", "LowerLeg_L", "UpperLeg_R", "LowerLeg_R"};
+const char* const kJoints[] = {"Torso",      "Head",       "UpperArm_L", "LowerArm_L",
+                               "Hand_L",     "UpperArm_R", "LowerArm_R", "Hand_R",
+                               "UpperLeg_L", "LowerLeg_L", "UpperLeg_R", "LowerLeg_R"};
 // Every motion a character can be asked for, by the name its trigger carries.
-const char* const kMotionNames[] = {"ThrowWait", "Throw",  "Dance00", "Dance01", "Idle",     "Talk00", "LookRight",
-                                    "LookLeft",  "Run00",  "Walk00",  "Pass",    "PassWait", "Sorry",  "LookAround"};
+const char* const kMotionNames[] = {"ThrowWait", "Throw",     "Dance00",  "Dance01",   "Idle",
+                                    "Talk00",    "LookRight", "LookLeft", "Run00",     "Walk00",
+                                    "Pass",      "PassWait",  "Sorry",    "LookAround"};
 
 // The body as the character templates build it.
 struct Character {
@@ -41,7 +43,8 @@ struct Character {
             SceneObject* upper = world.CreateObject(std::string("UpperArm") + side, torso);
             SceneObject* lower = world.CreateObject(std::string("LowerArm") + side, upper);
             world.CreateObject(std::string("Hand") + side, lower);
-            world.CreateObject(std::string("LowerLeg") + side, world.CreateObject(std::string("UpperLeg") + side, torso));
+            world.CreateObject(std::string("LowerLeg") + side,
+                               world.CreateObject(std::string("UpperLeg") + side, torso));
         }
         if (proportions) Proportion();
         animator = root->AddComponent<Animator>();
@@ -50,7 +53,9 @@ struct Character {
     ~Character() { Log::Capture(nullptr); }
 
     void Proportion() {
-        auto at = [this](const std::string& path, Vec3 p) { root->Find(path)->transform().setLocalPosition(p); };
+        auto at = [this](const std::string& path, Vec3 p) {
+            root->Find(path)->transform().setLocalPosition(p);
+        };
         at("Torso", {0.0f, 0.45f, 0.0f});
         at("Torso/Head", {0.0f, 0.4f, 0.0f});
         for (float side : {-1.0f, 1.0f}) {
@@ -71,7 +76,9 @@ struct Character {
     Vec3 Shoulder(const std::string& s) const { return At("Torso/UpperArm" + s); }
     // The sole: the end of the shin.
     Vec3 Foot(const std::string& s) const {
-        return root->Find("Torso/UpperLeg" + s + "/LowerLeg" + s)->transform().TransformPoint({0.0f, -0.2f, 0.0f});
+        return root->Find("Torso/UpperLeg" + s + "/LowerLeg" + s)
+            ->transform()
+            .TransformPoint({0.0f, -0.2f, 0.0f});
     }
     float Yaw(const char* joint) const {
         const float y = root->Find(std::string("Torso/") + joint)->transform().localEulerAngles().y;
@@ -186,8 +193,8 @@ TEST(MotionContent, PosesReadAsIntended) {
         const Vec3 startR = body.Foot("_R");
         for (float t : {0.15f, 0.3f, 0.61f, 0.9f, 1.3f}) {
             body.Pose(motion, t);
-            const Vec3 moved[] = {body.Foot("_L") - startL, body.Foot("_R") - startR, body.Foot("_L") - restFootL,
-                                  body.Foot("_R") - restFootR};
+            const Vec3 moved[] = {body.Foot("_L") - startL, body.Foot("_R") - startR,
+                                  body.Foot("_L") - restFootL, body.Foot("_R") - restFootR};
             EXPECT_LT(std::hypot(moved[0].x, moved[0].z), 0.04f) << motion << " at " << t;
             EXPECT_LT(std::hypot(moved[1].x, moved[1].z), 0.04f) << motion << " at " << t;
             EXPECT_LT(std::hypot(moved[2].x, moved[2].z), 0.15f) << motion << " at " << t;

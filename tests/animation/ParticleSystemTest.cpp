@@ -49,7 +49,7 @@ TEST(ParticleSystem, BurstGoesOutOnPlayAndTheSystemEndsAfterTheLifetime) {
     EXPECT_FALSE(system->isEmitting());  // the 0.3 s cycle is over
     EXPECT_TRUE(system->IsPlaying());    // but the particles are still out
     for (int i = 0; i < 5; ++i) Frame(world, 0.1f);
-    EXPECT_TRUE(system->IsPlaying());    // the longest-lived ones live 1 s
+    EXPECT_TRUE(system->IsPlaying());  // the longest-lived ones live 1 s
     for (int i = 0; i < 2; ++i) Frame(world, 0.1f);
     EXPECT_EQ(system->particleCount(), 0u);
     EXPECT_FALSE(system->IsPlaying());

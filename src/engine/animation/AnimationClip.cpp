@@ -74,7 +74,9 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
                     return nullptr;
                 }
                 ClipTrack& track = clip->TrackFor(target);
-                Vec3Track& curve = channel[0] == 'r' ? track.rotation : channel[0] == 'p' ? track.position : track.scale;
+                Vec3Track& curve = channel[0] == 'r'   ? track.rotation
+                                   : channel[0] == 'p' ? track.position
+                                                       : track.scale;
                 curve.Add(t, v);
             }
         }
@@ -88,7 +90,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
                 Log::Warning("animation clip ", source, ": an event needs \"t\" and \"name\"");
                 continue;
             }
-            clip->events.push_back({std::clamp(e["t"].get<float>(), 0.0f, clip->length), e["name"].get<std::string>()});
+            clip->events.push_back(
+                {std::clamp(e["t"].get<float>(), 0.0f, clip->length), e["name"].get<std::string>()});
         }
     }
     clip->Finish();
@@ -122,7 +125,9 @@ std::string ContentFile(const std::string& contentDir, const std::string& relati
     return contentDir + "/" + relative;
 }
 
-void AnimationClip::ClearCache() { Cache().clear(); }
+void AnimationClip::ClearCache() {
+    Cache().clear();
+}
 
 void AnimationClip::Finish() {
     if (loop)

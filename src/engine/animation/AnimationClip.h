@@ -62,8 +62,8 @@ public:
     void CollectEvents(double from, double to, bool fromStart, std::vector<const ClipEvent*>& out) const {
         CollectEvents(events, length, loop, from, to, fromStart, out);
     }
-    static void CollectEvents(const std::vector<ClipEvent>& events, float length, bool loop, double from, double to,
-                              bool fromStart, std::vector<const ClipEvent*>& out);
+    static void CollectEvents(const std::vector<ClipEvent>& events, float length, bool loop, double from,
+                              double to, bool fromStart, std::vector<const ClipEvent*>& out);
 };
 
 // The file of a content path below the content directory; empty (logged) when

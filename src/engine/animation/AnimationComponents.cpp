@@ -62,10 +62,12 @@ void RegisterAnimationComponents() {
         f.Field("worldSpace", &ParticleSystem::worldSpace);
         f.Field("unscaledTime", &ParticleSystem::unscaledTime);
         f.Field("randomSeed", &ParticleSystem::randomSeed);
-        f.Setter<std::vector<Vec2>>("sizeOverLife",
-                                    [](ParticleSystem& p, const std::vector<Vec2>& keys) { p.SetSizeOverLife(keys); });
+        f.Setter<std::vector<Vec2>>("sizeOverLife", [](ParticleSystem& p, const std::vector<Vec2>& keys) {
+            p.SetSizeOverLife(keys);
+        });
         f.Setter<std::vector<ParticleColorKey>>(
-            "colorOverLife", [](ParticleSystem& p, const std::vector<ParticleColorKey>& keys) { p.SetColorOverLife(keys); });
+            "colorOverLife",
+            [](ParticleSystem& p, const std::vector<ParticleColorKey>& keys) { p.SetColorOverLife(keys); });
     });
 }
 

@@ -17,7 +17,9 @@ float SmoothStep(float x) {
 
 }  // namespace
 
-void Animator::Awake() { Ready(); }
+void Animator::Awake() {
+    Ready();
+}
 
 bool Animator::Ready() {
     if (controller_) return true;
@@ -25,7 +27,8 @@ bool Animator::Ready() {
     const std::string file = ContentFile(world().paths().contentDir, controllerPath);
     auto loaded = file.empty() ? nullptr : AnimatorController::Load(file);
     if (!loaded) {
-        Log::Warning("Animator on ", sceneObject().path(), ": no controller, the body stays in its rest pose");
+        Log::Warning("Animator on ", sceneObject().path(),
+                     ": no controller, the body stays in its rest pose");
         controllerPath.clear();  // said once; the body simply does not animate
         return false;
     }
@@ -105,9 +108,11 @@ bool Animator::SetTrigger(std::string_view trigger) {
             break;
         }
     }
-    if (!taken && std::find(unknownTriggers_.begin(), unknownTriggers_.end(), trigger) == unknownTriggers_.end()) {
+    if (!taken &&
+        std::find(unknownTriggers_.begin(), unknownTriggers_.end(), trigger) == unknownTriggers_.end()) {
         unknownTriggers_.emplace_back(trigger);
-        Log::Warning("Animator on ", sceneObject().path(), ": no state answers the trigger \"", trigger, "\"");
+        Log::Warning("Animator on ", sceneObject().path(), ": no state answers the trigger \"", trigger,
+                     "\"");
     }
     return taken;
 }
@@ -132,7 +137,8 @@ float Animator::GetLayerWeight(int layer) const {
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
-    if (layer >= 0 && layer < layerCount()) layers_[static_cast<size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+    if (layer >= 0 && layer < layerCount())
+        layers_[static_cast<size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
 std::string_view Animator::GetCurrentStateName(int layer) const {
@@ -142,7 +148,8 @@ std::string_view Animator::GetCurrentStateName(int layer) const {
 }
 
 float Animator::GetNormalizedTime(int layer) const {
-    if (layer < 0 || layer >= layerCount() || layers_[static_cast<size_t>(layer)].playing.empty()) return 0.0f;
+    if (layer < 0 || layer >= layerCount() || layers_[static_cast<size_t>(layer)].playing.empty())
+        return 0.0f;
     const Playing& p = layers_[static_cast<size_t>(layer)].playing.back();
     const float length =
         controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(p.state)].length();
@@ -156,7 +163,8 @@ bool Animator::IsInTransition(int layer) const {
 bool Animator::IsPlaying(std::string_view stateName, int layer) const {
     if (GetCurrentStateName(layer) != stateName || stateName.empty()) return false;
     const Playing& p = layers_[static_cast<size_t>(layer)].playing.back();
-    const AnimatorState& state = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(p.state)];
+    const AnimatorState& state =
+        controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(p.state)];
     return state.loop() || p.time < state.length();
 }
 
@@ -201,7 +209,8 @@ void Animator::Step(int layerIndex, double dt, std::vector<PendingEvent>& events
         const double before = p.time;
         p.time += dt * state.speed;
         // Only the current state speaks: a motion left early never reaches its events.
-        if (i + 1 == layer.playing.size() && state.clip) state.clip->CollectEvents(before, p.time, p.fresh, crossed);
+        if (i + 1 == layer.playing.size() && state.clip)
+            state.clip->CollectEvents(before, p.time, p.fresh, crossed);
         if (i + 1 == layer.playing.size()) p.fresh = false;
     }
     // A one-shot clip that ended goes on to its next state; the time left over
@@ -217,7 +226,8 @@ void Animator::Step(int layerIndex, double dt, std::vector<PendingEvent>& events
         entered.time = overshoot * next.speed / std::max(1e-6f, state.speed);
         if (next.clip) next.clip->CollectEvents(0.0, entered.time, true, crossed);
         entered.fresh = false;
-        if (layer.playing.size() > 1) layer.fadeElapsed = static_cast<float>(std::min<double>(overshoot, layer.fade));
+        if (layer.playing.size() > 1)
+            layer.fadeElapsed = static_cast<float>(std::min<double>(overshoot, layer.fade));
     }
     for (const ClipEvent* e : crossed) events.push_back({layerIndex, 0, e});
     for (size_t i = firstEvent; i < events.size(); ++i) events[i].generation = layer.generation;
@@ -234,7 +244,8 @@ void Animator::Advance(float dt) {
 void Animator::Fire(const std::vector<PendingEvent>& events) {
     for (const PendingEvent& pending : events) {
         // A handler may have changed the state (or the controller); events of the left state are void.
-        if (pending.layer >= layerCount() || layers_[static_cast<size_t>(pending.layer)].generation != pending.generation)
+        if (pending.layer >= layerCount() ||
+            layers_[static_cast<size_t>(pending.layer)].generation != pending.generation)
             continue;
         std::vector<EventHandler> calls;
         for (const auto& [id, named] : handlers_)
@@ -273,8 +284,9 @@ void Animator::WritePose() {
                 if (!track.rotation.empty()) {
                     const Quat q = EulerToQuat(track.rotation.Sample(t));
                     rotationCover_[ju] += w;
-                    layerRotations_[ju] =
-                        rotationCover_[ju] <= w ? q : glm::slerp(layerRotations_[ju], q, w / rotationCover_[ju]);
+                    layerRotations_[ju] = rotationCover_[ju] <= w
+                                              ? q
+                                              : glm::slerp(layerRotations_[ju], q, w / rotationCover_[ju]);
                 }
                 if (!track.position.empty()) {
                     positionCover_[ju] += w;

@@ -76,9 +76,9 @@ public:
 private:
     struct Playing {
         int state = -1;
-        double time = 0.0;        // seconds since the state was entered, times its speed
-        float startWeight = 0.0f; // weight when the latest blend began
-        bool fresh = true;        // events at time 0 still to fire
+        double time = 0.0;         // seconds since the state was entered, times its speed
+        float startWeight = 0.0f;  // weight when the latest blend began
+        bool fresh = true;         // events at time 0 still to fire
     };
     struct LayerRuntime {
         float weight = 1.0f;

@@ -62,7 +62,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         AnimatorLayer layer;
         layer.name = l.value("name", "Layer" + std::to_string(controller->layers.size()));
         layer.blend = l.value("blend", std::string("override")) == "additive" ? LayerBlend::Additive
-                                                                               : LayerBlend::Override;
+                                                                              : LayerBlend::Override;
         layer.weight = std::clamp(l.value("weight", 1.0f), 0.0f, 1.0f);
         if (const auto mask = l.find("mask"); mask != l.end() && mask->is_array())
             for (const auto& joint : *mask)
@@ -70,7 +70,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         // States first, so transitions can name states further down the list.
         for (const auto& s : l["states"]) {
             if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
-                Log::Warning("animator controller ", source, ": a state of layer ", layer.name, " has no name");
+                Log::Warning("animator controller ", source, ": a state of layer ", layer.name,
+                             " has no name");
                 return nullptr;
             }
             AnimatorState state;
@@ -88,13 +89,13 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
             const auto& s = l["states"][i];
             AnimatorState& state = layer.states[i];
             if (const auto trigger = s.find("trigger"); trigger != s.end() && trigger->is_string())
-                layer.transitions.push_back(
-                    {-1, trigger->get<std::string>(), static_cast<int>(i), NonNegative(s, "fade", defaultFade)});
+                layer.transitions.push_back({-1, trigger->get<std::string>(), static_cast<int>(i),
+                                             NonNegative(s, "fade", defaultFade)});
             if (const auto next = s.find("next"); next != s.end() && next->is_string()) {
                 state.next = layer.FindState(next->get<std::string>());
                 if (state.next < 0)
-                    Log::Warning("animator controller ", source, ": state ", state.name, " goes on to unknown ",
-                                 next->get<std::string>());
+                    Log::Warning("animator controller ", source, ": state ", state.name,
+                                 " goes on to unknown ", next->get<std::string>());
                 state.nextFade = NonNegative(s, "nextFade", defaultFade);
             }
         }
@@ -107,8 +108,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                 const std::string from = t.value("from", std::string());
                 transition.from = from.empty() || from == "*" ? -1 : layer.FindState(from);
                 transition.fade = NonNegative(t, "fade", defaultFade);
-                if (transition.trigger.empty() || transition.to < 0 || (!from.empty() && from != "*" && transition.from < 0)) {
-                    Log::Warning("animator controller ", source, ": transition ", t.dump(), " names no trigger or state");
+                if (transition.trigger.empty() || transition.to < 0 ||
+                    (!from.empty() && from != "*" && transition.from < 0)) {
+                    Log::Warning("animator controller ", source, ": transition ", t.dump(),
+                                 " names no trigger or state");
                     continue;
                 }
                 // Transitions from a named state win over those from any state.
@@ -148,6 +151,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     return controller;
 }
 
-void AnimatorController::ClearCache() { Cache().clear(); }
+void AnimatorController::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace engine

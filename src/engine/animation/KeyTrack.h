@@ -5,9 +5,8 @@
 // poses read as poses and joints never swing past what the animator wrote.
 #include <algorithm>
 #include <cmath>
-#include <vector>
-
 #include <glm/ext/vector_float1.hpp>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -89,7 +88,8 @@ public:
         if (n == 0) return V(0.0f);
         if (n == 1 || time <= times_.front()) return values_.front();
         if (time >= times_.back()) return values_.back();
-        const size_t hi = static_cast<size_t>(std::upper_bound(times_.begin(), times_.end(), time) - times_.begin());
+        const size_t hi =
+            static_cast<size_t>(std::upper_bound(times_.begin(), times_.end(), time) - times_.begin());
         const size_t lo = hi - 1;
         const float span = times_[hi] - times_[lo];
         if (interpolation_ == Interpolation::Step || span <= 1e-6f) return values_[lo];
@@ -101,7 +101,8 @@ public:
         const float h10 = s3 - 2.0f * s2 + s;
         const float h01 = -2.0f * s3 + 3.0f * s2;
         const float h11 = s3 - s2;
-        return values_[lo] * h00 + slopes_[lo] * (h10 * span) + values_[hi] * h01 + slopes_[hi] * (h11 * span);
+        return values_[lo] * h00 + slopes_[lo] * (h10 * span) + values_[hi] * h01 +
+               slopes_[hi] * (h11 * span);
     }
 
 private:

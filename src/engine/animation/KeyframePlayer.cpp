@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void KeyframePlayer::Awake() { Ready(); }
+void KeyframePlayer::Awake() {
+    Ready();
+}
 
 void KeyframePlayer::OnEnable() {
     // On the first frame after activation, like a pooled effect coming out again.
@@ -116,7 +118,8 @@ void KeyframePlayer::WritePose() {
         if (!target) continue;
         const Rig::Joint& joint = rig_.joints()[static_cast<size_t>(binding_[k])];
         const ClipTrack& track = clip_->tracks[k];
-        if (!track.rotation.empty()) target->setLocalRotation(joint.restRotation * EulerToQuat(track.rotation.Sample(t)));
+        if (!track.rotation.empty())
+            target->setLocalRotation(joint.restRotation * EulerToQuat(track.rotation.Sample(t)));
         if (!track.position.empty()) target->setLocalPosition(joint.restPosition + track.position.Sample(t));
         if (!track.scale.empty()) target->setLocalScale(joint.restScale * track.scale.Sample(t));
     }

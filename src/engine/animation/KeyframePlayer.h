@@ -19,7 +19,7 @@ enum class KeyframeWrap { Clip, Once, Loop };  // Clip: as the clip says
 class KeyframePlayer : public Component {
 public:
     // Authored.
-    std::string clipPath;  // relative to the content directory
+    std::string clipPath;           // relative to the content directory
     bool playAutomatically = true;  // plays from the start each time the object becomes active
     KeyframeWrap wrapMode = KeyframeWrap::Clip;
     float speed = 1.0f;

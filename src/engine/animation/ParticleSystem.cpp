@@ -185,7 +185,8 @@ void ParticleSystem::Simulate(float dt) {
     for (int guard = 0; guard < 8; ++guard) {
         const double end = std::min(to, cycle);
         for (const ParticleBurst& burst : bursts)
-            if ((cycleStart_ ? burst.time >= from : burst.time > from) && burst.time <= end) Emit(burst.count);
+            if ((cycleStart_ ? burst.time >= from : burst.time > from) && burst.time <= end)
+                Emit(burst.count);
         cycleStart_ = false;
         rateCarry_ += rate * (end - from);
         const int count = static_cast<int>(rateCarry_);
@@ -226,7 +227,8 @@ void ParticleSystem::FinishCurves() {
     colorOverLife.Finish(Interpolation::Smooth, false, 1.0f);
 }
 
-void BuildParticleQuads(const ParticleSystem& system, const Quat& cameraRotation, std::vector<ParticleQuad>& out) {
+void BuildParticleQuads(const ParticleSystem& system, const Quat& cameraRotation,
+                        std::vector<ParticleQuad>& out) {
     const Vec3 scale = system.worldSpace ? Vec3(1.0f) : system.transform().lossyScale();
     for (const Particle& p : system.particles()) {
         if (p.size <= 0.0f || p.color.a <= 0.0f) continue;

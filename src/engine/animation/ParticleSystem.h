@@ -39,11 +39,11 @@ struct Particle {
     float age = 0.0f;
     float lifetime = 1.0f;
     float startSize = 1.0f;
-    float size = 1.0f;       // current size (world units, quad edge)
-    float rotation = 0.0f;   // degrees about the view axis
-    float spin = 0.0f;       // degrees per second
+    float size = 1.0f;      // current size (world units, quad edge)
+    float rotation = 0.0f;  // degrees about the view axis
+    float spin = 0.0f;      // degrees per second
     Vec4 startColor{1.0f};
-    Vec4 color{1.0f};        // current colour, alpha included
+    Vec4 color{1.0f};  // current colour, alpha included
 };
 
 class ParticleSystem : public Component {
@@ -62,8 +62,8 @@ public:
     FloatRange startRotation{0.0f, 0.0f};
     FloatRange spin{0.0f, 0.0f};
     std::vector<Vec4> colors{Vec4(1.0f)};  // each particle starts with one of these
-    float gravity = 0.0f;                   // multiple of 9.81 downwards
-    float drag = 0.0f;                      // fraction of speed lost per second
+    float gravity = 0.0f;                  // multiple of 9.81 downwards
+    float drag = 0.0f;                     // fraction of speed lost per second
     ParticleShape shape = ParticleShape::Sphere;
     float radius = 0.0f;  // particles start this far out along their direction
     float angle = 25.0f;  // cone half-angle in degrees, around the object's +y
@@ -129,6 +129,7 @@ struct ParticleQuad {
     Vec4 color{1.0f};
 };
 // Appends the quads of the system's live particles for a camera with this world rotation.
-void BuildParticleQuads(const ParticleSystem& system, const Quat& cameraRotation, std::vector<ParticleQuad>& out);
+void BuildParticleQuads(const ParticleSystem& system, const Quat& cameraRotation,
+                        std::vector<ParticleQuad>& out);
 
 }  // namespace engine
