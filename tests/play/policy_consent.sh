@@ -7,10 +7,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Loading runs on a worker thread while the simulated clock races ahead: waits for
-# loading are long in game time; the step after the tap is short.
 cat > "$work/agree.txt" <<'SCRIPT'
-waitfor menu_open menu=Canvas_Policy timeout=100000
+waitfor menu_open menu=Canvas_Policy timeout=60
 tap Canvas_Policy/Root/Panel/Button_Agree
 waitfor part_enter part=Main timeout=20
 quit
@@ -24,7 +22,7 @@ awk '/"menu_open".*Canvas_Policy/{p=1} p && /"event":"save".*"record":"system".*
     "$work/events.jsonl" || fail "no system save between the consent and the main part"
 
 cat > "$work/again.txt" <<'SCRIPT'
-waitfor part_enter part=Main timeout=100000
+waitfor part_enter part=Main timeout=60
 quit
 SCRIPT
 "$game" --headless --save-dir "$work/save" --events "$work/events2.jsonl" --script "$work/again.txt" 2> "$work/err2" ||

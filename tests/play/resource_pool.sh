@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 cat > "$work/run.txt" <<'SCRIPT'
-waitfor menu_open menu=Canvas_Policy timeout=100000
+waitfor menu_open menu=Canvas_Policy timeout=60
 tap Kelvo.MenuManager/Canvas_Policy(Clone)/Root/Panel/Button_Agree
 waitfor part_enter part=Main timeout=20
 wait 30

@@ -8,8 +8,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; for f in "$work"/*.txt "$work"/*.jsonl; do echo "== $f"; cat "$f"; done; exit 1; }
 
-# Asset loads finish on a worker thread, so allow many quick headless frames.
-printf 'waitfor save_load record=attribution timeout=100000\nquit\n' > "$work/until_loaded.txt"
+printf 'waitfor save_load record=attribution timeout=60\nquit\n' > "$work/until_loaded.txt"
 run() {  # run NAME: one headless start-up until both records are loaded
   "$game" --headless --frames 3000000 --save-dir "$work/save" --events "$work/$1.jsonl" \
     --script "$work/until_loaded.txt" 2> "$work/$1.txt" || fail "run $1 exited with $?"

@@ -6,8 +6,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Files load on a worker thread while the simulated clock races ahead, so the wait is long in game time.
-printf 'waitfor sounds_loaded timeout=100000\nquit\n' > "$work/script.txt"
+printf 'waitfor sounds_loaded timeout=60\nquit\n' > "$work/script.txt"
 "$game" --headless --save-dir "$work/s" --script "$work/script.txt" --events "$work/events.jsonl" 2> "$work/err"; code=$?
 [ $code -eq 0 ] || fail "headless run exited with $code: $(tail -3 "$work/err")"
 grep -q '"event":"sounds_loaded".*"package":"AssetBundles/InApp/Sound"' "$work/events.jsonl" ||
