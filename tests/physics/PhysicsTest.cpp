@@ -439,17 +439,24 @@ TEST_F(PhysicsScene, SphereCastMeetsFacesEdgesCornersAndCapsuleCapsWhereTheyAre)
         {"capsule beside", {20.8f, 0, -5}, 0.25f, -1},
         {"starting inside", {0, 0, 0.5f}, 0.5f, -1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RaycastHit hit;
-        const bool found = physics.SphereCast(c.from, c.radius, {0, 0, 1}, 10.0f, hit);
-        ASSERT_EQ(found, c.distance >= 0.0f);
-        if (!found) continue;
-        EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
-        // The contact lies on the moved sphere's surface, along the normal.
-        const Vec3 center = c.from + Vec3(0, 0, hit.distance);
-        EXPECT_NEAR(glm::distance(hit.point, center), c.radius, 2e-3f);
-        EXPECT_NEAR(glm::length(hit.normal), 1.0f, 1e-3f);
-        EXPECT_LT(hit.normal.z, 0.0f);
+    // Long casts and short ones (started 1 m before the contact) take different ways to find candidates.
+    for (const bool shortCast : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (shortCast ? ", short" : ", long"));
+            const bool inside = c.from.z > -1.0f;
+            const float skip = !shortCast || inside ? 0.0f : (c.distance >= 0.0f ? c.distance - 1.0f : 3.5f);
+            const Vec3 from = c.from + Vec3(0, 0, skip);
+            const float expected = c.distance - skip;
+            RaycastHit hit;
+            const bool found = physics.SphereCast(from, c.radius, {0, 0, 1}, shortCast ? 2.0f : 10.0f, hit);
+            ASSERT_EQ(found, c.distance >= 0.0f);
+            if (!found) continue;
+            EXPECT_NEAR(hit.distance, expected, 2e-3f);
+            // The contact lies on the moved sphere's surface, along the normal.
+            const Vec3 center = from + Vec3(0, 0, hit.distance);
+            EXPECT_NEAR(glm::distance(hit.point, center), c.radius, 2e-3f);
+            EXPECT_NEAR(glm::length(hit.normal), 1.0f, 1e-3f);
+            EXPECT_LT(hit.normal.z, 0.0f);
+        }
     }
 }

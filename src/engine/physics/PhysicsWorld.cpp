@@ -1152,7 +1152,7 @@ bool RayRoundedBox(const Vec3& o, const Vec3& d, const Vec3& h, float r, float m
 bool SweepSphere(const btCollisionShape& shape, const btTransform& pose, const Vec3& o, const Vec3& d,
                  float r, float maxT, float& t, Vec3& normal) {
     const Vec3 center = FromBt(pose.getOrigin());
-    const Quat rotation = FromBt(pose.getRotation());
+    const btMatrix3x3& basis = pose.getBasis();
     switch (shape.getShapeType()) {
         case SPHERE_SHAPE_PROXYTYPE: {
             const float radius = static_cast<const btSphereShape&>(shape).getRadius();
@@ -1162,9 +1162,8 @@ bool SweepSphere(const btCollisionShape& shape, const btTransform& pose, const V
         }
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-            Vec3 axis(0.0f);
-            axis[capsule.getUpAxis()] = capsule.getHalfHeight();
-            const Vec3 a = center - rotation * axis, b = center + rotation * axis;
+            const Vec3 axis = FromBt(basis.getColumn(capsule.getUpAxis())) * capsule.getHalfHeight();
+            const Vec3 a = center - axis, b = center + axis;
             if (!RayCapsule(o, d, a, b, capsule.getRadius() + r, maxT, t)) return false;
             const Vec3 at = o + d * t;
             const Vec3 ab = b - a;
@@ -1175,13 +1174,13 @@ bool SweepSphere(const btCollisionShape& shape, const btTransform& pose, const V
         }
         case BOX_SHAPE_PROXYTYPE: {
             const Vec3 half = FromBt(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
-            const Quat inverse = glm::inverse(rotation);
-            const Vec3 lo = inverse * (o - center), ld = inverse * d;
+            // Into the box's space: the basis is a pure rotation, so its transpose undoes it.
+            const Vec3 lo = FromBt(ToBt(o - center) * basis), ld = FromBt(ToBt(d) * basis);
             if (!RayRoundedBox(lo, ld, half, r, maxT, t)) return false;
             const Vec3 at = lo + ld * t;
             Vec3 away = at - glm::clamp(at, -half, half);
             if (glm::dot(away, away) < 1e-12f) away = -ld;
-            normal = rotation * glm::normalize(away);
+            normal = FromBt(basis * ToBt(glm::normalize(away)));
             return true;
         }
         default:
@@ -1313,7 +1312,15 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
     }
     candidates.m_lambda_max = reach;
     const btVector3 grow(radius, radius, radius);
-    impl_->broadphase.rayTest(from, to, candidates, -grow, grow);
+    if (reach <= 4.0f * radius + 2.0f) {
+        // Short probes (the usual look-ahead) are cheaper as one box around the whole sweep.
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        impl_->broadphase.aabbTest(lo - grow, hi + grow, candidates);
+    } else {
+        impl_->broadphase.rayTest(from, to, candidates, -grow, grow);
+    }
 
     float best = reach;
     Collider* bestCollider = nullptr;
