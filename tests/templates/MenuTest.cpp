@@ -174,6 +174,31 @@ TEST_F(MenuWorld, WithoutTweensAGroupFinishesAtOnce) {
     EXPECT_EQ(events.back(), "menu_close:Canvas_Test");
 }
 
+TEST_F(MenuWorld, AMenuTemplateOpensAndClosesThroughItsTweens) {
+    auto prototype = engine::Template::Parse(R"({"name":"Canvas_Tweened","active":false,
+        "components":[{"type":"MenuBase"}],
+        "children":[{"name":"Panel","components":[
+            {"type":"Tween_NoAction","fields":{"_group_name":"in","_duration":0.5}},
+            {"type":"Tween_NoAction","fields":{"_group_name":"out","_duration":0.5}}]}]})",
+                                             "tweened");
+    ASSERT_TRUE(prototype) << log;
+    auto* menu = prototype->InstantiateNamed(world, nullptr, "Canvas_Tweened")->GetComponent<Kelvo::MenuBase>();
+    ASSERT_TRUE(menu);
+    Co::Run(menu->Initialize());
+    EXPECT_EQ(menu->_tweens.size(), 2u);
+    Co::Run(menu->Open());
+    Frames(5);
+    EXPECT_TRUE(events.empty());
+    Frames(20);
+    EXPECT_EQ(events, (std::vector<std::string>{"menu_open:Canvas_Tweened"}));
+    Co::Run(menu->Close());
+    Frames(5);
+    EXPECT_TRUE(menu->isOpen());
+    Frames(20);
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(events.back(), "menu_close:Canvas_Tweened");
+}
+
 TEST_F(MenuWorld, InputMaskDefaultsToTheChildNamedMask) {
     auto* menu = MakeMenu<TestMenu>("Canvas_Test");
     ASSERT_TRUE(menu->_input_mask);
