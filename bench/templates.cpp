@@ -56,13 +56,15 @@ std::string MakeTree() {
         std::string children;
         for (int c = 0; c < 21; ++c) {
             const std::string name = "Item_" + std::to_string(c);
-            children += std::string(c ? "," : "") + R"({"name":")" + name +
-                        R"(","position":[1,2,3],"rotation":[0,45,0],"components":[)"
-                        R"({"type":"BenchMover","fields":{"speed":2.5,"direction":[0,1,0],)"
-                        R"("curve":[{"time":0,"value":0},{"time":0.5,"value":1},{"time":1,"value":0}],"target":"Group_)" +
-                        std::to_string(g) + R"("}},)"
-                        R"({"type":"BenchLabel","fields":{"text":"hello","colour":"#FFD34E","mover":"Group_)" +
-                        std::to_string(g) + "/" + name + R"("}}]})";
+            children +=
+                std::string(c ? "," : "") + R"({"name":")" + name +
+                R"(","position":[1,2,3],"rotation":[0,45,0],"components":[)"
+                R"({"type":"BenchMover","fields":{"speed":2.5,"direction":[0,1,0],)"
+                R"("curve":[{"time":0,"value":0},{"time":0.5,"value":1},{"time":1,"value":0}],"target":"Group_)" +
+                std::to_string(g) +
+                R"("}},)"
+                R"({"type":"BenchLabel","fields":{"text":"hello","colour":"#FFD34E","mover":"Group_)" +
+                std::to_string(g) + "/" + name + R"("}}]})";
         }
         groups += std::string(g ? "," : "") + R"({"name":"Group_)" + std::to_string(g) + R"(","children":[)" +
                   children + "]}";

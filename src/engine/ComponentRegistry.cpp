@@ -41,9 +41,11 @@ void ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
         ComponentType* old = it->second;
         if (old->type != type->type)
             Log::Warning("component name '", type->name, "' registered again for another type");
-        if (auto t = data.byType.find(old->type); t != data.byType.end() && t->second == old) data.byType.erase(t);
+        if (auto t = data.byType.find(old->type); t != data.byType.end() && t->second == old)
+            data.byType.erase(t);
         data.byName.erase(it);
-        auto owned = std::find_if(data.types.begin(), data.types.end(), [&](auto& p) { return p.get() == old; });
+        auto owned =
+            std::find_if(data.types.begin(), data.types.end(), [&](auto& p) { return p.get() == old; });
         if (owned != data.types.end()) {
             data.retired.push_back(std::move(*owned));
             data.types.erase(owned);
@@ -105,7 +107,8 @@ std::vector<ErasedApply> ReadFieldObject(const nlohmann::json& value, const Fiel
         const std::string& key = it.key();
         if (key.starts_with("//")) continue;
         // The last entry of a name wins, so a derived type can override an inherited field.
-        auto field = std::find_if(fields.rbegin(), fields.rend(), [&](const FieldInfo& f) { return f.name == key; });
+        auto field =
+            std::find_if(fields.rbegin(), fields.rend(), [&](const FieldInfo& f) { return f.name == key; });
         ctx.PushField(key);
         if (field == fields.rend()) {
             ctx.Fail("unknown field");
@@ -143,13 +146,15 @@ bool ReadColour(const nlohmann::json& value, Vec4& out, TemplateReadContext& ctx
     unsigned int bits = 0;
     if (shapeOk) {
         auto [end, ec] = std::from_chars(text.data() + 1, text.data() + text.size(), bits, 16);
-        if (ec != std::errc() || end != text.data() + text.size()) bits = 0, ctx.Fail("bad colour '" + text + "'");
+        if (ec != std::errc() || end != text.data() + text.size())
+            bits = 0, ctx.Fail("bad colour '" + text + "'");
     } else {
         ctx.Fail("expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
     }
     if (ctx.failed()) return false;
     if (text.size() == 7) bits = (bits << 8) | 0xFFu;
-    out = Vec4(static_cast<float>((bits >> 24) & 0xFF) / 255.0f, static_cast<float>((bits >> 16) & 0xFF) / 255.0f,
+    out = Vec4(static_cast<float>((bits >> 24) & 0xFF) / 255.0f,
+               static_cast<float>((bits >> 16) & 0xFF) / 255.0f,
                static_cast<float>((bits >> 8) & 0xFF) / 255.0f, static_cast<float>(bits & 0xFF) / 255.0f);
     return true;
 }

@@ -17,7 +17,8 @@
 //         f.Field("time", &Key::time);
 //         f.Field("value", &Key::value);
 //     });
-//     engine::ComponentRegistry::RegisterEnum<eEase>({{"Linear", eEase::Linear}, {"OutBack", eEase::OutBack}});
+//     engine::ComponentRegistry::RegisterEnum<eEase>({{"Linear", eEase::Linear}, {"OutBack",
+//     eEase::OutBack}});
 //
 // Registering a name again replaces the earlier entry (tests register their own
 // types freely). Members may be private: register from a static member function
@@ -264,12 +265,15 @@ Apply<T> ReadValue(const nlohmann::json& j, TemplateReadContext& ctx) {
         if constexpr (std::is_same_v<Target, SceneObject>) {
             return [i = *index](T& out, const InstanceContext& ic) { out = ic.Object(i); };
         } else {
-            static_assert(std::is_base_of_v<Component, Target>, "Ref fields hold scene objects or components");
+            static_assert(std::is_base_of_v<Component, Target>,
+                          "Ref fields hold scene objects or components");
             if (!ctx.ObjectHasComponent(*index, &IsA<Target>)) {
                 ctx.Fail("object '" + j.get<std::string>() + "' has no " + TypeLabel(typeid(Target)));
                 return {};
             }
-            return [i = *index](T& out, const InstanceContext& ic) { out = ic.Object(i)->GetComponent<Target>(); };
+            return [i = *index](T& out, const InstanceContext& ic) {
+                out = ic.Object(i)->GetComponent<Target>();
+            };
         }
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
         if (j.is_null()) return Constant(TemplateRef{});
@@ -315,10 +319,10 @@ public:
         list_.push_back({std::move(name), [member](const nlohmann::json& j, TemplateReadContext& ctx) {
                              auto apply = detail::ReadValue<T>(j, ctx);
                              if (!apply) return detail::ErasedApply{};
-                             return detail::ErasedApply([member, apply = std::move(apply)](
-                                                            void* owner, const InstanceContext& ic) {
-                                 apply(static_cast<B&>(*static_cast<C*>(owner)).*member, ic);
-                             });
+                             return detail::ErasedApply(
+                                 [member, apply = std::move(apply)](void* owner, const InstanceContext& ic) {
+                                     apply(static_cast<B&>(*static_cast<C*>(owner)).*member, ic);
+                                 });
                          }});
         return *this;
     }
@@ -329,12 +333,12 @@ public:
         list_.push_back({std::move(name), [setter](const nlohmann::json& j, TemplateReadContext& ctx) {
                              auto apply = detail::ReadValue<T>(j, ctx);
                              if (!apply) return detail::ErasedApply{};
-                             return detail::ErasedApply([setter, apply = std::move(apply)](
-                                                            void* owner, const InstanceContext& ic) {
-                                 T value{};
-                                 apply(value, ic);
-                                 setter(*static_cast<C*>(owner), value);
-                             });
+                             return detail::ErasedApply(
+                                 [setter, apply = std::move(apply)](void* owner, const InstanceContext& ic) {
+                                     T value{};
+                                     apply(value, ic);
+                                     setter(*static_cast<C*>(owner), value);
+                                 });
                          }});
         return *this;
     }

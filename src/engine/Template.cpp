@@ -25,7 +25,9 @@ thread_local int tNesting = 0;
 // quietly: the broken one has already said what is wrong.
 thread_local unsigned tFailures = 0;
 
-bool IsComment(const std::string& key) { return key.starts_with("//"); }
+bool IsComment(const std::string& key) {
+    return key.starts_with("//");
+}
 
 }  // namespace
 
@@ -44,9 +46,11 @@ public:
         if (tree.contains("objects")) {
             out_.isScene_ = true;
             for (auto it = tree.begin(); it != tree.end(); ++it)
-                if (it.key() != "objects" && !IsComment(it.key())) return Fail("unknown key '" + it.key() + "'"), false;
+                if (it.key() != "objects" && !IsComment(it.key()))
+                    return Fail("unknown key '" + it.key() + "'"), false;
             const json& objects = tree["objects"];
-            if (!objects.is_array() || objects.empty()) return Fail("\"objects\" must be a non-empty array"), false;
+            if (!objects.is_array() || objects.empty())
+                return Fail("\"objects\" must be a non-empty array"), false;
             for (const json& node : objects)
                 if (!Layout(node, std::nullopt, 0)) return false;
         } else if (!Layout(tree, std::nullopt, 0)) {
@@ -181,7 +185,8 @@ private:
 
     std::string NodePath(size_t index) const {
         std::string path = out_.nodes_[index].name;
-        for (auto p = out_.nodes_[index].parent; p; p = out_.nodes_[*p].parent) path = out_.nodes_[*p].name + "/" + path;
+        for (auto p = out_.nodes_[index].parent; p; p = out_.nodes_[*p].parent)
+            path = out_.nodes_[*p].name + "/" + path;
         return path;
     }
 
@@ -223,7 +228,8 @@ private:
         }
         for (size_t i = sourceRoot; i < end; ++i) {
             const TemplateNode& from = source.nodes_[i];
-            const size_t index = AddNode(i == sourceRoot ? parent : std::optional<size_t>(*from.parent - sourceRoot + offset));
+            const size_t index =
+                AddNode(i == sourceRoot ? parent : std::optional<size_t>(*from.parent - sourceRoot + offset));
             TemplateNode& to = out_.nodes_[index];
             to.name = from.name;
             to.active = from.active;
@@ -327,7 +333,8 @@ private:
                 if (!type) return Fail("unknown component type"), false;
                 if (!type->create) return Fail("this component type cannot be created"), false;
                 for (auto it = entry.begin(); it != entry.end(); ++it)
-                    if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" && !IsComment(it.key()))
+                    if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" &&
+                        !IsComment(it.key()))
                         return Fail("unknown key '" + it.key() + "'"), false;
                 TemplateComponent component;
                 component.type = type;
@@ -386,7 +393,8 @@ const std::string& Template::name() const {
     return roots_.empty() ? none : nodes_[roots_.front()].name;
 }
 
-std::vector<SceneObject*> Template::Build(World& world, SceneObject* parent, const std::string* rootName) const {
+std::vector<SceneObject*> Template::Build(World& world, SceneObject* parent,
+                                          const std::string* rootName) const {
     std::vector<SceneObject*> objects(nodes_.size(), nullptr);
     std::vector<SceneObject*> roots;
     world.BeginBatch();
@@ -433,7 +441,8 @@ SceneObject* Template::Instantiate(World& world, SceneObject* parent) const {
 
 SceneObject* Template::InstantiateNamed(World& world, SceneObject* parent, std::string rootName) const {
     if (roots_.size() != 1) {
-        Log::Error("template '", source_, "': a scene of ", roots_.size(), " roots cannot be copied as one object");
+        Log::Error("template '", source_, "': a scene of ", roots_.size(),
+                   " roots cannot be copied as one object");
         return nullptr;
     }
     return Build(world, parent, &rootName).front();
@@ -477,15 +486,18 @@ TemplatePtr LoadTemplate(const std::shared_ptr<const Asset>& asset, const Templa
             it = it->second.asset.expired() ? cache.assets.erase(it) : std::next(it);
         if (auto it = cache.assets.find(asset.get()); it != cache.assets.end()) return it->second.prototype;
     }
-    if (asset->kind() != AssetKind::Template && asset->kind() != AssetKind::Scene && asset->kind() != AssetKind::Text) {
-        Log::Error("template '", asset->source(), "': a ", AssetKindName(asset->kind()), " asset is not a template");
+    if (asset->kind() != AssetKind::Template && asset->kind() != AssetKind::Scene &&
+        asset->kind() != AssetKind::Text) {
+        Log::Error("template '", asset->source(), "': a ", AssetKindName(asset->kind()),
+                   " asset is not a template");
         return nullptr;
     }
     TemplatePtr prototype;
     if (resolver || !World::current())
         prototype = Template::Parse(asset->text(), asset->source(), resolver);
     else
-        prototype = Template::Parse(asset->text(), asset->source(), DefaultTemplateResolver(*World::current(), *asset));
+        prototype = Template::Parse(asset->text(), asset->source(),
+                                    DefaultTemplateResolver(*World::current(), *asset));
     if (!prototype) return nullptr;
     std::lock_guard lock(cache.mutex);
     cache.assets[asset.get()] = {asset, prototype};
@@ -533,7 +545,8 @@ TemplateResolver PackageTemplateResolver(std::shared_ptr<PackageFile> package) {
         }
         AssetPtr asset = package->ReadEntry(*entry);
         if (!asset) return nullptr;
-        TemplatePtr prototype = Template::Parse(asset->text(), asset->source(), PackageTemplateResolver(package));
+        TemplatePtr prototype =
+            Template::Parse(asset->text(), asset->source(), PackageTemplateResolver(package));
         if (!prototype) return nullptr;
         std::lock_guard lock(cache.mutex);
         cache.files[key] = {{}, prototype};
@@ -561,7 +574,8 @@ TemplateResolver DefaultTemplateResolver(World& world, const Asset& asset) {
         if (!ec) {
             const auto folder = file.parent_path().lexically_relative(root);
             const std::string text = folder.generic_string();
-            if (!folder.empty() && !text.starts_with("..")) chain.push_back(BuiltinTemplateResolver(store, text == "." ? "" : text));
+            if (!folder.empty() && !text.starts_with(".."))
+                chain.push_back(BuiltinTemplateResolver(store, text == "." ? "" : text));
         }
     }
     chain.push_back(BuiltinTemplateResolver(store, ""));

@@ -12,11 +12,13 @@ namespace Kelvo::DotNetExtension {
 
 template <typename T>
 T* At(std::vector<T>& list, long long index) {
-    return index >= 0 && static_cast<size_t>(index) < list.size() ? &list[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? &list[static_cast<size_t>(index)]
+                                                                  : nullptr;
 }
 template <typename T>
 const T* At(const std::vector<T>& list, long long index) {
-    return index >= 0 && static_cast<size_t>(index) < list.size() ? &list[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? &list[static_cast<size_t>(index)]
+                                                                  : nullptr;
 }
 template <typename T>
 T* Last(std::vector<T>& list) {
@@ -64,7 +66,9 @@ template <typename T>
 bool IsNullOrEmpty(const std::vector<T>* list) {
     return !list || list->empty();
 }
-inline bool IsNullOrEmpty(const std::string* text) { return !text || text->empty(); }
+inline bool IsNullOrEmpty(const std::string* text) {
+    return !text || text->empty();
+}
 template <typename T>
 void Reverse(std::vector<T>& list) {
     std::reverse(list.begin(), list.end());

@@ -6,12 +6,15 @@
 
 namespace Kelvo {
 
-Routine MenuBase::Reset() { co_return; }
+Routine MenuBase::Reset() {
+    co_return;
+}
 
 Routine MenuBase::Initialize() {
     _canvas = sceneObject().GetComponentInChildren<engine::Canvas>(true);
     if (!_input_mask)
-        if (engine::SceneObject* mask = sceneObject().Find("Mask")) _input_mask = mask->GetComponent<engine::Graphic>();
+        if (engine::SceneObject* mask = sceneObject().Find("Mask"))
+            _input_mask = mask->GetComponent<engine::Graphic>();
     if (!_camera_name.empty() && _canvas) {
         if (engine::Camera* camera = FindCamera(_camera_name)) {
             _canvas->worldCamera = camera;
@@ -52,9 +55,13 @@ Routine MenuBase::Close() {
     world().events().Emit("menu_close", {{"menu", menuName()}});
 }
 
-bool MenuBase::isOpen() const { return sceneObject().activeSelf(); }
+bool MenuBase::isOpen() const {
+    return sceneObject().activeSelf();
+}
 
-bool MenuBase::isOpenWithoutClosing() const { return isOpen() && !Co::IsRun(_closing); }
+bool MenuBase::isOpenWithoutClosing() const {
+    return isOpen() && !Co::IsRun(_closing);
+}
 
 void MenuBase::SetBlockInput(bool is_block) {
     if (engine::Graphic* mask = _input_mask.get()) mask->raycastTarget = is_block;

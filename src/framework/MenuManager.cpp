@@ -50,7 +50,8 @@ Routine MenuManager::Load(AssetBundleLoader::Ptr loader, std::string file_name, 
     std::shared_ptr<const engine::TemplateAsset> asset;
     if (loader)
         co_yield loader->LoadAssetRoutine<engine::TemplateAsset>(
-            file_name, [&asset](std::shared_ptr<const engine::TemplateAsset> loaded) { asset = std::move(loaded); });
+            file_name,
+            [&asset](std::shared_ptr<const engine::TemplateAsset> loaded) { asset = std::move(loaded); });
     if (!self) co_return;
     loading.End();
     // The loader has said what is missing; the menu stays unregistered.
@@ -59,13 +60,15 @@ Routine MenuManager::Load(AssetBundleLoader::Ptr loader, std::string file_name, 
     _AddMenu(file_name, asset, loader, under.get());
 }
 
-void MenuManager::_AddMenu(const std::string& file_name, const std::shared_ptr<const engine::TemplateAsset>& asset,
+void MenuManager::_AddMenu(const std::string& file_name,
+                           const std::shared_ptr<const engine::TemplateAsset>& asset,
                            const AssetBundleLoader::Ptr&, engine::SceneObject* parent) {
     // Two loads of one menu may have been waiting side by side; the first one wins.
     if (ResourceManager::instance()->ContainsTemplate(kKeyPrefix + file_name)) return;
     engine::TemplatePtr prototype = engine::LoadTemplate(asset);
     if (!prototype) return;
-    engine::SceneObject* menu = prototype->InstantiateNamed(world(), parent ? parent : &sceneObject(), file_name + "(Clone)");
+    engine::SceneObject* menu =
+        prototype->InstantiateNamed(world(), parent ? parent : &sceneObject(), file_name + "(Clone)");
     if (!menu) return;
     if (_font) {
         std::vector<engine::Text*> texts;
@@ -77,7 +80,8 @@ void MenuManager::_AddMenu(const std::string& file_name, const std::shared_ptr<c
     ResourceManager::instance()->AddTemplate(kKeyPrefix + file_name, menu);
 }
 
-Routine MenuManager::_GetRoutine(Routine load, std::string file_name, std::function<void(const std::string&)> action) {
+Routine MenuManager::_GetRoutine(Routine load, std::string file_name,
+                                 std::function<void(const std::string&)> action) {
     co_yield load;
     while (isLoading()) co_yield nullptr;
     action(file_name);

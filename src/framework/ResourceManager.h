@@ -27,7 +27,9 @@ public:
     void ReleaseTemplate(const std::string& key) { _templates.erase(key); }
     void ReleaseAllTemplates() { _templates.clear(); }
 
-    const std::unordered_map<std::string, engine::Ref<engine::SceneObject>>& templates() const { return _templates; }
+    const std::unordered_map<std::string, engine::Ref<engine::SceneObject>>& templates() const {
+        return _templates;
+    }
 
 private:
     std::unordered_map<std::string, engine::Ref<engine::SceneObject>> _templates;

@@ -26,7 +26,9 @@ Routine Menu_SceneBase::Close() {
         _is_next = true;
 }
 
-Routine Menu_SceneBase::MoveNext() { co_return; }
+Routine Menu_SceneBase::MoveNext() {
+    co_return;
+}
 
 int Menu_SceneBase::RandomWeight(const std::vector<int>& weight_list) {
     return RandomWeight(weight_list, world().random());
@@ -61,7 +63,8 @@ const MasterData_Skin::Skin* Menu_SceneBase::GetSkin(eSkinReward find_type, std:
     if (!table || !holder) return nullptr;
     auto candidates = Kelvo::ListStack<const MasterData_Skin::Skin*>::Get();
     for (const MasterData_Skin::Skin& skin : table->Rows())
-        if (skin.reward_as == static_cast<int32_t>(find_type) && !holder->system_data.FindSkin(skin.id).isOpen)
+        if (skin.reward_as == static_cast<int32_t>(find_type) &&
+            !holder->system_data.FindSkin(skin.id).isOpen)
             candidates->push_back(&skin);
     const MasterData_Skin::Skin* chosen = nullptr;
     if (!candidates->empty())
@@ -71,8 +74,9 @@ const MasterData_Skin::Skin* Menu_SceneBase::GetSkin(eSkinReward find_type, std:
 }
 
 void Menu_SceneBase::RegisterComponent() {
-    engine::ComponentRegistry::Register<Menu_SceneBase>("Menu_SceneBase", [](engine::Fields<Menu_SceneBase>& f) {
-        f.Inherit<Kelvo::MenuBase>();
-        f.Field("_is_next", &Menu_SceneBase::_is_next);
-    });
+    engine::ComponentRegistry::Register<Menu_SceneBase>("Menu_SceneBase",
+                                                        [](engine::Fields<Menu_SceneBase>& f) {
+                                                            f.Inherit<Kelvo::MenuBase>();
+                                                            f.Field("_is_next", &Menu_SceneBase::_is_next);
+                                                        });
 }

@@ -26,16 +26,18 @@ TEST(ShippedContent, EveryTemplateAndSceneReads) {
     int read = 0;
     for (const auto& entry : fs::recursive_directory_iterator(content)) {
         const std::string file = entry.path().filename().string();
-        if (!entry.is_regular_file() || !(file.ends_with(".template.json") || file.ends_with(".scene.json"))) continue;
+        if (!entry.is_regular_file() || !(file.ends_with(".template.json") || file.ends_with(".scene.json")))
+            continue;
         const std::string folder = entry.path().parent_path().lexically_relative(content).generic_string();
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         std::string log;
         engine::Log::Capture(&log);
-        auto prototype = engine::Template::Parse(
-            text.str(), entry.path().lexically_relative(content).generic_string(),
-            engine::ChainResolvers({engine::BuiltinTemplateResolver(store, folder), engine::BuiltinTemplateResolver(store, "")}));
+        auto prototype =
+            engine::Template::Parse(text.str(), entry.path().lexically_relative(content).generic_string(),
+                                    engine::ChainResolvers({engine::BuiltinTemplateResolver(store, folder),
+                                                            engine::BuiltinTemplateResolver(store, "")}));
         engine::Log::Capture(nullptr);
         EXPECT_TRUE(prototype) << log;
         ++read;

@@ -71,7 +71,8 @@ protected:
         RegisterGameComponents();
         world.MakeCurrent();
         listener = world.events().AddListener([this](const engine::EventLog::Record& r) {
-            if (r.event == "menu_open" || r.event == "menu_close") events.push_back(r.event + ":" + *r.Find("menu"));
+            if (r.event == "menu_open" || r.event == "menu_close")
+                events.push_back(r.event + ":" + *r.Find("menu"));
         });
         engine::Log::Capture(&log);
     }
@@ -182,7 +183,8 @@ TEST_F(MenuWorld, AMenuTemplateOpensAndClosesThroughItsTweens) {
             {"type":"Tween_NoAction","fields":{"_group_name":"out","_duration":0.5}}]}]})",
                                              "tweened");
     ASSERT_TRUE(prototype) << log;
-    auto* menu = prototype->InstantiateNamed(world, nullptr, "Canvas_Tweened")->GetComponent<Kelvo::MenuBase>();
+    auto* menu =
+        prototype->InstantiateNamed(world, nullptr, "Canvas_Tweened")->GetComponent<Kelvo::MenuBase>();
     ASSERT_TRUE(menu);
     Co::Run(menu->Initialize());
     EXPECT_EQ(menu->_tweens.size(), 2u);
@@ -273,7 +275,8 @@ TEST(RandomWeight, SeededDrawsFollowTheOdds) {
     const std::vector<int> weights{50, 20, 15, 10, 5};
     std::vector<int> counts(weights.size(), 0);
     const int draws = 101000;
-    for (int i = 0; i < draws; ++i) ++counts[static_cast<size_t>(Menu_SceneBase::RandomWeight(weights, random))];
+    for (int i = 0; i < draws; ++i)
+        ++counts[static_cast<size_t>(Menu_SceneBase::RandomWeight(weights, random))];
     const int expected[] = {51000, 20000, 15000, 10000, 5000};
     for (size_t i = 0; i < weights.size(); ++i) EXPECT_NEAR(counts[i], expected[i], 700) << i;
     // A negative weight never wins.
@@ -314,9 +317,11 @@ class PoolWorld : public MenuWorld {
 protected:
     void SetUp() override {
         MenuWorld::SetUp();
-        library["Item_Ball"] = engine::Template::Parse(R"({"name":"Item_Ball","components":[{"type":"MenuBase"}]})", "ball");
+        library["Item_Ball"] =
+            engine::Template::Parse(R"({"name":"Item_Ball","components":[{"type":"MenuBase"}]})", "ball");
         library["Canvas_Menu"] = engine::Template::Parse(R"({"name":"Canvas_Menu","active":false})", "menu");
-        auto scene = engine::Template::Parse(R"({"objects":[
+        auto scene =
+            engine::Template::Parse(R"({"objects":[
             {"name":"Pool","children":[{"name":"Balls","children":[{"template":"Item_Ball"},{"template":"Item_Ball","name":"Item_Ball_2"}]},
                                        {"name":"Menus"}]},
             {"name":"Resource","components":[{"type":"ResourcePack","fields":{"_resource_table":[
@@ -324,10 +329,10 @@ protected:
                 "list":["Pool/Balls/Item_Ball","Pool/Balls/Item_Ball_2"]},
                {"template":"Canvas_Menu","parent":"Pool/Menus","prewarm":1},
                {"template":"Canvas_Missing","parent":"Pool/Menus","prewarm":1}]}}]}]})",
-                                             "resource", [this](std::string_view name) -> engine::TemplatePtr {
-                                                 auto it = library.find(std::string(name));
-                                                 return it == library.end() ? nullptr : it->second;
-                                             });
+                                    "resource", [this](std::string_view name) -> engine::TemplatePtr {
+                                        auto it = library.find(std::string(name));
+                                        return it == library.end() ? nullptr : it->second;
+                                    });
         ASSERT_TRUE(scene) << log;
         scene->InstantiateAll(world);
         pack = Kelvo::ResourcePack::instance();

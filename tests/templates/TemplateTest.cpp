@@ -77,7 +77,8 @@ public:
 void RegisterTestComponents() {
     using engine::ComponentRegistry;
     using engine::Fields;
-    ComponentRegistry::RegisterEnum<eShape>({{"Box", eShape::Box}, {"Ball", eShape::Ball}, {"Cone", eShape::Cone}});
+    ComponentRegistry::RegisterEnum<eShape>(
+        {{"Box", eShape::Box}, {"Ball", eShape::Ball}, {"Cone", eShape::Cone}});
     ComponentRegistry::RegisterStruct<Key>([](Fields<Key>& f) {
         f.Field("time", &Key::time);
         f.Field("value", &Key::value);
@@ -106,9 +107,8 @@ void RegisterTestComponents() {
         f.Field("prefab", &Sample::prefab);
         f.Setter<std::string>("setter", [](Sample& s, const std::string& v) { s.viaSetter = "set:" + v; });
     });
-    ComponentRegistry::Register<SampleBase>("SampleBase", [](Fields<SampleBase>& f) {
-        f.Field("baseValue", &SampleBase::baseValue);
-    });
+    ComponentRegistry::Register<SampleBase>(
+        "SampleBase", [](Fields<SampleBase>& f) { f.Field("baseValue", &SampleBase::baseValue); });
     ComponentRegistry::Register<SampleDerived>("SampleDerived", [](Fields<SampleDerived>& f) {
         f.Inherit<SampleBase>();
         f.Field("ownValue", &SampleDerived::ownValue);
@@ -179,7 +179,8 @@ TEST_F(TemplateTest, EveryFieldKindReachesTheCopy) {
     ASSERT_TRUE(body && hand);
     EXPECT_EQ(body->transform().localPosition(), engine::Vec3(1, 2, 3));
     EXPECT_EQ(body->transform().localScale(), engine::Vec3(2, 2, 2));
-    EXPECT_LT(engine::AngleBetween(body->transform().localRotation(), engine::EulerToQuat({0, 90, 0})), 0.01f);
+    EXPECT_LT(engine::AngleBetween(body->transform().localRotation(), engine::EulerToQuat({0, 90, 0})),
+              0.01f);
     EXPECT_EQ(s->target.get(), body);
     EXPECT_EQ(s->marker.get(), hand->GetComponent<Marker>());
     EXPECT_EQ(s->peer.get(), s);
@@ -256,33 +257,45 @@ struct BadCase {
 
 TEST_F(TemplateTest, BadTemplatesYieldNoneWithOneLineNamingFileObjectAndField) {
     const BadCase cases[] = {
-        {"unknown component", R"({"name":"R","children":[{"name":"C","components":[{"type":"Nope"}]}]})",
+        {"unknown component",
+         R"({"name":"R","children":[{"name":"C","components":[{"type":"Nope"}]}]})",
          {"bad.json", "'R/C'", "'Nope'", "unknown component"}},
-        {"wrong field type", R"({"name":"R","components":[{"type":"Sample","fields":{"speed":"fast"}}]})",
+        {"wrong field type",
+         R"({"name":"R","components":[{"type":"Sample","fields":{"speed":"fast"}}]})",
          {"bad.json", "'R'", "'Sample'", "'speed'", "expected a number"}},
-        {"integer field given a fraction", R"({"name":"R","components":[{"type":"Sample","fields":{"count":1.5}}]})",
+        {"integer field given a fraction",
+         R"({"name":"R","components":[{"type":"Sample","fields":{"count":1.5}}]})",
          {"'count'", "expected an integer"}},
-        {"integer out of range", R"({"name":"R","components":[{"type":"Sample","fields":{"small":300}}]})",
+        {"integer out of range",
+         R"({"name":"R","components":[{"type":"Sample","fields":{"small":300}}]})",
          {"'small'", "out of range"}},
-        {"broken reference", R"({"name":"R","children":[{"name":"A","components":[{"type":"Sample","fields":{"target":"Missing/Part"}}]}]})",
+        {"broken reference",
+         R"({"name":"R","children":[{"name":"A","components":[{"type":"Sample","fields":{"target":"Missing/Part"}}]}]})",
          {"bad.json", "'R/A'", "'target'", "broken reference 'Missing/Part'"}},
-        {"broken reference inside a struct", R"({"name":"R","components":[{"type":"Sample","fields":{"keys":[{"time":1},{"marker":"X"}]}}]})",
+        {"broken reference inside a struct",
+         R"({"name":"R","components":[{"type":"Sample","fields":{"keys":[{"time":1},{"marker":"X"}]}}]})",
          {"'keys[1].marker'", "broken reference 'X'"}},
-        {"reference to an object without the component", R"({"name":"R","children":[{"name":"A"}],"components":[{"type":"Sample","fields":{"marker":"A"}}]})",
+        {"reference to an object without the component",
+         R"({"name":"R","children":[{"name":"A"}],"components":[{"type":"Sample","fields":{"marker":"A"}}]})",
          {"'marker'", "has no Marker"}},
-        {"unknown field", R"({"name":"R","components":[{"type":"Sample","fields":{"sped":1}}]})",
+        {"unknown field",
+         R"({"name":"R","components":[{"type":"Sample","fields":{"sped":1}}]})",
          {"'sped'", "unknown field"}},
-        {"unknown enum name", R"({"name":"R","components":[{"type":"Sample","fields":{"shape":"Cube"}}]})",
+        {"unknown enum name",
+         R"({"name":"R","components":[{"type":"Sample","fields":{"shape":"Cube"}}]})",
          {"'shape'", "Cube"}},
-        {"bad colour", R"({"name":"R","components":[{"type":"Sample","fields":{"colour":"#12"}}]})",
+        {"bad colour",
+         R"({"name":"R","components":[{"type":"Sample","fields":{"colour":"#12"}}]})",
          {"'colour'"}},
-        {"vector of the wrong length", R"({"name":"R","components":[{"type":"Sample","fields":{"offset":[1,2]}}]})",
+        {"vector of the wrong length",
+         R"({"name":"R","components":[{"type":"Sample","fields":{"offset":[1,2]}}]})",
          {"'offset'", "3 numbers"}},
         {"layer out of range", R"({"name":"R","layer":40})", {"'R'", "'layer'"}},
         {"object without a name", R"({"name":"R","children":[{"active":true}]})", {"needs a \"name\""}},
         {"unknown key", R"({"name":"R","colour":1})", {"unknown key 'colour'"}},
         {"not JSON", R"({"name":"R",)", {"bad.json", "not valid JSON"}},
-        {"missing nested template", R"({"name":"R","children":[{"template":"Nowhere"}]})",
+        {"missing nested template",
+         R"({"name":"R","children":[{"template":"Nowhere"}]})",
          {"'template'", "Nowhere"}},
     };
     for (const BadCase& c : cases) {
@@ -290,7 +303,8 @@ TEST_F(TemplateTest, BadTemplatesYieldNoneWithOneLineNamingFileObjectAndField) {
         auto prototype = Template::Parse(c.text, "bad.json");
         EXPECT_FALSE(prototype) << c.label;
         EXPECT_EQ(std::count(log_.begin(), log_.end(), '\n'), 1) << c.label << "\n" << log_;
-        for (const char* part : c.expected) EXPECT_NE(log_.find(part), std::string::npos) << c.label << ": " << log_;
+        for (const char* part : c.expected)
+            EXPECT_NE(log_.find(part), std::string::npos) << c.label << ": " << log_;
     }
     EXPECT_EQ(world_.objectCount(), 0u);
 }
@@ -338,8 +352,8 @@ TEST_F(TemplateTest, TemplatesThatIncludeThemselvesFailInsteadOfRecursing) {
 
 TEST_F(TemplateTest, MissingTemplateRefKeepsItsNameAndTheLoadGoesOn) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    auto prototype =
-        Template::Parse(R"({"name":"R","components":[{"type":"Sample","fields":{"prefab":"Gone"}}]})", "soft");
+    auto prototype = Template::Parse(
+        R"({"name":"R","components":[{"type":"Sample","fields":{"prefab":"Gone"}}]})", "soft");
     ASSERT_TRUE(prototype);
     auto* s = prototype->Instantiate(world_)->GetComponent<Sample>();
     EXPECT_EQ(s->prefab.name, "Gone");
@@ -368,7 +382,8 @@ TEST_F(TemplateTest, AssetsAreParsedOnceAndNamesResolveBesideThem) {
     const fs::path root = fs::path(PIE_BINARY_DIR) / "templates-test-content";
     fs::remove_all(root);
     fs::create_directories(root / "Pack");
-    std::ofstream(root / "Pack" / "Item.template.json") << R"({"name":"Item","components":[{"type":"Marker"}]})";
+    std::ofstream(root / "Pack" / "Item.template.json")
+        << R"({"name":"Item","components":[{"type":"Marker"}]})";
     const std::string sceneText = R"({"objects":[{"name":"Holder","children":[{"template":"Item"}]}]})";
     std::ofstream(root / "Pack" / "main.scene.json") << sceneText;
     world_.paths().contentDir = root.string();

@@ -10,10 +10,10 @@ using Kelvo::Routine;
 namespace {
 // Taken from the resource pack and initialised once, in this order.
 constexpr const char* kGameMenus[] = {
-    "Canvas_License",  "Canvas_AppReview",   "Canvas_Spin",  "Canvas_CoinResult", "Canvas_Level",
-    "Canvas_LevelFailed", "Canvas_Chest",    "Canvas_GiftBox", "Canvas_SkinList", "Canvas_ParameterUp",
-    "Canvas_Title",    "Canvas_Coin",        "Canvas_CoinEffect", "Canvas_NewSkin", "Canvas_Key",
-    "Canvas_ComeBack",
+    "Canvas_License",    "Canvas_AppReview",   "Canvas_Spin",  "Canvas_CoinResult",
+    "Canvas_Level",      "Canvas_LevelFailed", "Canvas_Chest", "Canvas_GiftBox",
+    "Canvas_SkinList",   "Canvas_ParameterUp", "Canvas_Title", "Canvas_Coin",
+    "Canvas_CoinEffect", "Canvas_NewSkin",     "Canvas_Key",   "Canvas_ComeBack",
 };
 }  // namespace
 
@@ -23,7 +23,9 @@ Routine Part_Main::Setup(Kelvo::PartArgumentsPtr) {
     for (const char* name : kGameMenus) {
         Kelvo::MenuBase* menu = pack ? pack->Rent<Kelvo::MenuBase>(name) : nullptr;
         if (!menu) {
-            if (pack) engine::Log::Warning("start-up: menu '", name, "' is not in the resource pack; going on without it");
+            if (pack)
+                engine::Log::Warning("start-up: menu '", name,
+                                     "' is not in the resource pack; going on without it");
             continue;
         }
         co_yield menu->Initialize();
@@ -33,6 +35,10 @@ Routine Part_Main::Setup(Kelvo::PartArgumentsPtr) {
     Kelvo::Co::Run(Execute());
 }
 
-Routine Part_Main::Execute() { co_return; }
+Routine Part_Main::Execute() {
+    co_return;
+}
 
-Routine Part_Main::OnTerminate() { co_return; }
+Routine Part_Main::OnTerminate() {
+    co_return;
+}
