@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/HeadlessRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/PartManager.h"
 #include "game/GameComponents.h"
@@ -83,6 +84,9 @@ int RunGame(const Options& options) {
             engine.SetRenderer(std::move(renderer));
         else
             engine.SetRenderer(std::make_unique<engine::ClearRenderer>(*window));
+    } else {
+        // Nothing is drawn per frame; screenshots are drawn on the CPU when asked for.
+        engine.SetRenderer(std::make_unique<engine::HeadlessRenderer>());
     }
 
     engine::World& world = engine.world();
