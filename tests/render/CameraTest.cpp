@@ -26,7 +26,7 @@ TEST(Camera, AxesOnScreen) {
     struct Case {
         const char* name;
         Vec3 cameraEuler;
-        Vec3 point;           // world point
+        Vec3 point;            // world point
         int expectX, expectY;  // sign of the offset from the screen centre
     };
     const Case cases[] = {

@@ -32,19 +32,25 @@ inline SceneObject* Character(World& world, const std::string& name, Vec3 at, co
     SceneObject* root = world.CreateObject(name);
     root->transform().setPosition(at);
     Part(world, "Body", root, PrimitiveType::Capsule, body, {0, 0.42f, 0}, {0.55f, 0.3f, 0.5f});
-    Part(world, "FootL", root, PrimitiveType::Sphere, palette::kInk, {-0.14f, 0.08f, -0.05f}, {0.2f, 0.14f, 0.26f});
-    Part(world, "FootR", root, PrimitiveType::Sphere, palette::kInk, {0.14f, 0.08f, -0.05f}, {0.2f, 0.14f, 0.26f});
+    Part(world, "FootL", root, PrimitiveType::Sphere, palette::kInk, {-0.14f, 0.08f, -0.05f},
+         {0.2f, 0.14f, 0.26f});
+    Part(world, "FootR", root, PrimitiveType::Sphere, palette::kInk, {0.14f, 0.08f, -0.05f},
+         {0.2f, 0.14f, 0.26f});
     Part(world, "Head", root, PrimitiveType::Sphere, palette::kCream, {0, 1.08f, 0}, Vec3(0.75f));
-    Part(world, "EyeL", root, PrimitiveType::Sphere, palette::kInk, {-0.13f, 1.13f, -0.35f}, Vec3(0.08f, 0.11f, 0.05f));
-    Part(world, "EyeR", root, PrimitiveType::Sphere, palette::kInk, {0.13f, 1.13f, -0.35f}, Vec3(0.08f, 0.11f, 0.05f));
+    Part(world, "EyeL", root, PrimitiveType::Sphere, palette::kInk, {-0.13f, 1.13f, -0.35f},
+         Vec3(0.08f, 0.11f, 0.05f));
+    Part(world, "EyeR", root, PrimitiveType::Sphere, palette::kInk, {0.13f, 1.13f, -0.35f},
+         Vec3(0.08f, 0.11f, 0.05f));
     Part(world, "ArmL", root, PrimitiveType::Sphere, palette::kCream, {-0.36f, 0.5f, 0}, Vec3(0.2f));
     Part(world, "ArmR", root, PrimitiveType::Sphere, palette::kCream, {0.36f, 0.5f, 0}, Vec3(0.2f));
     Part(world, "Hat", root, PrimitiveType::Cylinder, palette::kSun, {0, 1.45f, 0}, {0.5f, 0.06f, 0.5f});
-    auto* tint = Part(world, "Tint", root, PrimitiveType::Sphere, Color(1, 0, 0, 0.0f), {0, 1.08f, 0}, Vec3(0.76f));
+    auto* tint =
+        Part(world, "Tint", root, PrimitiveType::Sphere, Color(1, 0, 0, 0.0f), {0, 1.08f, 0}, Vec3(0.76f));
     tint->materials[0]->name = "characterskin_00";
     tint->materials[0]->shader = "Rim";
     tint->materials[0]->SetTransparent(true);
-    auto* shadow = Part(world, "Shadow", root, PrimitiveType::Quad, Color(1, 1, 1, 0.45f), {0, 0.01f, 0}, Vec3(0.9f));
+    auto* shadow =
+        Part(world, "Shadow", root, PrimitiveType::Quad, Color(1, 1, 1, 0.45f), {0, 0.01f, 0}, Vec3(0.9f));
     shadow->transform().setLocalEulerAngles({90, 0, 0});
     shadow->materials[0]->shader = shaders::kUnlit;
     shadow->materials[0]->SetTransparent(true);
@@ -68,9 +74,11 @@ inline void Stage(World& world) {
     Character(world, "Bystander", {-1.6f, 0, 3.0f}, palette::kMint);
     Character(world, "Bystander2", {1.7f, 0, 3.5f}, Hex(0x4A6FD9));
     Part(world, "Crate", nullptr, PrimitiveType::Box, Hex(0x8B5A2B), {2.6f, 0.4f, 1}, Vec3(0.8f))
-        ->transform().setLocalEulerAngles({0, 25, 0});
+        ->transform()
+        .setLocalEulerAngles({0, 25, 0});
     Part(world, "Tree", nullptr, PrimitiveType::Sphere, Hex(0x3FA34D), {-3.2f, 1.6f, 5}, Vec3(1.8f));
-    Part(world, "Trunk", nullptr, PrimitiveType::Cylinder, Hex(0x8B5A2B), {-3.2f, 0.4f, 5}, {0.35f, 0.4f, 0.35f});
+    Part(world, "Trunk", nullptr, PrimitiveType::Cylinder, Hex(0x8B5A2B), {-3.2f, 0.4f, 5},
+         {0.35f, 0.4f, 0.35f});
     // A pie: crust disc, cream dome and a cherry.
     SceneObject* pie = world.CreateObject("Pie");
     pie->transform().setPosition({0.5f, 0.9f, -4.2f});

@@ -18,7 +18,8 @@ TEST(HeadlessRenderer, DrawsSkyStageAndScreenOnTheCpu) {
     const engine::Color top = image.GetPixel(180, 637);
     EXPECT_GT(top.b, top.r + 0.2f);  // sky at the top
     const float scale = 360.0f / 1080.0f;
-    const engine::Color button = image.GetPixel(180 - static_cast<int>(200 * scale), static_cast<int>(320 * scale));
+    const engine::Color button =
+        image.GetPixel(180 - static_cast<int>(200 * scale), static_cast<int>(320 * scale));
     EXPECT_NEAR(button.r, engine::palette::kStrawberry.r, 0.08f);
     EXPECT_NEAR(button.g, engine::palette::kStrawberry.g, 0.08f);
     int reddish = 0;
@@ -31,7 +32,7 @@ TEST(HeadlessRenderer, DrawsSkyStageAndScreenOnTheCpu) {
 
     engine::HeadlessRenderer renderer;
     const std::string path = std::getenv("RENDER_HEADLESS_PNG") ? std::getenv("RENDER_HEADLESS_PNG")
-                                                                 : ::testing::TempDir() + "/headless.png";
+                                                                : ::testing::TempDir() + "/headless.png";
     EXPECT_FALSE(renderer.SaveScreenshot(path));  // nothing drawn yet
     renderer.Render(world);
     EXPECT_TRUE(renderer.SaveScreenshot(path));

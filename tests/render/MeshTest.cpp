@@ -33,8 +33,9 @@ TEST(Mesh, PrimitiveSizes) {
         Vec3 size;
     };
     const Case cases[] = {
-        {PrimitiveType::Box, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}}, {PrimitiveType::Capsule, {1, 2, 1}},
-        {PrimitiveType::Cylinder, {1, 2, 1}}, {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Disc, {1, 0, 1}},
+        {PrimitiveType::Box, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},
+        {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
+        {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Disc, {1, 0, 1}},
         {PrimitiveType::Quad, {1, 1, 0}},
     };
     for (const Case& c : cases) {

@@ -169,7 +169,9 @@ TEST(Pointer, DraggingAStripCancelsTheButtonUnderTheFinger) {
         .GetComponent<engine::RectTransform>()
         ->SetAnchors({0, 0.5f}, {0, 0.5f});
     // The item sits at content x 0..200 → screen 240..440 (its pivot is its centre at x 0 → 140..340).
-    const Vec2 at = ui.world.Find("Canvas_Test/Scroll/Content/Item")->GetComponent<engine::RectTransform>()->screenCenter();
+    const Vec2 at = ui.world.Find("Canvas_Test/Scroll/Content/Item")
+                        ->GetComponent<engine::RectTransform>()
+                        ->screenCenter();
     ui.events->Process(true, true, false, at);
     ui.events->Process(true, false, false, at + Vec2(-60, 0));
     ui.events->Process(true, false, false, at + Vec2(-120, 0));

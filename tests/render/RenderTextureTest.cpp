@@ -25,7 +25,8 @@ bool Near(const Color& a, const Color& b, float tolerance = 0.02f) {
 std::shared_ptr<Texture> TwoTone(int size) {
     auto t = std::make_shared<Texture>(size, size);
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) t->SetPixel(x, y, y >= size / 2 ? Color(0, 1, 0, 1) : Color(0, 0, 1, 1));
+        for (int x = 0; x < size; ++x)
+            t->SetPixel(x, y, y >= size / 2 ? Color(0, 1, 0, 1) : Color(0, 0, 1, 1));
     t->filterMode = engine::FilterMode::Point;
     return t;
 }
@@ -117,8 +118,8 @@ TEST(RenderTexture, FourShiftedDrawsSpreadPaintDiagonally) {
     splat.SetPixel(8, 8, Color(1, 1, 1, 1));
     RenderTexture rt(w, h);
     const auto m = RenderTexture::PixelMatrix(w, h, true);
-    for (Rect r : {Rect{1, 1, w - 1.0f, h - 1.0f}, Rect{1, -1, w - 1.0f, h - 1.0f}, Rect{-1, 1, w - 1.0f, h - 1.0f},
-                   Rect{-1, -1, w - 1.0f, h - 1.0f}})
+    for (Rect r : {Rect{1, 1, w - 1.0f, h - 1.0f}, Rect{1, -1, w - 1.0f, h - 1.0f},
+                   Rect{-1, 1, w - 1.0f, h - 1.0f}, Rect{-1, -1, w - 1.0f, h - 1.0f}})
         rt.DrawTexture(r, splat, m);
     // Each draw is the picture shrunk by a pixel and moved by one, so the
     // single painted pixel lands on neighbouring columns and rows too.

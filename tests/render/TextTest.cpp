@@ -28,8 +28,10 @@ TEST(Text, AlignmentPlacesTheTextInsideItsRectangle) {
         TextAnchor anchor;
         int column, row;  // -1 left / bottom, 0 middle, 1 right / top
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, -1, 1},   {TextAnchor::MiddleCenter, 0, 0},
-                          {TextAnchor::LowerRight, 1, -1},  {TextAnchor::UpperRight, 1, 1},
+    const Case cases[] = {{TextAnchor::UpperLeft, -1, 1},
+                          {TextAnchor::MiddleCenter, 0, 0},
+                          {TextAnchor::LowerRight, 1, -1},
+                          {TextAnchor::UpperRight, 1, 1},
                           {TextAnchor::LowerLeft, -1, -1}};
     for (const Case& c : cases) {
         Text t;

@@ -27,7 +27,8 @@ struct UiWorld {
 
     // A rectangle under a parent: anchors, pivot, size and position in one call.
     engine::RectTransform* Rect(const std::string& name, engine::SceneObject* parent, engine::Vec2 size,
-                                engine::Vec2 position = engine::Vec2(0.0f), engine::Vec2 anchor = engine::Vec2(0.5f),
+                                engine::Vec2 position = engine::Vec2(0.0f),
+                                engine::Vec2 anchor = engine::Vec2(0.5f),
                                 engine::Vec2 pivot = engine::Vec2(0.5f)) {
         auto* o = world.CreateObject(name, parent ? parent : root());
         auto* rt = o->AddComponent<engine::RectTransform>();

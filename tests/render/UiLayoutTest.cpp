@@ -25,7 +25,13 @@ TEST(UiLayout, AnchorsPivotSizeAndPosition) {
     };
     const Case cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {440, 910, 200, 100}},
-        {"centred, moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {100, -50}, {540, 860, 200, 100}},
+        {"centred, moved",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {200, 100},
+         {100, -50},
+         {540, 860, 200, 100}},
         {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {100, 50}, {20, -30}, {20, 1840, 100, 50}},
         {"bottom-right corner", {1, 0}, {1, 0}, {1, 0}, {100, 50}, {-10, 10}, {970, 10, 100, 50}},
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -100}, {0, 0}, {50, 50, 980, 1820}},
@@ -78,7 +84,8 @@ TEST(UiLayout, ScreenPointToLocalPointInRectangle) {
     UiWorld ui;
     auto* rt = ui.Rect("Area", nullptr, {400, 200}, {100, 0}, {0.5f, 0.5f}, {0, 0});  // from (640, 960)
     Vec2 local;
-    ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {700, 1000}, nullptr, local));
+    ASSERT_TRUE(
+        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {700, 1000}, nullptr, local));
     EXPECT_NEAR(local.x, 60, 1e-3f);
     EXPECT_NEAR(local.y, 40, 1e-3f);
     EXPECT_TRUE(engine::RectTransformUtility::RectangleContainsScreenPoint(*rt, {700, 1000}));
@@ -93,7 +100,8 @@ TEST(UiLayout, RowLayoutPlacesChildrenAndFitsTheStrip) {
     row->padding = {20, 20, 0, 0};
     row->fitContent = true;
     std::vector<engine::RectTransform*> cells;
-    for (int i = 0; i < 3; ++i) cells.push_back(ui.Rect("Cell" + std::to_string(i), &strip->sceneObject(), {100, 200}));
+    for (int i = 0; i < 3; ++i)
+        cells.push_back(ui.Rect("Cell" + std::to_string(i), &strip->sceneObject(), {100, 200}));
     row->Apply();
     EXPECT_NEAR(strip->sizeDelta.x, 20 + 3 * 100 + 2 * 10 + 20, 1e-3f);
     ExpectRect(cells[0]->screenRect(), {20, 860, 100, 200}, "first");

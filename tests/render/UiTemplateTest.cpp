@@ -71,6 +71,7 @@ TEST(UiTemplate, CameraFieldsAndAnUnknownEnumName) {
     EXPECT_TRUE(camera->Sees(5));
     EXPECT_FALSE(camera->Sees(0));
     EXPECT_EQ(engine::Template::Parse(R"({"name": "X", "components": [{"type": "Camera", "fields": {
-                  "clearFlags": "Skybox"}}]})", "bad.json"),
+                  "clearFlags": "Skybox"}}]})",
+                                      "bad.json"),
               nullptr);
 }

@@ -30,7 +30,8 @@ float Camera::aspect() const {
 
 Mat4 Camera::worldToCameraMatrix() const {
     // Scale on the camera's object never squashes the view.
-    const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    const Mat4 cameraToWorld =
+        glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
     return glm::inverse(cameraToWorld);
 }
 
@@ -88,7 +89,8 @@ Ray Camera::ScreenPointToRay(const Vec2& screen) const {
 std::vector<Camera*> Camera::AllCameras(const World& world) {
     std::vector<Camera*> cameras = world.FindObjectsOfType<Camera>();
     std::erase_if(cameras, [](Camera* c) { return !c->isActiveAndEnabled(); });
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 

@@ -29,7 +29,7 @@ public:
     float orthographicSize = 5.0f;  // half the view height in world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    float depth = 0.0f;              // cameras draw in increasing depth
+    float depth = 0.0f;                  // cameras draw in increasing depth
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit per layer
     CameraClearFlags clearFlags = CameraClearFlags::Sky;
     Color backgroundColor = palette::kSky;

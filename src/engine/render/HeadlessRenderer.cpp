@@ -43,8 +43,10 @@ void Raster(const Frame& frame, const Vec2& a, const Vec2& b, const Vec2& c, con
         x1 = std::min(x1, clip->x + clip->width);
         y1 = std::min(y1, clip->y + clip->height);
     }
-    const int ix0 = std::max(0, static_cast<int>(std::floor(x0))), ix1 = std::min(frame.width - 1, static_cast<int>(std::ceil(x1)));
-    const int iy0 = std::max(0, static_cast<int>(std::floor(y0))), iy1 = std::min(frame.height - 1, static_cast<int>(std::ceil(y1)));
+    const int ix0 = std::max(0, static_cast<int>(std::floor(x0))),
+              ix1 = std::min(frame.width - 1, static_cast<int>(std::ceil(x1)));
+    const int iy0 = std::max(0, static_cast<int>(std::floor(y0))),
+              iy1 = std::min(frame.height - 1, static_cast<int>(std::ceil(y1)));
     for (int y = iy0; y <= iy1; ++y)
         for (int x = ix0; x <= ix1; ++x) {
             const Vec2 p(x + 0.5f, y + 0.5f);
@@ -61,11 +63,13 @@ void DrawSky(World& world, Frame& frame, const Rect& view) {
     const SkyGradient fallback;
     const Color top = sky ? sky->topColor : fallback.topColor;
     const Color bottom = sky ? sky->bottomColor : fallback.bottomColor;
-    for (int y = std::max(0, static_cast<int>(view.y)); y < std::min(frame.height, static_cast<int>(view.y + view.height)); ++y) {
+    for (int y = std::max(0, static_cast<int>(view.y));
+         y < std::min(frame.height, static_cast<int>(view.y + view.height)); ++y) {
         float t = std::clamp((y + 0.5f - view.y) / view.height, 0.0f, 1.0f);
         t = t * t * (3.0f - 2.0f * t);
         const Color c = glm::mix(bottom, top, t);
-        for (int x = std::max(0, static_cast<int>(view.x)); x < std::min(frame.width, static_cast<int>(view.x + view.width)); ++x) {
+        for (int x = std::max(0, static_cast<int>(view.x));
+             x < std::min(frame.width, static_cast<int>(view.x + view.width)); ++x) {
             frame.color[static_cast<size_t>(y) * frame.width + x] = Color(Vec3(c), 1.0f);
             frame.depth[static_cast<size_t>(y) * frame.width + x] = 1.0f;
         }
@@ -80,7 +84,8 @@ void DrawMeshes(World& world, Frame& frame, const Camera& camera) {
     const Color shadowColor = light ? light->shadowColor : defaults.shadowColor;
     const Mat4 viewProjection = camera.viewProjectionMatrix();
     const Rect view = camera.pixelRect();
-    const Vec2 scale(frame.width / static_cast<float>(camera.targetWidth()), frame.height / static_cast<float>(camera.targetHeight()));
+    const Vec2 scale(frame.width / static_cast<float>(camera.targetWidth()),
+                     frame.height / static_cast<float>(camera.targetHeight()));
     for (int pass = 0; pass < 2; ++pass) {
         for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
             if (!r->isActiveAndEnabled() || !r->mesh || !camera.Sees(r->sceneObject().layer())) continue;
@@ -109,17 +114,20 @@ void DrawMeshes(World& world, Frame& frame, const Camera& camera) {
                     }
                     if (behind) continue;
                     // Front faces wind clockwise on screen.
-                    const float winding = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+                    const float winding =
+                        (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
                     if (material->cull == CullMode::Back && winding > 0.0f) continue;
                     if (material->cull == CullMode::Front && winding < 0.0f) continue;
-                    const Vec3 n[3] = {normalMatrix * v[0]->normal, normalMatrix * v[1]->normal, normalMatrix * v[2]->normal};
+                    const Vec3 n[3] = {normalMatrix * v[0]->normal, normalMatrix * v[1]->normal,
+                                       normalMatrix * v[2]->normal};
                     Raster(frame, p[0], p[1], p[2], nullptr, [&](int x, int y, float b0, float b1, float b2) {
                         const float depth = z[0] * b0 + z[1] * b1 + z[2] * b2;
                         float& stored = frame.depth[static_cast<size_t>(y) * frame.width + x];
                         if (depth < 0.0f || depth > stored + 1e-6f) return;
                         Color lit(1.0f);
                         if (!unlit) {
-                            const float ndl = glm::dot(glm::normalize(n[0] * b0 + n[1] * b1 + n[2] * b2 + Vec3(1e-9f)), toLight);
+                            const float ndl = glm::dot(
+                                glm::normalize(n[0] * b0 + n[1] * b1 + n[2] * b2 + Vec3(1e-9f)), toLight);
                             const float level = ndl < 0.0f ? 0.0f : ndl < 0.45f ? 0.62f : 1.0f;
                             lit = Color(glm::mix(Vec3(shadowColor), Vec3(lightColor), level), 1.0f);
                         }
@@ -174,9 +182,11 @@ void DrawCanvas(const Canvas& canvas, Frame& frame, const Vec2& screen) {
                                const float lip = std::min(shape.w, shape.y);
                                if (lip > 0.0f) {
                                    const Vec2 faceHalf(shape.x, shape.y - lip * 0.5f);
-                                   const float f = RoundBox(local - Vec2(0.0f, lip * 0.5f), faceHalf, std::min(shape.z, faceHalf.y));
+                                   const float f = RoundBox(local - Vec2(0.0f, lip * 0.5f), faceHalf,
+                                                            std::min(shape.z, faceHalf.y));
                                    const float face = std::clamp(0.5f - f, 0.0f, 1.0f);
-                                   c = Color(glm::mix(Vec3(c) * Vec3(0.74f, 0.72f, 0.80f), Vec3(c), face), c.a);
+                                   c = Color(glm::mix(Vec3(c) * Vec3(0.74f, 0.72f, 0.80f), Vec3(c), face),
+                                             c.a);
                                }
                            }
                        }
@@ -201,16 +211,19 @@ void DrawWorldOnCpu(World& world, Texture& target) {
     for (Camera* camera : cameras) {
         if (camera->targetTexture) continue;  // only what reaches the screen
         const Rect r = camera->pixelRect();
-        const Rect view{r.x * frame.width / screen.x, r.y * frame.height / screen.y, r.width * frame.width / screen.x,
-                        r.height * frame.height / screen.y};
+        const Rect view{r.x * frame.width / screen.x, r.y * frame.height / screen.y,
+                        r.width * frame.width / screen.x, r.height * frame.height / screen.y};
         switch (camera->clearFlags) {
             case CameraClearFlags::Sky:
                 DrawSky(world, frame, view);
                 break;
             case CameraClearFlags::SolidColor:
-                for (int y = std::max(0, static_cast<int>(view.y)); y < std::min(frame.height, static_cast<int>(view.y + view.height)); ++y)
-                    for (int x = std::max(0, static_cast<int>(view.x)); x < std::min(frame.width, static_cast<int>(view.x + view.width)); ++x) {
-                        frame.color[static_cast<size_t>(y) * frame.width + x] = Color(Vec3(camera->backgroundColor), 1.0f);
+                for (int y = std::max(0, static_cast<int>(view.y));
+                     y < std::min(frame.height, static_cast<int>(view.y + view.height)); ++y)
+                    for (int x = std::max(0, static_cast<int>(view.x));
+                         x < std::min(frame.width, static_cast<int>(view.x + view.width)); ++x) {
+                        frame.color[static_cast<size_t>(y) * frame.width + x] =
+                            Color(Vec3(camera->backgroundColor), 1.0f);
                         frame.depth[static_cast<size_t>(y) * frame.width + x] = 1.0f;
                     }
                 break;
@@ -236,7 +249,8 @@ void DrawWorldOnCpu(World& world, Texture& target) {
     uint8_t* out = target.mutablePixels();
     for (size_t i = 0; i < frame.color.size(); ++i)
         for (int k = 0; k < 4; ++k)
-            out[i * 4 + k] = static_cast<uint8_t>(std::lround(std::clamp(k == 3 ? 1.0f : frame.color[i][k], 0.0f, 1.0f) * 255.0f));
+            out[i * 4 + k] = static_cast<uint8_t>(
+                std::lround(std::clamp(k == 3 ? 1.0f : frame.color[i][k], 0.0f, 1.0f) * 255.0f));
 }
 
 bool HeadlessRenderer::SaveScreenshot(const std::string& path) {
@@ -247,7 +261,8 @@ bool HeadlessRenderer::SaveScreenshot(const std::string& path) {
     Texture image(std::max(1, world_->input().screenWidth()), std::max(1, world_->input().screenHeight()));
     DrawWorldOnCpu(*world_, image);
     stbi_flip_vertically_on_write(1);  // our rows run bottom-up
-    const bool ok = stbi_write_png(path.c_str(), image.width(), image.height(), 4, image.pixels(), image.width() * 4) != 0;
+    const bool ok = stbi_write_png(path.c_str(), image.width(), image.height(), 4, image.pixels(),
+                                   image.width() * 4) != 0;
     stbi_flip_vertically_on_write(0);
     if (!ok) Log::Error("screenshot: cannot write '", path, "'");
     return ok;

@@ -19,13 +19,15 @@ SkyGradient* SkyGradient::main(const World& world) {
 }
 
 Mat4 Projector::viewProjectionMatrix() const {
-    const Mat4 toWorld = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    const Mat4 toWorld =
+        glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
     Mat4 projection;
     if (orthographic) {
         const float h = orthographicSize, w = orthographicSize * aspectRatio;
         projection = glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
     } else {
-        projection = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
+        projection =
+            glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
     }
     return projection * glm::inverse(toWorld);
 }

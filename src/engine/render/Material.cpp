@@ -9,12 +9,14 @@ namespace {
 
 template <typename Table>
 auto FindSlot(Table& table, std::string_view property) {
-    return std::find_if(table.begin(), table.end(), [&](const auto& entry) { return entry.first == property; });
+    return std::find_if(table.begin(), table.end(),
+                        [&](const auto& entry) { return entry.first == property; });
 }
 
 }  // namespace
 
-Material::Material(std::string name_, std::string shader_) : name(std::move(name_)), shader(std::move(shader_)) {
+Material::Material(std::string name_, std::string shader_)
+    : name(std::move(name_)), shader(std::move(shader_)) {
     vectors_.emplace_back("_Color", Color(1.0f));
 }
 
@@ -23,7 +25,9 @@ void Material::SetTransparent(bool on) {
     zWrite = !on;
 }
 
-std::shared_ptr<Material> Material::Clone() const { return std::make_shared<Material>(*this); }
+std::shared_ptr<Material> Material::Clone() const {
+    return std::make_shared<Material>(*this);
+}
 
 bool Material::HasProperty(std::string_view property) const {
     return FindSlot(vectors_, property) != vectors_.end() || FindSlot(floats_, property) != floats_.end() ||

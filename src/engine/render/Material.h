@@ -59,7 +59,9 @@ public:
 
     const std::vector<std::pair<std::string, Vec4>>& vectors() const { return vectors_; }
     const std::vector<std::pair<std::string, float>>& floats() const { return floats_; }
-    const std::vector<std::pair<std::string, std::shared_ptr<Texture>>>& textures() const { return textures_; }
+    const std::vector<std::pair<std::string, std::shared_ptr<Texture>>>& textures() const {
+        return textures_;
+    }
 
 private:
     std::vector<std::pair<std::string, Vec4>> vectors_;

@@ -29,7 +29,8 @@ void AddQuad(Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 }
 
 // A surface of revolution about y from a profile of (radius, y, normal radius, normal y).
-void Lathe(Mesh& mesh, const std::vector<std::array<float, 4>>& profile, int segments, float vFrom, float vTo) {
+void Lathe(Mesh& mesh, const std::vector<std::array<float, 4>>& profile, int segments, float vFrom,
+           float vTo) {
     const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
     const int rows = static_cast<int>(profile.size());
     for (int r = 0; r < rows; ++r) {
@@ -61,7 +62,8 @@ void Cap(Mesh& mesh, float radius, float y, float ny, int segments) {
                                  {0.0f, ny, 0.0f},
                                  {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
     }
-    for (int s = 0; s < segments; ++s) mesh.indices.insert(mesh.indices.end(), {center, center + 1 + s, center + 2 + s});
+    for (int s = 0; s < segments; ++s)
+        mesh.indices.insert(mesh.indices.end(), {center, center + 1 + s, center + 2 + s});
 }
 
 std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> mesh, const char* name) {
@@ -176,8 +178,8 @@ std::shared_ptr<Mesh> Mesh::Quad(float size) {
 }
 
 const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
-    static const std::array<std::shared_ptr<Mesh>, 7> shared = {Box(),      Sphere(), Capsule(), Cylinder(),
-                                                                Plane(),    Disc(),   Quad()};
+    static const std::array<std::shared_ptr<Mesh>, 7> shared = {Box(),   Sphere(), Capsule(), Cylinder(),
+                                                                Plane(), Disc(),   Quad()};
     return shared[static_cast<size_t>(type)];
 }
 
@@ -193,7 +195,8 @@ void Mesh::Append(const Mesh& other, const Mat4& transform) {
         vertices.push_back(t);
     }
     for (size_t i = 0; i + 2 < other.indices.size(); i += 3) {
-        const uint32_t a = base + other.indices[i], b = base + other.indices[i + 1], c = base + other.indices[i + 2];
+        const uint32_t a = base + other.indices[i], b = base + other.indices[i + 1],
+                       c = base + other.indices[i + 2];
         if (mirrored)
             indices.insert(indices.end(), {a, c, b});
         else

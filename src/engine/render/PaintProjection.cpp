@@ -51,8 +51,10 @@ int ProjectIntoTextureSpace(const Projector& projector, const Texture& image, co
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const Vec2 q(x + 0.5f, y + 0.5f);
-                const float b1 = ((q.x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (q.y - p[0].y)) / area;
-                const float b2 = ((p[1].x - p[0].x) * (q.y - p[0].y) - (q.x - p[0].x) * (p[1].y - p[0].y)) / area;
+                const float b1 =
+                    ((q.x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (q.y - p[0].y)) / area;
+                const float b2 =
+                    ((p[1].x - p[0].x) * (q.y - p[0].y) - (q.x - p[0].x) * (p[1].y - p[0].y)) / area;
                 const float b0 = 1.0f - b1 - b2;
                 if (b0 < -1e-4f || b1 < -1e-4f || b2 < -1e-4f) continue;
                 const Vec3 c = clip[0] * b0 + clip[1] * b1 + clip[2] * b2;

@@ -2,10 +2,10 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
-#include "engine/render/SpriteLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace engine {
 
@@ -27,7 +27,8 @@ void RegisterRenderComponents() {
         f.Field("rect", &Camera::rect);
         // A render texture of its own per copy: "targetTexture": [width, height].
         f.Setter<Vec2>("targetTexture", [](Camera& c, const Vec2& size) {
-            c.targetTexture = std::make_shared<RenderTexture>(static_cast<int>(size.x), static_cast<int>(size.y), 16);
+            c.targetTexture =
+                std::make_shared<RenderTexture>(static_cast<int>(size.x), static_cast<int>(size.y), 16);
         });
     });
     ComponentRegistry::Register<Light>("Light", [](Fields<Light>& f) {

@@ -24,7 +24,8 @@ float Polygon(Vec2 p, const std::vector<Vec2>& v) {
     bool inside = false;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
         d = std::min(d, Segment(p, v[j], v[i]));
-        if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+        if ((v[i].y > p.y) != (v[j].y > p.y) &&
+            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
             inside = !inside;
     }
     return inside ? -d : d;
@@ -80,7 +81,8 @@ std::map<std::string, std::shared_ptr<Sprite>>& Library() {
         const auto stroke = [](std::vector<Vec2> line, float width) {
             return [line = std::move(line), width](Vec2 p) {
                 float d = 1e9f;
-                for (size_t i = 0; i + 1 < line.size(); ++i) d = std::min(d, Segment(p, line[i], line[i + 1]));
+                for (size_t i = 0; i + 1 < line.size(); ++i)
+                    d = std::min(d, Segment(p, line[i], line[i + 1]));
                 return d - width;
             };
         };
@@ -102,9 +104,12 @@ std::map<std::string, std::shared_ptr<Sprite>>& Library() {
         l["Key"] = Draw("Key", {{[=](Vec2 p) { return std::max(outerKey(p), -hole(p) - 0.06f); }, keyEdge},
                                 {[=](Vec2 p) { return std::max(innerKey(p), -hole(p)); }, key}});
         l["Play"] = Draw("Play", {{circle(0.96f), palette::kWhite},
-                                  {[](Vec2 p) { return Polygon(p, {{-0.28f, -0.42f}, {-0.28f, 0.42f}, {0.46f, 0.0f}}); },
+                                  {[](Vec2 p) {
+                                       return Polygon(p, {{-0.28f, -0.42f}, {-0.28f, 0.42f}, {0.46f, 0.0f}});
+                                   },
                                    palette::kStrawberry}});
-        l["Check"] = Draw("Check", {{stroke({{-0.62f, 0.02f}, {-0.2f, -0.45f}, {0.66f, 0.5f}}, 0.16f), palette::kWhite}});
+        l["Check"] = Draw(
+            "Check", {{stroke({{-0.62f, 0.02f}, {-0.2f, -0.45f}, {0.66f, 0.5f}}, 0.16f), palette::kWhite}});
         l["Cross"] = Draw("Cross", {{stroke({{-0.55f, -0.55f}, {0.55f, 0.55f}}, 0.16f), palette::kWhite},
                                     {stroke({{-0.55f, 0.55f}, {0.55f, -0.55f}}, 0.16f), palette::kWhite}});
         return l;

@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // Five bits per colour channel and one alpha bit, like the GPU format stores them.
 uint8_t Quantize5(uint8_t v) {
@@ -45,8 +47,8 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
 std::shared_ptr<Texture> Texture::Decode(const void* data, size_t size, const std::string& name) {
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(1);  // our rows run bottom-up
-    unsigned char* decoded = stbi_load_from_memory(static_cast<const unsigned char*>(data), static_cast<int>(size),
-                                                   &w, &h, &n, 4);
+    unsigned char* decoded =
+        stbi_load_from_memory(static_cast<const unsigned char*>(data), static_cast<int>(size), &w, &h, &n, 4);
     stbi_set_flip_vertically_on_load(0);
     if (!decoded) {
         Log::Error("texture: cannot decode '", name, "': ", stbi_failure_reason());
@@ -80,7 +82,8 @@ const std::shared_ptr<Texture>& Texture::BlobShadow() {
                 const float r = std::sqrt(dx * dx + dy * dy);
                 // Soft edge, firm middle: reads as contact, not as a hole.
                 const float a = std::clamp((1.0f - r) / 0.45f, 0.0f, 1.0f);
-                t->SetPixel(x, y, Color(palette::kInk.r, palette::kInk.g, palette::kInk.b, a * a * (3 - 2 * a)));
+                t->SetPixel(x, y,
+                            Color(palette::kInk.r, palette::kInk.g, palette::kInk.b, a * a * (3 - 2 * a)));
             }
         return t;
     }();
@@ -152,8 +155,8 @@ Color Texture::Sample(Vec2 uv) const {
     };
     const float u = wrap(uv.x) * width_ - 0.5f;
     const float v = wrap(uv.y) * height_ - 0.5f;
-    if (filterMode == FilterMode::Point) return GetPixel(static_cast<int>(std::floor(u + 0.5f)),
-                                                         static_cast<int>(std::floor(v + 0.5f)));
+    if (filterMode == FilterMode::Point)
+        return GetPixel(static_cast<int>(std::floor(u + 0.5f)), static_cast<int>(std::floor(v + 0.5f)));
     const int x0 = static_cast<int>(std::floor(u));
     const int y0 = static_cast<int>(std::floor(v));
     const float fx = u - x0, fy = v - y0;
@@ -186,10 +189,12 @@ void RenderTexture::CopyFrom(const Texture& source) {
 }
 
 Mat4 RenderTexture::PixelMatrix(float width, float height, bool yDown) {
-    return yDown ? glm::ortho(0.0f, width, height, 0.0f, -1.0f, 1.0f) : glm::ortho(0.0f, width, 0.0f, height, -1.0f, 1.0f);
+    return yDown ? glm::ortho(0.0f, width, height, 0.0f, -1.0f, 1.0f)
+                 : glm::ortho(0.0f, width, 0.0f, height, -1.0f, 1.0f);
 }
 
-void RenderTexture::DrawTexture(const Rect& rect, const Texture& source, const Mat4& matrix, const Color& tint) {
+void RenderTexture::DrawTexture(const Rect& rect, const Texture& source, const Mat4& matrix,
+                                const Color& tint) {
     SyncFromGpu();
     // Corners of the rectangle in this texture's pixels. The picture keeps its
     // orientation whichever way the matrix runs y: its top row lands on the
@@ -229,7 +234,9 @@ void RenderTexture::DrawTexture(const Rect& rect, const Texture& source, const M
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, std::string name) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = name.empty() && texture ? texture->name : std::move(name);
-    if (texture) sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    if (texture)
+        sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->width()),
+                        static_cast<float>(texture->height())};
     sprite->texture = std::move(texture);
     return sprite;
 }

@@ -116,9 +116,9 @@ private:
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture> texture;
-    Rect rect;                // pixels of the texture (bottom-left origin)
+    Rect rect;               // pixels of the texture (bottom-left origin)
     Vec2 pivot{0.5f, 0.5f};  // normalised within rect
-    Vec4 border{0.0f};        // left, bottom, right, top in pixels (sliced images)
+    Vec4 border{0.0f};       // left, bottom, right, top in pixels (sliced images)
     float pixelsPerUnit = 100.0f;
 
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, std::string name = {});

@@ -23,7 +23,9 @@ void Button::OnPointerDown(PointerEventData&) {
     if (IsInteractable()) pressed_ = true;
 }
 
-void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }
+void Button::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+}
 
 void Button::OnPointerClick(PointerEventData&) {
     if (!IsInteractable() || !isActiveAndEnabled()) return;

@@ -50,12 +50,24 @@ public:
     using Callback = std::function<void(PointerEventData&)>;
     Callback onPointerDown, onPointerUp, onPointerClick, onBeginDrag, onDrag, onEndDrag;
 
-    void OnPointerDown(PointerEventData& e) override { if (onPointerDown) onPointerDown(e); }
-    void OnPointerUp(PointerEventData& e) override { if (onPointerUp) onPointerUp(e); }
-    void OnPointerClick(PointerEventData& e) override { if (onPointerClick) onPointerClick(e); }
-    void OnBeginDrag(PointerEventData& e) override { if (onBeginDrag) onBeginDrag(e); }
-    void OnDrag(PointerEventData& e) override { if (onDrag) onDrag(e); }
-    void OnEndDrag(PointerEventData& e) override { if (onEndDrag) onEndDrag(e); }
+    void OnPointerDown(PointerEventData& e) override {
+        if (onPointerDown) onPointerDown(e);
+    }
+    void OnPointerUp(PointerEventData& e) override {
+        if (onPointerUp) onPointerUp(e);
+    }
+    void OnPointerClick(PointerEventData& e) override {
+        if (onPointerClick) onPointerClick(e);
+    }
+    void OnBeginDrag(PointerEventData& e) override {
+        if (onBeginDrag) onBeginDrag(e);
+    }
+    void OnDrag(PointerEventData& e) override {
+        if (onDrag) onDrag(e);
+    }
+    void OnEndDrag(PointerEventData& e) override {
+        if (onEndDrag) onEndDrag(e);
+    }
 };
 
 }  // namespace engine

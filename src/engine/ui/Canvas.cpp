@@ -39,7 +39,8 @@ Vec2 Canvas::screenSize() const {
         return {r.width, r.height};
     }
     const Input& input = const_cast<World&>(world()).input();
-    return {static_cast<float>(std::max(1, input.screenWidth())), static_cast<float>(std::max(1, input.screenHeight()))};
+    return {static_cast<float>(std::max(1, input.screenWidth())),
+            static_cast<float>(std::max(1, input.screenHeight()))};
 }
 
 NodeLayout Canvas::rootLayout() const {
@@ -47,11 +48,13 @@ NodeLayout Canvas::rootLayout() const {
     const float scale = scaleFactor();
     const Vec2 screen = screenSize();
     Vec2 origin(0.0f);
-    if (root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera) origin = root->worldCamera->pixelRect().min();
+    if (root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera)
+        origin = root->worldCamera->pixelRect().min();
     NodeLayout layout;
     const Vec2 size = screen / scale;
     layout.rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
-    layout.toScreen = glm::scale(glm::translate(Mat4(1.0f), Vec3(origin + screen * 0.5f, 0.0f)), Vec3(scale, scale, 1.0f));
+    layout.toScreen =
+        glm::scale(glm::translate(Mat4(1.0f), Vec3(origin + screen * 0.5f, 0.0f)), Vec3(scale, scale, 1.0f));
     return layout;
 }
 
@@ -81,8 +84,11 @@ bool Canvas::DrawsBefore(const Canvas& other) const {
 
 std::vector<Canvas*> Canvas::Sorted(const World& world) {
     std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->isActiveAndEnabled() || !(c->isRootCanvas() || c->overrideSorting); });
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->DrawsBefore(*b); });
+    std::erase_if(canvases, [](Canvas* c) {
+        return !c->isActiveAndEnabled() || !(c->isRootCanvas() || c->overrideSorting);
+    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->DrawsBefore(*b); });
     return canvases;
 }
 
@@ -131,7 +137,8 @@ Rect ScreenBounds(const NodeLayout& layout) {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-void Visit(SceneObject& object, const NodeLayout& layout, Inherited state, bool isStart, std::vector<UiNode>& out) {
+void Visit(SceneObject& object, const NodeLayout& layout, Inherited state, bool isStart,
+           std::vector<UiNode>& out) {
     if (!object.activeSelf()) return;
     Graphic* graphic = nullptr;
     bool mask = false;
@@ -146,7 +153,8 @@ void Visit(SceneObject& object, const NodeLayout& layout, Inherited state, bool 
         } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
             state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
             state.blocks = state.blocks && group->blocksRaycasts;
-            state.interactable = group->ignoreParentGroups ? group->interactable : state.interactable && group->interactable;
+            state.interactable =
+                group->ignoreParentGroups ? group->interactable : state.interactable && group->interactable;
         } else if (auto* canvas = dynamic_cast<Canvas*>(component)) {
             // A nested canvas with its own order is drawn on its own turn.
             if (!isStart && canvas->overrideSorting) return;
@@ -223,4 +231,3 @@ void CollectCanvas(const Canvas& canvas, std::vector<UiNode>& out) {
 }
 
 }  // namespace engine
-

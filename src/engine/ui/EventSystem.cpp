@@ -66,7 +66,8 @@ SceneObject* EventSystem::Raycast(const World& world, const Vec2& screen) {
 
 void EventSystem::Update() {
     Input& input = world().input();
-    Process(input.GetMouseButton(), input.GetMouseButtonDown(), input.GetMouseButtonUp(), input.mousePosition());
+    Process(input.GetMouseButton(), input.GetMouseButtonDown(), input.GetMouseButtonUp(),
+            input.mousePosition());
 }
 
 void EventSystem::Process(bool held, bool down, bool up, const Vec2& screen) {
@@ -135,7 +136,8 @@ void EventSystem::Process(bool held, bool down, bool up, const Vec2& screen) {
 
 namespace RectTransformUtility {
 
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vec2& screen, const Camera*, Vec2& local) {
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vec2& screen, const Camera*,
+                                        Vec2& local) {
     return Inverse2D(rect.localToScreenMatrix(), screen, local);
 }
 

@@ -64,7 +64,8 @@ namespace RectTransformUtility {
 // plane. The camera is accepted for the canvases bound to one.
 bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vec2& screen, const Camera* camera,
                                         Vec2& local);
-bool RectangleContainsScreenPoint(const RectTransform& rect, const Vec2& screen, const Camera* camera = nullptr);
+bool RectangleContainsScreenPoint(const RectTransform& rect, const Vec2& screen,
+                                  const Camera* camera = nullptr);
 // Screen point of a world position through a camera (none: the main camera).
 Vec2 WorldToScreenPoint(const Camera* camera, const Vec3& world);
 }  // namespace RectTransformUtility

@@ -17,7 +17,9 @@ constexpr int kAtlasSize = 1024;
 
 }  // namespace
 
-Font::~Font() { delete static_cast<stbtt_fontinfo*>(info_); }
+Font::~Font() {
+    delete static_cast<stbtt_fontinfo*>(info_);
+}
 
 std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& name) {
     std::ifstream in(path, std::ios::binary);
@@ -29,7 +31,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& nam
     font->ttf_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     auto* info = new stbtt_fontinfo;
     font->info_ = info;
-    if (font->ttf_.empty() || !stbtt_InitFont(info, font->ttf_.data(), stbtt_GetFontOffsetForIndex(font->ttf_.data(), 0))) {
+    if (font->ttf_.empty() ||
+        !stbtt_InitFont(info, font->ttf_.data(), stbtt_GetFontOffsetForIndex(font->ttf_.data(), 0))) {
         Log::Error("font: '", path, "' is not a TrueType font");
         return nullptr;
     }
@@ -41,7 +44,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& nam
     font->descent_ = descent * font->scale_;
     font->lineGap_ = gap * font->scale_;
 
-    auto atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::RGBA32, Color(1.0f, 1.0f, 1.0f, 0.0f));
+    auto atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::RGBA32,
+                                           Color(1.0f, 1.0f, 1.0f, 0.0f));
     atlas->name = name + " atlas";
     font->atlas_ = atlas;
     if (const Glyph* question = font->Bake('?')) font->fallback_ = *question;
@@ -59,8 +63,9 @@ const Font::Glyph* Font::Bake(uint32_t cp) const {
     glyph.advance = advance * scale_;
     const int pad = static_cast<int>(spread_);
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = full_ ? nullptr
-                               : stbtt_GetGlyphSDF(info, scale_, index, pad, 128, 128.0f / spread_, &w, &h, &xoff, &yoff);
+    unsigned char* sdf =
+        full_ ? nullptr
+              : stbtt_GetGlyphSDF(info, scale_, index, pad, 128, 128.0f / spread_, &w, &h, &xoff, &yoff);
     if (sdf) {
         if (penX_ + w + 1 > kAtlasSize) {
             penX_ = 1;
@@ -77,8 +82,10 @@ const Font::Glyph* Font::Bake(uint32_t cp) const {
                     const int row = kAtlasSize - 1 - (penY_ + y);  // atlas rows run bottom-up
                     pixels[(static_cast<size_t>(row) * kAtlasSize + penX_ + x) * 4 + 3] = sdf[y * w + x];
                 }
-            glyph.uv = {static_cast<float>(penX_) / kAtlasSize, static_cast<float>(kAtlasSize - penY_ - h) / kAtlasSize,
-                        static_cast<float>(penX_ + w) / kAtlasSize, static_cast<float>(kAtlasSize - penY_) / kAtlasSize};
+            glyph.uv = {static_cast<float>(penX_) / kAtlasSize,
+                        static_cast<float>(kAtlasSize - penY_ - h) / kAtlasSize,
+                        static_cast<float>(penX_ + w) / kAtlasSize,
+                        static_cast<float>(kAtlasSize - penY_) / kAtlasSize};
             glyph.offset = {static_cast<float>(xoff), static_cast<float>(-(yoff + h))};
             glyph.size = {static_cast<float>(w), static_cast<float>(h)};
             penX_ += w + 1;
@@ -124,7 +131,8 @@ const Font::Glyph& Font::Find(uint32_t codepoint) const {
 float Font::Kerning(uint32_t left, uint32_t right) const {
     if (!info_) return 0.0f;
     return stbtt_GetCodepointKernAdvance(static_cast<stbtt_fontinfo*>(info_), static_cast<int>(left),
-                                         static_cast<int>(right)) * scale_;
+                                         static_cast<int>(right)) *
+           scale_;
 }
 
 std::u32string DecodeUtf8(const std::string& text) {

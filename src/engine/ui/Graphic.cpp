@@ -43,11 +43,14 @@ void UiMesh::AddFan(const std::vector<UiVertex>& polygon) {
     if (commands.empty()) Use(nullptr, nullptr, false, {});
     const uint32_t base = static_cast<uint32_t>(vertices.size());
     vertices.insert(vertices.end(), polygon.begin(), polygon.end());
-    for (uint32_t i = 1; i + 1 < polygon.size(); ++i) indices.insert(indices.end(), {base, base + i, base + i + 1});
+    for (uint32_t i = 1; i + 1 < polygon.size(); ++i)
+        indices.insert(indices.end(), {base, base + i, base + i + 1});
     commands.back().indexCount += static_cast<uint32_t>(polygon.size() - 2) * 3;
 }
 
-RectTransform* Graphic::rectTransform() const { return sceneObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return sceneObject().GetComponent<RectTransform>();
+}
 
 void Graphic::Populate(UiMesh&, const UiNode&) const {}
 
@@ -112,7 +115,8 @@ void Image::Populate(UiMesh& mesh, const UiNode& node) const {
     Rect r = node.layout.rect;
     const Texture* texture = sprite && sprite->texture ? sprite->texture.get() : nullptr;
     Vec4 uv = sprite ? sprite->uv() : Vec4(0.0f, 0.0f, 1.0f, 1.0f);
-    if (preserveAspect && sprite && sprite->rect.width > 0 && sprite->rect.height > 0 && r.width > 0 && r.height > 0) {
+    if (preserveAspect && sprite && sprite->rect.width > 0 && sprite->rect.height > 0 && r.width > 0 &&
+        r.height > 0) {
         const float aspect = sprite->rect.width / sprite->rect.height;
         const Vec2 c = r.center();
         if (r.width / r.height > aspect)
@@ -126,7 +130,8 @@ void Image::Populate(UiMesh& mesh, const UiNode& node) const {
     q.pixelScale = PixelScale(node.layout);
     if (cornerRadius > 0.0f || bottomEdge > 0.0f) {
         const float radius = std::min({cornerRadius, r.width * 0.5f, r.height * 0.5f});
-        q.shape = Vec4(r.width * 0.5f, r.height * 0.5f, std::max(0.0f, radius), std::max(0.0f, bottomEdge)) * q.pixelScale;
+        q.shape = Vec4(r.width * 0.5f, r.height * 0.5f, std::max(0.0f, radius), std::max(0.0f, bottomEdge)) *
+                  q.pixelScale;
         q.mode = UiMesh::kRounded;
     }
     mesh.Use(texture, material.get(), node.clipped, node.clip);
@@ -154,7 +159,8 @@ void Image::Populate(UiMesh& mesh, const UiNode& node) const {
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-                mesh.AddQuad(q.At({xs[i], ys[j]}, {us[i], vs[j]}), q.At({xs[i], ys[j + 1]}, {us[i], vs[j + 1]}),
+                mesh.AddQuad(q.At({xs[i], ys[j]}, {us[i], vs[j]}),
+                             q.At({xs[i], ys[j + 1]}, {us[i], vs[j + 1]}),
                              q.At({xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}),
                              q.At({xs[i + 1], ys[j]}, {us[i + 1], vs[j]}));
             }

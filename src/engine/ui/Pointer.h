@@ -14,9 +14,9 @@ namespace engine {
 class SceneObject;
 
 struct PointerEventData {
-    Vec2 position{0.0f};       // screen pixels, bottom-left origin
+    Vec2 position{0.0f};  // screen pixels, bottom-left origin
     Vec2 pressPosition{0.0f};
-    Vec2 delta{0.0f};          // since the last event
+    Vec2 delta{0.0f};  // since the last event
     bool dragging = false;
     bool eligibleForClick = false;
     Ref<SceneObject> pointerPress;  // the object that received the down

@@ -59,9 +59,13 @@ NodeLayout ComputeLayout(const SceneObject& object) {
 
 }  // namespace
 
-Rect RectTransform::rect() const { return ComputeLayout(sceneObject()).rect; }
+Rect RectTransform::rect() const {
+    return ComputeLayout(sceneObject()).rect;
+}
 
-Mat4 RectTransform::localToScreenMatrix() const { return ComputeLayout(sceneObject()).toScreen; }
+Mat4 RectTransform::localToScreenMatrix() const {
+    return ComputeLayout(sceneObject()).toScreen;
+}
 
 Vec2 RectTransform::localPosition2D() const {
     const SceneObject* parent = sceneObject().parent();
@@ -78,7 +82,8 @@ void RectTransform::SetLocalPosition(const Vec2& parentLocal) {
 void RectTransform::GetScreenCorners(Vec2 corners[4]) const {
     const NodeLayout layout = ComputeLayout(sceneObject());
     const Rect& r = layout.rect;
-    const Vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    const Vec2 local[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     for (int i = 0; i < 4; ++i) corners[i] = Vec2(layout.toScreen * Vec4(local[i], 0.0f, 1.0f));
 }
 
@@ -98,6 +103,8 @@ Vec2 RectTransform::screenCenter() const {
     return Vec2(layout.toScreen * Vec4(layout.rect.center(), 0.0f, 1.0f));
 }
 
-Canvas* RectTransform::canvas() const { return sceneObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return sceneObject().GetComponentInParent<Canvas>();
+}
 
 }  // namespace engine

@@ -102,14 +102,17 @@ void ScrollRect::OnDrag(PointerEventData& event) {
             if (over[axis] != 0.0f) {
                 const float size = std::max(1.0f, v.size()[axis]);
                 const float d = std::abs(over[axis]);
-                target[axis] -= over[axis] - std::copysign((1.0f - 1.0f / (d * 0.55f / size + 1.0f)) * size, over[axis]);
+                target[axis] -=
+                    over[axis] - std::copysign((1.0f - 1.0f / (d * 0.55f / size + 1.0f)) * size, over[axis]);
             }
     }
     content->anchoredPosition = target;
     onValueChanged.Invoke();
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
@@ -178,7 +181,8 @@ void LayoutGroup::Apply() {
         const Vec2 cell = cellSize.x > 0 && cellSize.y > 0 ? cellSize : Vec2(100.0f);
         int columns = constraintCount;
         if (columns <= 0)
-            columns = std::max(1, static_cast<int>((area.width - left - right + spacing) / (cell.x + spacing)));
+            columns =
+                std::max(1, static_cast<int>((area.width - left - right + spacing) / (cell.x + spacing)));
         for (size_t i = 0; i < children.size(); ++i) {
             const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
             place(children[i], left + col * (cell.x + spacing), top + row * (cell.y + spacing), cell);

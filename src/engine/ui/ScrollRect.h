@@ -56,10 +56,10 @@ public:
     enum class Axis { Horizontal, Vertical, Grid };
     Axis axis = Axis::Horizontal;
     float spacing = 0.0f;
-    Vec4 padding{0.0f};            // left, right, top, bottom
-    Vec2 cellSize{0.0f};           // grid cells; also the child size in rows and columns when not zero
-    int constraintCount = 0;       // grid: columns (0: as many as fit)
-    bool fitContent = false;       // grow the own size along the axis to hold the children
+    Vec4 padding{0.0f};       // left, right, top, bottom
+    Vec2 cellSize{0.0f};      // grid cells; also the child size in rows and columns when not zero
+    int constraintCount = 0;  // grid: columns (0: as many as fit)
+    bool fitContent = false;  // grow the own size along the axis to hold the children
     bool includeInactive = false;
 
     // Places the children now (the canvas calls this before it lays out the tree).

@@ -46,7 +46,8 @@ std::vector<Line> BreakLines(const Font& font, const std::u32string& text, bool 
                     width = next;
                 }
                 size_t cut = i;
-                if (i < paragraph.size() && lastBreak != std::u32string::npos && lastBreak > lineStart) cut = lastBreak;
+                if (i < paragraph.size() && lastBreak != std::u32string::npos && lastBreak > lineStart)
+                    cut = lastBreak;
                 std::u32string piece = paragraph.substr(lineStart, cut - lineStart);
                 while (!piece.empty() && piece.back() == U' ') piece.pop_back();
                 lines.push_back({piece, Advance(font, piece, 0, piece.size())});
@@ -74,7 +75,8 @@ Vec2 Text::preferredSize() const {
     const auto lines = BreakLines(f, DecodeUtf8(text), false, 0.0f);
     float width = 0.0f;
     for (const Line& l : lines) width = std::max(width, l.width);
-    const float height = (f.ascent() - f.descent() + (lines.size() - 1) * f.lineHeight() * lineSpacing) * scale;
+    const float height =
+        (f.ascent() - f.descent() + (lines.size() - 1) * f.lineHeight() * lineSpacing) * scale;
     return {width * scale, height};
 }
 
@@ -89,7 +91,8 @@ float Text::Layout(const Rect& rect, std::vector<PlacedGlyph>& out) const {
         lines = BreakLines(f, decoded, wrap, rect.width / scale);
         float width = 0.0f;
         for (const Line& l : lines) width = std::max(width, l.width);
-        const float height = (f.ascent() - f.descent() + (lines.size() - 1) * f.lineHeight() * lineSpacing) * scale;
+        const float height =
+            (f.ascent() - f.descent() + (lines.size() - 1) * f.lineHeight() * lineSpacing) * scale;
         return width * scale <= rect.width + 0.5f && height <= rect.height + 0.5f;
     };
     if (bestFit && !fits(size)) {
@@ -117,10 +120,13 @@ float Text::Layout(const Rect& rect, std::vector<PlacedGlyph>& out) const {
     float baseline = top - f.ascent() * scale;
     for (const Line& line : lines) {
         const float width = line.width * scale;
-        float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - width) * 0.5f : rect.x + rect.width - width;
+        float x = column == 0   ? rect.x
+                  : column == 1 ? rect.x + (rect.width - width) * 0.5f
+                                : rect.x + rect.width - width;
         for (size_t i = 0; i < line.glyphs.size(); ++i) {
             const Font::Glyph& g = f.Find(line.glyphs[i]);
-            if (g.size.x > 0.0f) out.push_back({&g, Vec2(x + g.offset.x * scale, baseline + g.offset.y * scale), scale});
+            if (g.size.x > 0.0f)
+                out.push_back({&g, Vec2(x + g.offset.x * scale, baseline + g.offset.y * scale), scale});
             x += g.advance * scale;
             if (i + 1 < line.glyphs.size()) x += f.Kerning(line.glyphs[i], line.glyphs[i + 1]) * scale;
         }
@@ -162,15 +168,17 @@ void Text::Populate(UiMesh& mesh, const UiNode& node) const {
         Color c = shadow->effectColor;
         c.a *= node.alpha;
         const auto* outline = sceneObject().GetComponent<Outline>();
-        const float push = outline && outline->enabled()
-                               ? std::max(std::abs(outline->effectDistance.x), std::abs(outline->effectDistance.y)) * fieldPerUnit
-                               : 0.0f;
+        const float push = outline && outline->enabled() ? std::max(std::abs(outline->effectDistance.x),
+                                                                    std::abs(outline->effectDistance.y)) *
+                                                               fieldPerUnit
+                                                         : 0.0f;
         emit(shadow->effectDistance, c, std::min(push, 0.45f));
     }
     if (const auto* outline = sceneObject().GetComponent<Outline>(); outline && outline->enabled()) {
         Color c = outline->effectColor;
         c.a *= node.alpha;
-        const float width = std::max(std::abs(outline->effectDistance.x), std::abs(outline->effectDistance.y));
+        const float width =
+            std::max(std::abs(outline->effectDistance.x), std::abs(outline->effectDistance.y));
         emit(Vec2(0.0f), c, std::min(width * fieldPerUnit, 0.45f));
     }
     emit(Vec2(0.0f), fill, 0.0f);

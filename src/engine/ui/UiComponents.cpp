@@ -13,8 +13,8 @@
 namespace engine {
 
 void RegisterUiComponents() {
-    ComponentRegistry::RegisterEnum<RenderMode>(
-        {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay}, {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}});
+    ComponentRegistry::RegisterEnum<RenderMode>({{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                                                 {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}});
     ComponentRegistry::RegisterEnum<CanvasScaler::ScaleMode>(
         {{"ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize},
          {"ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize}});
@@ -36,9 +36,10 @@ void RegisterUiComponents() {
                                                  {"LowerLeft", TextAnchor::LowerLeft},
                                                  {"LowerCenter", TextAnchor::LowerCenter},
                                                  {"LowerRight", TextAnchor::LowerRight}});
-    ComponentRegistry::RegisterEnum<ScrollRect::MovementType>({{"Unrestricted", ScrollRect::MovementType::Unrestricted},
-                                                               {"Elastic", ScrollRect::MovementType::Elastic},
-                                                               {"Clamped", ScrollRect::MovementType::Clamped}});
+    ComponentRegistry::RegisterEnum<ScrollRect::MovementType>(
+        {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+         {"Elastic", ScrollRect::MovementType::Elastic},
+         {"Clamped", ScrollRect::MovementType::Clamped}});
     ComponentRegistry::RegisterEnum<LayoutGroup::Axis>({{"Horizontal", LayoutGroup::Axis::Horizontal},
                                                         {"Vertical", LayoutGroup::Axis::Vertical},
                                                         {"Grid", LayoutGroup::Axis::Grid}});
@@ -145,9 +146,8 @@ void RegisterUiComponents() {
         f.Field("fitContent", &LayoutGroup::fitContent);
         f.Field("includeInactive", &LayoutGroup::includeInactive);
     });
-    ComponentRegistry::Register<EventSystem>("EventSystem", [](Fields<EventSystem>& f) {
-        f.Field("dragThreshold", &EventSystem::dragThreshold);
-    });
+    ComponentRegistry::Register<EventSystem>(
+        "EventSystem", [](Fields<EventSystem>& f) { f.Field("dragThreshold", &EventSystem::dragThreshold); });
 }
 
 }  // namespace engine
