@@ -196,3 +196,16 @@ TEST(Pointer, LocateOnScreenGivesWindowPixelsFromTheTop) {
     object->SetActive(false);
     EXPECT_FALSE(engine::LocateOnScreen(*object));
 }
+
+TEST(Pointer, ASecondEventSystemDoesNotClickTwice) {
+    UiWorld ui;
+    int clicks = 0;
+    ui.MakeButton("Button", nullptr, {300, 150}, {0, 0}, &clicks);
+    ui.world.CreateObject("EventSystem2")->AddComponent<engine::EventSystem>();
+    ui.world.input().SetScreenSize(1080, 1920);
+    ui.world.input().Queue({engine::InputEvent::Type::PointerDown, {540, 960}, engine::Key::None});
+    ui.Frame();
+    ui.world.input().Queue({engine::InputEvent::Type::PointerUp, {540, 960}, engine::Key::None});
+    ui.Frame();
+    EXPECT_EQ(clicks, 1);
+}

@@ -65,6 +65,8 @@ SceneObject* EventSystem::Raycast(const World& world, const Vec2& screen) {
 }
 
 void EventSystem::Update() {
+    // A screen template may bring its own event system; only the first one routes, so a tap clicks once.
+    if (world().FindObjectOfType<EventSystem>() != this) return;
     Input& input = world().input();
     Process(input.GetMouseButton(), input.GetMouseButtonDown(), input.GetMouseButtonUp(),
             input.mousePosition());
