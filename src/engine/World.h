@@ -57,6 +57,8 @@ public:
         return out;
     }
     size_t objectCount() const { return objects_.size(); }
+    // The world's destructor is running: objects go, none are made.
+    bool isTearingDown() const { return tearingDown_; }
 
     // While a batch is open, Awake and OnEnable wait until it closes, so that a
     // whole tree (a template copy) is wired before any of it wakes up.

@@ -39,12 +39,14 @@ double UnscaledNow() {
 
 Routine Co::Run(const Routine& routine, eCoType type, engine::SceneObject* object) {
     if (!routine) return routine;
-    return manager()->Run(routine, type, object);
+    CoroutineManager* m = manager();
+    return m ? m->Run(routine, type, object) : routine;  // none while the world shuts down
 }
 
 Routine Co::Run(eCoType type, const Routine& r0, const Routine& r1, const Routine& r2, const Routine& r3,
                 const Routine& r4, const Routine& r5) {
     CoroutineManager* m = manager();
+    if (!m) return Routine();
     engine::SceneObject* own = &m->sceneObject();
     return m->Run(GroupRoutine(type, own, true, {r0, r1, r2, r3, r4, r5}), eCoType::Frame, own);
 }
@@ -64,13 +66,13 @@ Routine Co::Run(std::vector<Routine> routines, eCoType type, engine::SceneObject
 }
 
 bool Co::End(Routine& routine, eCoType type) {
-    if (!routine) return false;
-    return manager()->End(routine, type);
+    CoroutineManager* m = routine ? manager() : nullptr;
+    return m && m->End(routine, type);
 }
 
 bool Co::IsRun(const Routine& routine, eCoType) {
-    if (!routine) return false;
-    return manager()->IsRun(routine);
+    CoroutineManager* m = routine ? manager() : nullptr;
+    return m && m->IsRun(routine);
 }
 
 bool Co::IsRuns(const std::vector<Routine>& routines) {

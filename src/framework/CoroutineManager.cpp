@@ -4,13 +4,15 @@ namespace Kelvo {
 
 CoroutineManager::CoroutineManager() : _coroutines{MiniCoroutine(512), MiniCoroutine(8), MiniCoroutine(8)} {}
 
+CoroutineManager::~CoroutineManager() { _closing = true; }
+
 Routine CoroutineManager::Run(const Routine& routine, eType type, engine::SceneObject* object) {
-    if (type == eType::Max) return routine;
+    if (type == eType::Max || _closing) return routine;
     return list(type).Add(routine, object);
 }
 
 bool CoroutineManager::End(Routine& routine, eType type) {
-    if (type == eType::Max) return false;
+    if (type == eType::Max || _closing) return false;
     return list(type).Stop(routine);
 }
 

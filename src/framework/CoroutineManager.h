@@ -16,6 +16,7 @@ public:
     enum class eType : int32_t { Frame = 0, LateFrame = 1, FixedStep = 2, Max = 3 };
 
     CoroutineManager();
+    ~CoroutineManager() override;
 
     bool isPause = false;
 
@@ -30,8 +31,12 @@ public:
     void Update() override;
     void LateUpdate() override;
     void FixedUpdate() override;
+    void OnDestroy() override { _closing = true; }
 
 private:
+    // Set while the manager goes away: routines dropped then may try to start
+    // others from their destructors, which must not reach the lists.
+    bool _closing = false;
     std::array<MiniCoroutine, 3> _coroutines;
 };
 

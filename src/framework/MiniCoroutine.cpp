@@ -103,8 +103,13 @@ void MiniCoroutine::Run() {
         }
         ++write;
     }
-    _add_coroutine_table.clear();
     _run_num -= _end_num;
+    // A stopped routine may live on only in the added-set; let it go from a set
+    // of its own, so whatever its destructors start lands in the fresh one.
+    if (!_add_coroutine_table.empty()) {
+        std::unordered_set<Routine, RoutineHash> done;
+        done.swap(_add_coroutine_table);
+    }
 }
 
 bool MiniCoroutine::Stop(Routine& routine) {
@@ -113,10 +118,14 @@ bool MiniCoroutine::Stop(Routine& routine) {
     for (int i = 0; i < _run_num; ++i) {
         Routine& slot = _coroutines[static_cast<size_t>(i)];
         if (!slot || !(slot == routine || (child && slot == child))) continue;
+        // Dropping a routine runs its frame's destructors, which may start or stop
+        // routines here; the stopped ones stay alive until the tables are settled.
+        std::vector<Routine> stopped;
         for (Routine r = slot; r;) {
             Routine parent = ParentOf(r);
             _nest_table.erase(r);
             _link_object_table.erase(r);
+            stopped.push_back(std::move(r));
             r = std::move(parent);
         }
         slot = Routine();

@@ -30,7 +30,7 @@ void PartManager::RegisterPart(const std::string& className, PartFactory factory
 PartManager* PartManager::instance() {
     if (PartManager* live = instance_.get()) return live;
     engine::World* world = engine::World::current();
-    if (!world) return nullptr;
+    if (!world || world->isTearingDown()) return nullptr;
     if (PartManager* found = world->FindObjectOfType<PartManager>(true)) {
         instance_ = found;
         return found;

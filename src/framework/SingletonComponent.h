@@ -18,7 +18,8 @@ public:
     static T* instance() {
         if (T* live = instance_.get()) return live;
         engine::World* world = engine::World::current();
-        if (!world) return nullptr;
+        // Nothing new is made while the world is being taken down.
+        if (!world || world->isTearingDown()) return nullptr;
         engine::SceneObject* holder = world->Find(T::kQualifiedName, true);
         if (!holder) holder = world->CreateObject(T::kQualifiedName);
         T* created = holder->AddComponent<T>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -334,4 +335,59 @@ TEST_F(Scheduler, SecondManagerRemovesItselfAndInstanceSurvives) {
     EXPECT_EQ(Kelvo::CoroutineManager::instance(), first);
     EXPECT_EQ(other->GetComponent<Kelvo::CoroutineManager>(), nullptr);
     EXPECT_EQ(first->sceneObject().name(), "Kelvo.CoroutineManager");
+}
+
+namespace {
+
+// Starts a routine from its destructor, as a loader's release guard does when
+// the routine holding it is dropped.
+struct StartsOnDrop {
+    Trace* trace;
+    ~StartsOnDrop() {
+        Co::Run([](Trace* t) -> Routine {
+            t->push_back("cleanup");
+            co_yield nullptr;
+            t->push_back("cleanup:end");
+        }(trace));
+    }
+};
+
+Routine HoldsAGuard(Trace* trace) {
+    StartsOnDrop guard{trace};
+    for (;;) co_yield nullptr;
+}
+
+}  // namespace
+
+TEST_F(Scheduler, DroppingAStoppedRoutineMayStartOthersFromItsDestructors) {
+    Routine r = Co::Run(HoldsAGuard(&trace));
+    Routine waiter = Co::Run(Parent(&trace, r));  // someone else waits on it too
+    r = Routine();
+    Routine byChild = std::move(waiter);  // the scheduler now holds the only references
+    EXPECT_TRUE(Co::End(byChild));
+    t.Frames(3);
+    EXPECT_EQ(trace, (Trace{"parent:before", "cleanup", "cleanup:end"}));
+}
+
+TEST_F(Scheduler, RoutineStoppedInTheTickItStartedIsDroppedSafely) {
+    Routine starter = [](Trace* tr) -> Routine {
+        co_yield nullptr;
+        Routine inner = Co::Run(HoldsAGuard(tr));  // in the added-set now
+        Co::End(inner);                            // and out of its slot again
+    }(&trace);
+    Co::Run(starter);
+    t.Frames(4);
+    EXPECT_EQ(trace, (Trace{"cleanup", "cleanup:end"}));
+}
+
+TEST(SchedulerTeardown, WorldGoesAwayWhileRoutinesHoldGuards) {
+    Trace trace;
+    {
+        TestWorld t;
+        for (int i = 0; i < 4; ++i) Co::Run(HoldsAGuard(&trace));
+        Co::Run(Parent(&trace, HoldsAGuard(&trace)));
+        t.Frames(2);
+    }
+    // The guards ran; what they tried to start while the scheduler was closing never ran.
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "cleanup"), 0);
 }
