@@ -1,0 +1,59 @@
+// The policy consent drawn windowed at 720 x 1280, the first screen a new
+// player waits on (needs a display: run under xvfb-run). Frame time here is
+// what decides whether the screen keeps 60 frames per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Template.h"
+#include "engine/World.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/GlRenderer.h"
+#include "game/GameComponents.h"
+
+namespace {
+
+void BM_PolicyScreenFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    engine::SdlPlatform platform;
+    if (!platform.Open(720, 1280, "policy benchmark")) {
+        state.SkipWithError("no window");
+        return;
+    }
+    engine::GlRenderer renderer([&](int& w, int& h) {
+        w = platform.drawableWidth();
+        h = platform.drawableHeight();
+    });
+    engine::World world;
+    world.MakeCurrent();
+    world.input().SetScreenSize(720, 1280);
+    RegisterGameComponents();
+    std::ifstream in(std::string(PIE_SOURCE_DIR) + "/content/AssetBundles/InApp/Part/Logo/Canvas_Policy.template.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto policy = engine::Template::Parse(text.str(), "Canvas_Policy.template.json");
+    if (!policy) {
+        state.SkipWithError("policy template did not load");
+        return;
+    }
+    engine::SceneObject* screen = policy->Instantiate(world);
+    screen->SetActive(true);
+    world.RunStartPhase();
+    renderer.Render(world);
+    for (auto _ : state) {
+        world.RunUpdatePhase();
+        renderer.Render(world);
+        platform.Present();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PolicyScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
