@@ -3,32 +3,22 @@
 // what decides whether the screen keeps 60 frames per second.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "engine/Template.h"
 #include "engine/World.h"
-#include "engine/platform/SdlPlatform.h"
-#include "engine/render/GlRenderer.h"
+#include "GlWindow.h"
 #include "game/GameComponents.h"
 
 namespace {
 
 void BM_PolicyScreenFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display");
+    GlWindow window("policy benchmark");
+    if (!window.ok()) {
+        state.SkipWithError(window.error.c_str());
         return;
     }
-    engine::SdlPlatform platform;
-    if (!platform.Open(720, 1280, "policy benchmark")) {
-        state.SkipWithError("no window");
-        return;
-    }
-    engine::GlRenderer renderer([&](int& w, int& h) {
-        w = platform.drawableWidth();
-        h = platform.drawableHeight();
-    });
     engine::World world;
     world.MakeCurrent();
     world.input().SetScreenSize(720, 1280);
@@ -44,11 +34,11 @@ void BM_PolicyScreenFrame(benchmark::State& state) {
     engine::SceneObject* screen = policy->Instantiate(world);
     screen->SetActive(true);
     world.RunStartPhase();
-    renderer.Render(world);
+    window.renderer->Render(world);
     for (auto _ : state) {
         world.RunUpdatePhase();
-        renderer.Render(world);
-        platform.Present();
+        window.renderer->Render(world);
+        window.platform.Present();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

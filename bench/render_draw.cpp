@@ -7,35 +7,26 @@
 #include <cstdlib>
 
 #include "../tests/render/DemoScene.h"
-#include "engine/platform/SdlPlatform.h"
-#include "engine/render/GlRenderer.h"
+#include "GlWindow.h"
 #include "engine/render/HeadlessRenderer.h"
 
 namespace {
 
 void BM_GlFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display");
+    GlWindow window("render benchmark");
+    if (!window.ok()) {
+        state.SkipWithError(window.error.c_str());
         return;
     }
-    engine::SdlPlatform platform;
-    if (!platform.Open(720, 1280, "render benchmark")) {
-        state.SkipWithError("no window");
-        return;
-    }
-    engine::GlRenderer renderer([&](int& w, int& h) {
-        w = platform.drawableWidth();
-        h = platform.drawableHeight();
-    });
     engine::World world;
     world.MakeCurrent();
     world.input().SetScreenSize(720, 1280);
     demo::Stage(world);
     demo::Screen(world);
-    renderer.Render(world);
+    window.renderer->Render(world);
     for (auto _ : state) {
-        renderer.Render(world);
-        platform.Present();
+        window.renderer->Render(world);
+        window.platform.Present();
     }
 }
 BENCHMARK(BM_GlFrame)->Unit(benchmark::kMillisecond);

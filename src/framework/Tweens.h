@@ -11,17 +11,6 @@
 #include "framework/Tween.h"
 #include "framework/TweenTargets.h"
 
-namespace engine {
-class CanvasGroup;
-class Graphic;
-class MeshRenderer;
-class SpriteRenderer;
-class Camera;
-class Material;
-class Rigidbody;
-class RectTransform;
-}  // namespace engine
-
 namespace Kelvo {
 
 template <typename V>
