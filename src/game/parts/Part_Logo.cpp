@@ -133,7 +133,8 @@ Routine Part_Logo::_HoldOnPolicy() {
 }
 
 void Part_Logo::_ApplyOptions() {
-    Missing("notifications");
+    // The reminder notifications come with the advertising and notification services.
+    if (SaveDataHolder::instance()->system_data.firstLocalNoticed) Missing("local notifications");
     // The music switch lives in the player record; the options panel flips it later, so the
     // sound manager asks the record each time it restores the music volume.
     auto is_bgm_off = [] {
