@@ -130,7 +130,8 @@ bool SaveWindowPng(int width, int height, const std::string& path) {
     if (width <= 0 || height <= 0) return false;
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    // Screenshots are asked for between frames, after the swap: the last frame is in front.
+    glReadBuffer(GL_FRONT);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL rows run bottom-up; PNG rows top-down.
     stbi_flip_vertically_on_write(1);

@@ -31,7 +31,8 @@ private:
     bool sdlStarted_ = false;
 };
 
-// Until the scene renderer draws the window, it is cleared to the sky colour.
+// Fallback when the scene renderer cannot start (no usable shaders): the window is cleared
+// to the sky colour, so the game still runs and says why in the log.
 class ClearRenderer : public Renderer {
 public:
     explicit ClearRenderer(SdlPlatform& platform) : platform_(platform) {}
@@ -42,7 +43,7 @@ private:
     SdlPlatform& platform_;
 };
 
-// Reads the window's back buffer and writes it as PNG (shared by the GL renderers).
+// Reads the window's last presented frame and writes it as PNG.
 bool SaveWindowPng(int width, int height, const std::string& path);
 
 }  // namespace engine
