@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIE_TESTS=OFF -DPIE_BENCH=OFF > /dev/null
-cmake --build build --target pie-party -j"$(nproc)"
+# The same build tree and settings as ./test.sh, so switching between the two rebuilds nothing.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIE_WERROR=ON > /dev/null
+cmake --build build --target pie-party packages -j"$(nproc)"
 exec ./build/pie-party "$@"
