@@ -15,6 +15,10 @@ struct WavCase {
     bool readable;
 };
 
+void PrintTo(const WavCase& c, std::ostream* out) {
+    *out << c.rate << "Hz " << c.channels << "ch " << c.bits << "bit format " << c.format;
+}
+
 class WavDecoding : public ::testing::TestWithParam<WavCase> {};
 
 TEST_P(WavDecoding, ReadsSupportedFormats) {

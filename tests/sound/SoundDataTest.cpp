@@ -15,6 +15,9 @@ struct NameCase {
     bool enabled;
 };
 
+// Names the case in test listings by its file name (the raw bytes would include padding).
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
 class SoundNameRule : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(SoundNameRule, GivesChannelAndId) {

@@ -381,10 +381,13 @@ TEST_F(SoundLoadingTest, UnregisteredMusicLoadsFromItsBuiltInFile) {
 TEST_F(SoundLoadingTest, MissingMusicFileLeavesTheMusicAsItIs) {
     Register("BGM_0");
     sound().PlayBGM(0, 0.0f, false, true);
+    world.packages().HoldWorker(true);
     sound().PlayBGM(7, 1.0f, false, true);
     // A second request waits for the first one's file before it looks at anything.
     sound().PlayBGM(0, 1.0f, true, true);
+    for (int i = 0; i < 3; ++i) Frame(0.05f);
     EXPECT_FLOAT_EQ(VolumeOf(channel(BGM), channel(BGM).Find(0)), 1.0f);
+    world.packages().HoldWorker(false);
     FramesUntil([this] { return VolumeOf(channel(BGM), channel(BGM).Find(0)) < 1.0f; });
     Seconds(1.0f);
     EXPECT_TRUE(sound().IsPlayingBGM(0));
