@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; cat "$work/log.txt" 2> /dev/null; exit 1; }
 timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" "$game" --frames 60 --save-dir "$work/save" \
   --screenshot "$work/shot.png" 2> "$work/log.txt" || fail "windowed run exited with $?"
 [ -s "$work/shot.png" ] || fail "no screenshot written"
-grep -q "renderer:" "$work/log.txt" && fail "the renderer reported a problem"
+grep -Eq "^\[(warning|error)\] renderer:" "$work/log.txt" && fail "the renderer reported a problem"
 
 python3 - "$work/shot.png" << 'PY' || fail "screenshot check failed"
 import struct, sys, zlib

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -262,14 +263,16 @@ struct GlRenderer::State {
     GLuint meshProgram = 0, skyProgram = 0, uiProgram = 0;
     GLuint emptyVao = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
-    // The frame: drawn multisampled, resolved into a plain texture that the window and screenshots copy.
+    // The frame the cameras draw into. Multisampled on a GPU, it is resolved into a plain texture
+    // that the window and screenshots copy; otherwise the window and screenshots copy it directly.
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0;
-    int frameWidth = 0, frameHeight = 0, samples = 4;
+    int frameWidth = 0, frameHeight = 0, samples = 0, wantedSamples = 4;
     bool frameDrawn = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_set<GlTexture*> textures;
     UiMesh uiMesh;
+    std::vector<UiMesh> overlayMeshes;  // one per screen-overlay canvas, built before the world is drawn
     std::vector<UiNode> uiNodes;
     std::vector<ParticleQuad> particleQuads;
 
@@ -281,6 +284,8 @@ struct GlRenderer::State {
     void Init();
     void Shutdown();
     void EnsureFrame(int width, int height);
+    // The single-sampled copy of the last frame.
+    GLuint finishedFrame() const { return resolveFbo ? resolveFbo : frameFbo; }
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     GlTexture* Bind(const Texture* texture, int unit);
     GlTexture* Prepare(Texture& texture);
@@ -289,7 +294,9 @@ struct GlRenderer::State {
     void DrawParticles(World& world, const Camera& camera);
     void DrawSky(World& world);
     void DrawSprites(World& world, const Camera& camera);
+    void BuildCanvas(const Canvas& canvas, UiMesh& mesh);
     void DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize);
+    void DrawUiMesh(const UiMesh& mesh, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize);
 };
 
 void GlTexture::Download(Texture& texture) {
@@ -329,6 +336,13 @@ void GlRenderer::State::Init() {
         Log::Error("renderer: OpenGL 3.3 is needed, the context offers ", major, ".", minor);
         return;
     }
+    // A software rasteriser pays for every sample on the CPU, four times over at phone resolution;
+    // the UI smooths its own edges, so it draws single-sampled there.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rendererName = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SWR"})
+        if (rendererName.find(software) != std::string::npos) wantedSamples = 0;
+    Log::Info("renderer: ", rendererName, wantedSamples ? ", 4x multisampled" : ", single-sampled");
     meshProgram = Link(kMeshVertex, kMeshFragment);
     skyProgram = Link(kSkyVertex, kSkyFragment);
     uiProgram = Link(kUiVertex, kUiFragment);
@@ -358,17 +372,22 @@ void GlRenderer::State::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     const GLsizei stride = sizeof(UiVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, shape)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, local)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, local)));
     glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, mode)));
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, mode)));
     glBindVertexArray(0);
     ok = true;
 }
@@ -389,7 +408,7 @@ void GlRenderer::State::Shutdown() {
     if (frameColor) glDeleteRenderbuffers(1, &frameColor);
     if (frameDepth) glDeleteRenderbuffers(1, &frameDepth);
     if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
-    if (resolveColor) glDeleteTextures(1, &resolveColor);
+    if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
     if (uiVbo) glDeleteBuffers(1, &uiVbo);
     if (uiIbo) glDeleteBuffers(1, &uiIbo);
     if (uiVao) glDeleteVertexArrays(1, &uiVao);
@@ -405,13 +424,14 @@ void GlRenderer::State::EnsureFrame(int width, int height) {
     if (frameColor) glDeleteRenderbuffers(1, &frameColor);
     if (frameDepth) glDeleteRenderbuffers(1, &frameDepth);
     if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
-    if (resolveColor) glDeleteTextures(1, &resolveColor);
+    if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
+    resolveFbo = resolveColor = 0;
     frameWidth = width;
     frameHeight = height;
     frameDrawn = false;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::min(4, std::max(0, maxSamples));
+    samples = std::min(wantedSamples, std::max(0, maxSamples));
 
     glGenFramebuffers(1, &frameFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
@@ -432,14 +452,14 @@ void GlRenderer::State::EnsureFrame(int width, int height) {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     }
 
-    glGenFramebuffers(1, &resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    glGenTextures(1, &resolveColor);
-    glBindTexture(GL_TEXTURE_2D, resolveColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
+    if (samples > 0) {
+        glGenFramebuffers(1, &resolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        glGenRenderbuffers(1, &resolveColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -458,17 +478,20 @@ GpuMesh* GlRenderer::State::Upload(const std::shared_ptr<Mesh>& mesh) {
     g.count = static_cast<GLsizei>(mesh->indices.size());
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                 mesh->vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
     return &g;
 }
@@ -488,10 +511,11 @@ GlTexture* GlRenderer::State::Prepare(Texture& texture) {
     if (gl->uploaded != texture.version() && !texture.gpuNewer()) {
         const GLenum internal = texture.format() == TextureFormat::ARGB1555 ? GL_RGB5_A1 : GL_RGBA8;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), texture.width(), texture.height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture.rawPixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), texture.width(), texture.height(), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, texture.rawPixels().data());
         gl->uploaded = texture.version();
-        gl->filter = texture.filterMode == FilterMode::Point ? FilterMode::Bilinear : FilterMode::Point;  // force update
+        gl->filter = texture.filterMode == FilterMode::Point ? FilterMode::Bilinear
+                                                             : FilterMode::Point;  // force update
     }
     if (gl->filter != texture.filterMode || gl->wrap != texture.wrapMode) {
         const GLint filter = texture.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -548,12 +572,15 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera) {
         }
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
         return a.distance < b.distance;
     });
     std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+            return a.renderer->sortingOrder < b.renderer->sortingOrder;
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.order < b.order;
     });
@@ -590,8 +617,10 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera) {
         const Color c = m.color();
         glUniform4f(uColor, c.r, c.g, c.b, c.a);
         int mode = 0;
-        if (m.shader == shaders::kUnlit) mode = 1;
-        else if (m.shader == "Rim") mode = 2;
+        if (m.shader == shaders::kUnlit)
+            mode = 1;
+        else if (m.shader == "Rim")
+            mode = 2;
         glUniform1i(uMode, mode);
         Bind(m.mainTexture().get(), 0);
         const auto decal = m.GetTexture("_DecalTex");
@@ -655,7 +684,8 @@ void GlRenderer::State::DrawSprites(World& world, const Camera& camera) {
     }
     if (items.empty()) return;
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+            return a.renderer->sortingOrder < b.renderer->sortingOrder;
         return a.distance > b.distance;
     });
     GpuMesh* quad = Upload(Mesh::Primitive(PrimitiveType::Quad));
@@ -712,12 +742,21 @@ void GlRenderer::State::DrawParticles(World& world, const Camera& camera) {
     }
 }
 
-void GlRenderer::State::DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize) {
+void GlRenderer::State::BuildCanvas(const Canvas& canvas, UiMesh& mesh) {
     uiNodes.clear();
     CollectCanvas(canvas, uiNodes);
-    uiMesh.Clear();
-    for (const UiNode& node : uiNodes) node.graphic->Populate(uiMesh, node);
-    if (uiMesh.indices.empty()) return;
+    mesh.Clear();
+    for (const UiNode& node : uiNodes) node.graphic->Populate(mesh, node);
+}
+
+void GlRenderer::State::DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewportOrigin,
+                                   Vec2 viewportSize) {
+    BuildCanvas(canvas, uiMesh);
+    DrawUiMesh(uiMesh, screen, viewportOrigin, viewportSize);
+}
+
+void GlRenderer::State::DrawUiMesh(const UiMesh& mesh, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize) {
+    if (mesh.indices.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -725,19 +764,24 @@ void GlRenderer::State::DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewp
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProgram);
     const Mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
-    glUniformMatrix4fv(glGetUniformLocation(uiProgram, "uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+    glUniformMatrix4fv(glGetUniformLocation(uiProgram, "uProjection"), 1, GL_FALSE,
+                       glm::value_ptr(projection));
     glUniform1i(glGetUniformLocation(uiProgram, "uTexture"), 0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiMesh.vertices.size() * sizeof(UiVertex)),
-                 uiMesh.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(UiVertex)),
+                 mesh.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiMesh.indices.size() * sizeof(uint32_t)),
-                 uiMesh.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STREAM_DRAW);
     const Vec2 toPixels = viewportSize / screen;
-    for (const UiDrawCommand& command : uiMesh.commands) {
+    for (const UiDrawCommand& command : mesh.commands) {
         if (command.indexCount == 0) continue;
         Bind(command.texture, 0);
+        if (command.opaque)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
         if (command.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(viewportOrigin.x + command.clip.x * toPixels.x),
@@ -747,15 +791,17 @@ void GlRenderer::State::DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewp
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));
     }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 
-void GlRenderer::State::RenderCamera(World& world, Camera& camera, const std::vector<Canvas*>& canvases, Vec2 screen) {
+void GlRenderer::State::RenderCamera(World& world, Camera& camera, const std::vector<Canvas*>& canvases,
+                                     Vec2 screen) {
     Vec2 origin, size;
     if (RenderTexture* target = camera.targetTexture.get()) {
         GlTexture* gl = Prepare(*target);  // uploads pixels painted on the CPU first
@@ -766,8 +812,10 @@ void GlRenderer::State::RenderCamera(World& world, Camera& camera, const std::ve
             if (target->depthBits() > 0) {
                 glGenRenderbuffers(1, &gl->depth);
                 glBindRenderbuffer(GL_RENDERBUFFER, gl->depth);
-                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target->width(), target->height());
-                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gl->depth);
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target->width(),
+                                      target->height());
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                          gl->depth);
             }
         }
         glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
@@ -781,8 +829,8 @@ void GlRenderer::State::RenderCamera(World& world, Camera& camera, const std::ve
         origin = r.min() * scale;
         size = r.size() * scale;
     }
-    glViewport(static_cast<GLint>(origin.x), static_cast<GLint>(origin.y), static_cast<GLsizei>(size.x + 0.5f),
-               static_cast<GLsizei>(size.y + 0.5f));
+    glViewport(static_cast<GLint>(origin.x), static_cast<GLint>(origin.y),
+               static_cast<GLsizei>(size.x + 0.5f), static_cast<GLsizei>(size.y + 0.5f));
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(origin.x), static_cast<GLint>(origin.y), static_cast<GLsizei>(size.x + 0.5f),
               static_cast<GLsizei>(size.y + 0.5f));
@@ -812,7 +860,9 @@ void GlRenderer::State::RenderCamera(World& world, Camera& camera, const std::ve
         if (!camera.Sees(canvas->sceneObject().layer())) continue;
         const Rect r = camera.pixelRect();
         DrawCanvas(*canvas, camera.targetTexture ? r.size() : screen, Vec2(0.0f),
-                   camera.targetTexture ? r.size() : Vec2(static_cast<float>(frameWidth), static_cast<float>(frameHeight)));
+                   camera.targetTexture
+                       ? r.size()
+                       : Vec2(static_cast<float>(frameWidth), static_cast<float>(frameHeight)));
     }
     if (camera.targetTexture) {
         camera.targetTexture->MarkGpuNewer();
@@ -825,9 +875,13 @@ GlRenderer::GlRenderer(DrawableSize drawableSize) : state_(std::make_unique<Stat
     state_->Init();
 }
 
-GlRenderer::~GlRenderer() { state_->Shutdown(); }
+GlRenderer::~GlRenderer() {
+    state_->Shutdown();
+}
 
-bool GlRenderer::ok() const { return state_->ok; }
+bool GlRenderer::ok() const {
+    return state_->ok;
+}
 
 void GlRenderer::Render(World& world) {
     State& s = *state_;
@@ -844,27 +898,43 @@ void GlRenderer::Render(World& world) {
     bool screenCamera = false;
     for (Camera* c : cameras) screenCamera = screenCamera || !c->targetTexture;
 
+    // Overlay canvases are built first: one that covers the screen with a solid colour hides the
+    // world, which then is not drawn to the screen at all.
+    std::vector<const Canvas*> overlays;
+    for (Canvas* canvas : canvases) {
+        const Canvas* root = canvas->rootCanvas();
+        if (root->renderMode != RenderMode::ScreenSpaceCamera || !root->worldCamera)
+            overlays.push_back(canvas);
+    }
+    if (s.overlayMeshes.size() < overlays.size()) s.overlayMeshes.resize(overlays.size());
+    bool worldHidden = false;
+    for (size_t i = 0; i < overlays.size(); ++i) {
+        s.BuildCanvas(*overlays[i], s.overlayMeshes[i]);
+        worldHidden = worldHidden || s.overlayMeshes[i].CoversScreen(screen);
+    }
+
     glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
     glViewport(0, 0, width, height);
-    if (!screenCamera) {
+    if (!screenCamera && !worldHidden) {
         // Nothing looks at the world yet (start-up): a bright sky, never black.
         glClear(GL_DEPTH_BUFFER_BIT);
         s.DrawSky(world);
     }
-    for (Camera* camera : cameras) s.RenderCamera(world, *camera, canvases, screen);
+    for (Camera* camera : cameras)
+        if (camera->targetTexture || !worldHidden) s.RenderCamera(world, *camera, canvases, screen);
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
     glViewport(0, 0, width, height);
-    for (Canvas* canvas : canvases) {
-        const Canvas* root = canvas->rootCanvas();
-        if (root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera) continue;
-        s.DrawCanvas(*canvas, screen, Vec2(0.0f), Vec2(static_cast<float>(width), static_cast<float>(height)));
-    }
+    for (size_t i = 0; i < overlays.size(); ++i)
+        s.DrawUiMesh(s.overlayMeshes[i], screen, Vec2(0.0f),
+                     Vec2(static_cast<float>(width), static_cast<float>(height)));
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+    if (s.resolveFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.finishedFrame());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -892,14 +962,15 @@ bool GlRenderer::SaveScreenshot(const std::string& path) {
         return false;
     }
     std::vector<unsigned char> pixels(static_cast<size_t>(s.frameWidth) * s.frameHeight * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.finishedFrame());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, s.frameWidth, s.frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
     // OpenGL rows run bottom-up; PNG rows top-down.
     stbi_flip_vertically_on_write(1);
-    const bool ok = stbi_write_png(path.c_str(), s.frameWidth, s.frameHeight, 4, pixels.data(), s.frameWidth * 4) != 0;
+    const bool ok =
+        stbi_write_png(path.c_str(), s.frameWidth, s.frameHeight, 4, pixels.data(), s.frameWidth * 4) != 0;
     stbi_flip_vertically_on_write(0);
     if (!ok) Log::Error("screenshot: cannot write '", path, "'");
     return ok;

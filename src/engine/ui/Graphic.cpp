@@ -30,22 +30,69 @@ void UiMesh::Use(const Texture* texture, const Material* material, bool clipped,
     commands.push_back({texture, material, static_cast<uint32_t>(indices.size()), 0, clipped, clip});
 }
 
-void UiMesh::AddQuad(const UiVertex& bl, const UiVertex& tl, const UiVertex& tr, const UiVertex& br) {
+UiDrawCommand& UiMesh::Target(const UiVertex* first, size_t count) {
     if (commands.empty()) Use(nullptr, nullptr, false, {});
+    UiDrawCommand& current = commands.back();
+    bool opaque = !current.texture && !current.material;
+    for (size_t i = 0; i < count && opaque; ++i)
+        opaque = first[i].mode == kTextured && first[i].color.a >= 1.0f;
+    if (current.opaque == opaque) return current;
+    if (current.indexCount == 0) {
+        current.opaque = opaque;
+        return current;
+    }
+    UiDrawCommand next = current;
+    next.firstIndex = static_cast<uint32_t>(indices.size());
+    next.indexCount = 0;
+    next.opaque = opaque;
+    commands.push_back(next);
+    return commands.back();
+}
+
+void UiMesh::AddQuad(const UiVertex& bl, const UiVertex& tl, const UiVertex& tr, const UiVertex& br) {
+    const UiVertex quad[] = {bl, tl, tr, br};
+    UiDrawCommand& command = Target(quad, 4);
     const uint32_t base = static_cast<uint32_t>(vertices.size());
-    vertices.insert(vertices.end(), {bl, tl, tr, br});
+    vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    commands.back().indexCount += 6;
+    command.indexCount += 6;
 }
 
 void UiMesh::AddFan(const std::vector<UiVertex>& polygon) {
     if (polygon.size() < 3) return;
-    if (commands.empty()) Use(nullptr, nullptr, false, {});
+    UiDrawCommand& command = Target(polygon.data(), polygon.size());
     const uint32_t base = static_cast<uint32_t>(vertices.size());
     vertices.insert(vertices.end(), polygon.begin(), polygon.end());
     for (uint32_t i = 1; i + 1 < polygon.size(); ++i)
         indices.insert(indices.end(), {base, base + i, base + i + 1});
-    commands.back().indexCount += static_cast<uint32_t>(polygon.size() - 2) * 3;
+    command.indexCount += static_cast<uint32_t>(polygon.size() - 2) * 3;
+}
+
+bool UiMesh::CoversScreen(Vec2 size) const {
+    for (const UiDrawCommand& command : commands) {
+        if (!command.opaque || command.clipped) continue;
+        // Quads are six indices over four vertices in a row; fans are checked the same way and
+        // rarely pass.
+        for (uint32_t i = command.firstIndex; i + 6 <= command.firstIndex + command.indexCount; i += 6) {
+            const uint32_t base = indices[i];
+            if (base + 4 > vertices.size() || indices[i + 3] != base || indices[i + 5] != base + 3) continue;
+            Vec2 lo(1e30f), hi(-1e30f);
+            for (uint32_t v = 0; v < 4; ++v) {
+                lo = glm::min(lo, vertices[base + v].position);
+                hi = glm::max(hi, vertices[base + v].position);
+            }
+            // Upright: the four vertices are the four corners of their bounds.
+            unsigned corners = 0;
+            for (uint32_t v = 0; v < 4; ++v) {
+                const Vec2 p = vertices[base + v].position;
+                if ((p.x != lo.x && p.x != hi.x) || (p.y != lo.y && p.y != hi.y)) break;
+                corners |= 1u << ((p.x == hi.x ? 1 : 0) + (p.y == hi.y ? 2 : 0));
+            }
+            if (corners == 0xFu && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= size.x && hi.y >= size.y)
+                return true;
+        }
+    }
+    return false;
 }
 
 RectTransform* Graphic::rectTransform() const {

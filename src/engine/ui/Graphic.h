@@ -34,6 +34,9 @@ struct UiDrawCommand {
     uint32_t indexCount = 0;
     bool clipped = false;
     Rect clip;
+    // Every triangle covers what is under it fully (solid colour, no texture, no material): drawn
+    // without blending, which lets a software rasteriser drop what it hides.
+    bool opaque = false;
 };
 
 // Geometry of a canvas for one frame, batched by texture.
@@ -54,6 +57,12 @@ public:
     void AddQuad(const UiVertex& bl, const UiVertex& tl, const UiVertex& tr, const UiVertex& br);
     // Adds a convex polygon as a fan from its first vertex.
     void AddFan(const std::vector<UiVertex>& polygon);
+    // Whether one opaque, unclipped, upright quad hides the whole screen (0,0)-(size).
+    bool CoversScreen(Vec2 size) const;
+
+private:
+    // The command the next triangles go into, split where opacity changes.
+    UiDrawCommand& Target(const UiVertex* first, size_t count);
 };
 
 // Base of everything a canvas draws or that catches touches.
