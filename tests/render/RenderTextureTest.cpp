@@ -151,6 +151,23 @@ TEST(RenderTexture, ChangesMoveTheVersionSoTheGpuCopyIsRefreshed) {
     EXPECT_GT(rt.version(), before);
 }
 
+TEST(Texture, AlphaOnlyFormatKeepsCoverageAndReadsAsWhite) {
+    Texture glyphs(4, 2, engine::TextureFormat::Alpha8, Color(0.2f, 0.4f, 0.6f, 0.0f));
+    EXPECT_EQ(glyphs.bytesPerPixel(), 1);
+    glyphs.SetPixel(1, 0, Color(0, 0, 0, 1));
+    glyphs.mutablePixels()[3 + 4] = 128;  // (3, 1), written the way a glyph baker does
+    EXPECT_TRUE(Near(glyphs.GetPixel(0, 0), Color(1, 1, 1, 0)));
+    EXPECT_TRUE(Near(glyphs.GetPixel(1, 0), Color(1, 1, 1, 1)));
+    EXPECT_TRUE(Near(glyphs.GetPixel(3, 1), Color(1, 1, 1, 0.5f)));
+    // Drawn into a colour texture it tints like any other picture.
+    RenderTexture rt(4, 2, 0, engine::TextureFormat::Alpha8);
+    EXPECT_EQ(rt.bytesPerPixel(), 4);
+    glyphs.filterMode = engine::FilterMode::Point;
+    rt.DrawTexture(Rect{0, 0, 4, 2}, glyphs, RenderTexture::PixelMatrix(4, 2, false), Color(1, 0, 0, 1));
+    EXPECT_TRUE(Near(rt.GetPixel(1, 0), Color(1, 0, 0, 1)));
+    EXPECT_TRUE(Near(rt.GetPixel(0, 0), Color(0, 0, 0, 0)));
+}
+
 TEST(Texture, DecodeRejectsGarbageWithoutCrashing) {
     const char junk[] = "not a png";
     EXPECT_EQ(Texture::Decode(junk, sizeof junk, "junk"), nullptr);

@@ -27,7 +27,9 @@ bool SdlPlatform::Open(int width, int height, const std::string& title) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The renderer draws into a frame of its own and only copies colour to the window.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -77,7 +79,8 @@ void SdlPlatform::PollEvents(Input& input) {
                 break;
             case SDL_MOUSEMOTION:
                 input.Queue({InputEvent::Type::PointerMove,
-                             Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)), Key::None});
+                             Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
+                             Key::None});
                 break;
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;
@@ -107,14 +110,17 @@ void SdlPlatform::PollEvents(Input& input) {
 }
 
 double SdlPlatform::NowSeconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SdlPlatform::SleepSeconds(double seconds) {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
 }
 
-void SdlPlatform::Present() { SDL_GL_SwapWindow(window_); }
+void SdlPlatform::Present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void ClearRenderer::Render(World&) {
     glViewport(0, 0, platform_.drawableWidth(), platform_.drawableHeight());

@@ -509,10 +509,18 @@ GlTexture* GlRenderer::State::Prepare(Texture& texture) {
     }
     glBindTexture(GL_TEXTURE_2D, gl->id);
     if (gl->uploaded != texture.version() && !texture.gpuNewer()) {
-        const GLenum internal = texture.format() == TextureFormat::ARGB1555 ? GL_RGB5_A1 : GL_RGBA8;
+        const bool alpha = texture.format() == TextureFormat::Alpha8;
+        const GLenum internal = alpha                                           ? GL_R8
+                                : texture.format() == TextureFormat::ARGB1555 ? GL_RGB5_A1
+                                                                              : GL_RGBA8;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), texture.width(), texture.height(), 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, texture.rawPixels().data());
+                     alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture.rawPixels().data());
+        if (alpha) {
+            // One channel on the GPU too, read by the shaders as white with that coverage.
+            const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
         gl->uploaded = texture.version();
         gl->filter = texture.filterMode == FilterMode::Point ? FilterMode::Bilinear
                                                              : FilterMode::Point;  // force update

@@ -26,7 +26,7 @@ uint8_t Quantize5(uint8_t v) {
 
 Texture::Texture(int width, int height, TextureFormat format, Color fill)
     : width_(std::max(1, width)), height_(std::max(1, height)), format_(format) {
-    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+    pixels_.resize(static_cast<size_t>(width_) * height_ * bytesPerPixel());
     Fill(fill);
 }
 
@@ -113,11 +113,20 @@ Color Texture::GetPixel(int x, int y) const {
     SyncFromGpu();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return LoadPixel(static_cast<size_t>(y) * width_ + x);
+}
+
+Color Texture::LoadPixel(size_t index) const {
+    if (format_ == TextureFormat::Alpha8) return {1.0f, 1.0f, 1.0f, pixels_[index] / 255.0f};
+    const uint8_t* p = &pixels_[index * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::StorePixel(size_t index, const Color& c) {
+    if (format_ == TextureFormat::Alpha8) {
+        pixels_[index] = ToByte(c.a);
+        return;
+    }
     uint8_t* p = &pixels_[index * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -143,7 +152,8 @@ void Texture::Fill(const Color& color) {
     const size_t count = static_cast<size_t>(width_) * height_;
     if (count == 0) return;
     StorePixel(0, color);
-    for (size_t i = 1; i < count; ++i) std::copy_n(&pixels_[0], 4, &pixels_[i * 4]);
+    const size_t size = static_cast<size_t>(bytesPerPixel());
+    for (size_t i = 1; i < count; ++i) std::copy_n(&pixels_[0], size, &pixels_[i * size]);
     MarkChanged();
 }
 
@@ -173,7 +183,8 @@ Color Texture::Sample(Vec2 uv) const {
 }
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, TextureFormat format)
-    : Texture(width, height, format, Color(0.0f)), depthBits_(depthBits) {}
+    : Texture(width, height, format == TextureFormat::Alpha8 ? TextureFormat::RGBA32 : format, Color(0.0f)),
+      depthBits_(depthBits) {}
 
 void RenderTexture::CopyFrom(const Texture& source) {
     gpuNewer_ = false;
@@ -218,8 +229,7 @@ void RenderTexture::DrawTexture(const Rect& rect, const Texture& source, const M
             const float u = (x + 0.5f - minX) / (maxX - minX);
             const Color src = source.Sample({u, v}) * tint;
             const size_t index = static_cast<size_t>(y) * width_ + x;
-            const uint8_t* d = &pixels_[index * 4];
-            const Color dst(d[0] / 255.0f, d[1] / 255.0f, d[2] / 255.0f, d[3] / 255.0f);
+            const Color dst = LoadPixel(index);
             Color out;
             out.r = src.r * src.a + dst.r * (1.0f - src.a);
             out.g = src.g * src.a + dst.g * (1.0f - src.a);

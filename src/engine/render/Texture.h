@@ -16,7 +16,8 @@ namespace engine {
 
 class Texture;
 
-enum class TextureFormat { RGBA32, ARGB1555 };
+// Alpha8 keeps only coverage (one byte a pixel) and reads as white: glyph atlases.
+enum class TextureFormat { RGBA32, ARGB1555, Alpha8 };
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp, Repeat };
 
@@ -60,8 +61,9 @@ public:
     // Bilinear (or nearest, by filter mode) lookup at texture coordinates, clamped or wrapped.
     Color Sample(Vec2 uv) const;
 
-    // RGBA8, rows bottom-up.
+    // Rows bottom-up; RGBA8, or one alpha byte a pixel for Alpha8.
     const uint8_t* pixels() const;
+    int bytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
     // Write access; counts as a change.
     uint8_t* mutablePixels();
     void MarkChanged() { ++version_; }
@@ -79,6 +81,7 @@ public:
 protected:
     void SyncFromGpu() const;
     void StorePixel(size_t index, const Color& color);
+    Color LoadPixel(size_t index) const;
 
     int width_;
     int height_;
@@ -93,6 +96,7 @@ protected:
 // copying a texture over it and drawn into with a pixel matrix.
 class RenderTexture : public Texture {
 public:
+    // Cameras draw colour: an Alpha8 format is taken as RGBA32.
     RenderTexture(int width, int height, int depthBits = 0, TextureFormat format = TextureFormat::RGBA32);
     bool isRenderTexture() const override { return true; }
     int depthBits() const { return depthBits_; }

@@ -44,7 +44,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& nam
     font->descent_ = descent * font->scale_;
     font->lineGap_ = gap * font->scale_;
 
-    auto atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::RGBA32,
+    auto atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::Alpha8,
                                            Color(1.0f, 1.0f, 1.0f, 0.0f));
     atlas->name = name + " atlas";
     font->atlas_ = atlas;
@@ -80,7 +80,7 @@ const Font::Glyph* Font::Bake(uint32_t cp) const {
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const int row = kAtlasSize - 1 - (penY_ + y);  // atlas rows run bottom-up
-                    pixels[(static_cast<size_t>(row) * kAtlasSize + penX_ + x) * 4 + 3] = sdf[y * w + x];
+                    pixels[static_cast<size_t>(row) * kAtlasSize + penX_ + x] = sdf[y * w + x];
                 }
             glyph.uv = {static_cast<float>(penX_) / kAtlasSize,
                         static_cast<float>(kAtlasSize - penY_ - h) / kAtlasSize,
