@@ -5,13 +5,27 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 
+#include "GlWindow.h"
 #include "engine/Template.h"
 #include "engine/World.h"
-#include "GlWindow.h"
 #include "game/GameComponents.h"
 
 namespace {
+
+// A "kB" line of /proc/self/status, 0 when it is not there.
+double ResidentKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    double kilobytes = 0;
+    while (status >> name) {
+        if (name == field && status >> kilobytes) return kilobytes;
+        status.ignore(256, '\n');
+    }
+    return 0;
+}
 
 void BM_PolicyScreenFrame(benchmark::State& state) {
     GlWindow window("policy benchmark");
@@ -23,7 +37,8 @@ void BM_PolicyScreenFrame(benchmark::State& state) {
     world.MakeCurrent();
     world.input().SetScreenSize(720, 1280);
     RegisterGameComponents();
-    std::ifstream in(std::string(PIE_SOURCE_DIR) + "/content/AssetBundles/InApp/Part/Logo/Canvas_Policy.template.json");
+    std::ifstream in(std::string(PIE_SOURCE_DIR) +
+                     "/content/AssetBundles/InApp/Part/Logo/Canvas_Policy.template.json");
     std::stringstream text;
     text << in.rdbuf();
     auto policy = engine::Template::Parse(text.str(), "Canvas_Policy.template.json");
@@ -40,7 +55,13 @@ void BM_PolicyScreenFrame(benchmark::State& state) {
         window.renderer->Render(world);
         window.platform.Present();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // What the process holds while the screen is up: the driver's share comes in "file" (its
+    // code pages) and "anon" (its buffers), next to the game's own.
+    for (const auto& [field, counter] : {std::pair{"VmRSS:", "resident_MB"}, std::pair{"RssAnon:", "anon_MB"},
+                                         std::pair{"RssFile:", "file_MB"}})
+        state.counters[counter] = ResidentKilobytes(field) / 1024.0;
 }
 BENCHMARK(BM_PolicyScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
