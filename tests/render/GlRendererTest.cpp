@@ -115,6 +115,40 @@ TEST_F(GlRendererTest, CameraIntoRenderTextureIsReadBackOnTheCpu) {
     EXPECT_NEAR(target->GetPixel(5, 5).g, 1.0f, 0.01f);
 }
 
+TEST_F(GlRendererTest, AFullScreenBackdropHidesTheWorldButCamerasStillPaintTheirTextures) {
+    auto* screenCamera = world_.CreateObject("MainCamera")->AddComponent<engine::Camera>();
+    screenCamera->clearFlags = engine::CameraClearFlags::SolidColor;
+    screenCamera->backgroundColor = engine::Color(0, 1, 0, 1);
+    auto target = std::make_shared<engine::RenderTexture>(8, 8);
+    auto* paint = world_.CreateObject("PaintCamera")->AddComponent<engine::Camera>();
+    paint->clearFlags = engine::CameraClearFlags::SolidColor;
+    paint->backgroundColor = engine::Color(1, 0, 0, 1);
+    paint->targetTexture = target;
+    engine::SceneObject* canvas = world_.CreateObject("Canvas_Backdrop");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>();
+    auto* backdrop =
+        demo::Node(world_, "Backdrop", canvas, engine::Vec2(0.5f), engine::Vec2(0.0f), engine::Vec2(0.0f));
+    backdrop->Stretch();
+    auto* image = backdrop->sceneObject().AddComponent<engine::Image>();
+    const std::string path = ::testing::TempDir() + "/backdrop.png";
+    struct Case {
+        float alpha;
+        float green;  // of the world camera's clear showing through
+    };
+    for (const Case c : {Case{1.0f, 0.0f}, Case{0.5f, 0.5f}}) {
+        image->color = engine::Color(0, 0, 1, c.alpha);
+        target->Fill(engine::Color(0.0f));
+        renderer_->Render(world_);
+        ASSERT_TRUE(renderer_->SaveScreenshot(path));
+        const Png png = ReadPng(path);
+        const engine::Color middle = png.At(png.width / 2, png.height / 2);
+        EXPECT_NEAR(middle.g, c.green, 0.03f) << c.alpha;
+        EXPECT_NEAR(middle.b, c.alpha, 0.03f) << c.alpha;
+        EXPECT_NEAR(target->GetPixel(3, 3).r, 1.0f, 0.01f) << c.alpha;
+    }
+}
+
 TEST_F(GlRendererTest, ScreenshotBeforeAnyFrameFails) {
     engine::GlRenderer fresh([](int& w, int& h) {
         w = 8;
