@@ -15,6 +15,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/AssetBundlePath.h"
 #include "framework/PartManager.h"
 #include "game/GameComponents.h"
 #include "game/parts/Parts.h"
@@ -34,11 +35,12 @@ engine::Paths ResolvePaths(const Options& options) {
     const std::string exeDir = ExecutableDir();
     paths.dataDir = options.dataDir.empty() ? exeDir + "/data" : options.dataDir;
     // The built-in store: content/ beside the binary when installed, else the source tree's.
-    paths.contentDir = std::filesystem::is_directory(exeDir + "/content") ? exeDir + "/content"
+    paths.contentDir = std::filesystem::is_directory(exeDir + "/content")
+                           ? exeDir + "/content"
 #ifdef PIE_SOURCE_DIR
-                                                                          : std::string(PIE_SOURCE_DIR) + "/content";
+                           : std::string(PIE_SOURCE_DIR) + "/content";
 #else
-                                                                          : exeDir + "/../content";
+                           : exeDir + "/../content";
 #endif
     return paths;
 }
@@ -93,6 +95,10 @@ int RunGame(const Options& options) {
     world.paths() = ResolvePaths(options);
     // Headless runs are repeatable frame for frame, so their asset loads finish in the frame they start.
     world.packages().SetRunInline(options.headless);
+    // Content that other content names by path (animations) is read from the installed packages too.
+    world.packages().SetPackageLocator([&world](std::string_view packagePath) {
+        return Kelvo::AssetBundlePath::GetStreamingLoadPath(packagePath, world.paths().dataDir);
+    });
     if (!options.events.empty() && !world.events().Open(options.events)) {
         engine::Log::Error("cannot write events to '", options.events, "'");
         return 2;

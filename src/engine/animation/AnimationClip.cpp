@@ -98,9 +98,24 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
     return clip;
 }
 
-std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path) {
+namespace {
+
+// Parses the text of a clip read from `source`, once per source.
+std::shared_ptr<const AnimationClip> Cached(const std::string& source, const std::string& text) {
     auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (auto it = cache.find(source); it != cache.end()) return it->second;
+    std::string name = source.substr(source.find_last_of("/:") + 1);
+    if (const size_t dot = name.rfind(".json"); dot != std::string::npos) name.erase(dot);
+    auto clip = AnimationClip::Parse(text, source);
+    if (clip && clip->name == source) clip->name = name;
+    if (clip) cache[source] = clip;  // failures are not cached, so a fixed file loads next time
+    return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path) {
+    if (auto it = Cache().find(path); it != Cache().end()) return it->second;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Warning("animation clip ", path, ": cannot be read");
@@ -108,21 +123,12 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path
     }
     std::ostringstream text;
     text << in.rdbuf();
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    if (const size_t dot = name.rfind(".json"); dot != std::string::npos) name.erase(dot);
-    auto clip = Parse(text.str(), path);
-    if (clip && clip->name == path) clip->name = name;
-    if (clip) cache[path] = clip;  // failures are not cached, so a fixed file loads next time
-    return clip;
+    return Cached(path, text.str());
 }
 
-std::string ContentFile(const std::string& contentDir, const std::string& relative) {
-    if (contentDir.empty()) return relative;
-    if (const auto unsafe = UnsafeRelativePath(relative)) {
-        Log::Warning("animation content path \"", relative, "\" refused: ", *unsafe);
-        return {};
-    }
-    return contentDir + "/" + relative;
+std::shared_ptr<const AnimationClip> AnimationClip::Load(PackageStore& store, const std::string& relative) {
+    const AssetPtr asset = store.ReadContent(relative);
+    return asset ? Cached(asset->source(), asset->text()) : nullptr;
 }
 
 void AnimationClip::ClearCache() {

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class PackageStore;
+
 struct ClipTrack {
     std::string target;
     Vec3Track rotation;  // Euler degrees
@@ -47,6 +49,9 @@ public:
     // Reads and parses a clip file; loads are cached by path, so every body
     // shares one copy. None (logged) when missing or malformed.
     static std::shared_ptr<const AnimationClip> Load(const std::string& path);
+    // A clip by its path in the content tree, from the installed package or the built-in store
+    // (cached by where it was read from).
+    static std::shared_ptr<const AnimationClip> Load(PackageStore& store, const std::string& relative);
     static void ClearCache();
 
     // Prepares the tracks for sampling once all keys are in.
@@ -65,9 +70,5 @@ public:
     static void CollectEvents(const std::vector<ClipEvent>& events, float length, bool loop, double from,
                               double to, bool fromStart, std::vector<const ClipEvent*>& out);
 };
-
-// The file of a content path below the content directory; empty (logged) when
-// the path could lead out of it. Without a content directory the path is used as given.
-std::string ContentFile(const std::string& contentDir, const std::string& relative);
 
 }  // namespace engine

@@ -24,8 +24,7 @@ void Animator::Awake() {
 bool Animator::Ready() {
     if (controller_) return true;
     if (controllerPath.empty()) return false;
-    const std::string file = ContentFile(world().paths().contentDir, controllerPath);
-    auto loaded = file.empty() ? nullptr : AnimatorController::Load(file);
+    auto loaded = AnimatorController::Load(world().packages(), controllerPath);
     if (!loaded) {
         Log::Warning("Animator on ", sceneObject().path(),
                      ": no controller, the body stays in its rest pose");

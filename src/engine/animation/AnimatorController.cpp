@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/assets/PackageStore.h"
 
 namespace engine {
 namespace {
@@ -14,6 +15,12 @@ namespace {
 std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& Cache() {
     static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
     return cache;
+}
+
+// "a/b/c.json" -> "a/b"; "." for a bare name.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 float NonNegative(const nlohmann::json& object, const char* key, float fallback) {
@@ -142,12 +149,25 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     }
     std::ostringstream text;
     text << in.rdbuf();
-    const size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const std::string dir = FolderOf(path);
     auto controller = Parse(text.str(), path, [&dir](std::string_view clip) {
         return AnimationClip::Load(dir + "/" + std::string(clip) + ".json");
     });
     if (controller) cache[path] = controller;
+    return controller;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Load(PackageStore& store,
+                                                                   const std::string& relative) {
+    const AssetPtr asset = store.ReadContent(relative);
+    if (!asset) return nullptr;
+    auto& cache = Cache();
+    if (auto it = cache.find(asset->source()); it != cache.end()) return it->second;
+    const std::string dir = FolderOf(relative);
+    auto controller = Parse(asset->text(), asset->source(), [&store, &dir](std::string_view clip) {
+        return AnimationClip::Load(store, dir + "/" + std::string(clip) + ".json");
+    });
+    if (controller) cache[asset->source()] = controller;
     return controller;
 }
 

@@ -67,6 +67,9 @@ public:
                                                      const ClipSource& clips);
     // Reads a controller file; its clips are the <clip>.json files beside it. Cached by path.
     static std::shared_ptr<const AnimatorController> Load(const std::string& path);
+    // A controller by its path in the content tree, its clips beside it there; read from the
+    // installed package or the built-in store, cached by where it was read from.
+    static std::shared_ptr<const AnimatorController> Load(PackageStore& store, const std::string& relative);
     static void ClearCache();
 
     int FindLayer(std::string_view name) const;

@@ -19,8 +19,7 @@ void KeyframePlayer::OnEnable() {
 bool KeyframePlayer::Ready() {
     if (clip_) return true;
     if (clipPath.empty()) return false;
-    const std::string file = ContentFile(world().paths().contentDir, clipPath);
-    auto loaded = file.empty() ? nullptr : AnimationClip::Load(file);
+    auto loaded = AnimationClip::Load(world().packages(), clipPath);
     if (!loaded) {
         Log::Warning("KeyframePlayer on ", sceneObject().path(), ": no clip, nothing moves");
         clipPath.clear();

@@ -306,6 +306,53 @@ AsyncRequest<std::vector<AssetPtr>> PackageStore::LoadAllAssetsAsync(const Packa
     return request;
 }
 
+void PackageStore::SetPackageLocator(std::function<std::string(std::string_view packagePath)> locate) {
+    locatePackage_ = std::move(locate);
+}
+
+AssetPtr PackageStore::ReadContent(std::string_view relative) {
+    if (auto reason = UnsafeRelativePath(relative)) {
+        Log::Warning("assets: refused '", relative, "' in the content tree: ", *reason);
+        return nullptr;
+    }
+    const std::string path(relative);
+    const std::string fileName = FileNameOf(path);
+    const AssetKind kind = AssetKindOfFile(fileName).value_or(AssetKind::Text);
+    // Any folder on the way may be a package: the entry is the rest of the path.
+    for (size_t slash = path.find('/'); locatePackage_ && slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string location = locatePackage_(std::string_view(path).substr(0, slash));
+        if (location.empty()) continue;
+        PackagePtr package;
+        {
+            std::lock_guard lock(contentMutex_);
+            auto it = contentPackages_.find(location);
+            if (it == contentPackages_.end()) {
+                if (PackageFileExists(location)) {
+                    int error = 0;
+                    if (zip_t* archive = zip_open(ResolveData(location)->c_str(), ZIP_RDONLY, &error))
+                        package = std::make_shared<PackageFile>(location, archive);
+                    else
+                        Log::Warning("assets: cannot open package '", location, "' (libzip error ", error,
+                                     ")");
+                }
+                it = contentPackages_.emplace(location, package).first;
+            }
+            package = it->second;
+        }
+        const std::string entry = path.substr(slash + 1);
+        if (package && std::ranges::find(package->entries(), entry) != package->entries().end())
+            return package->ReadEntry(entry);
+    }
+    const auto file = ResolveBuiltin(path);
+    auto bytes = file ? ReadWholeFile(*file) : std::nullopt;
+    if (!bytes) {
+        Log::Warning("assets: no content file '", path, "' in a package or the built-in store");
+        return nullptr;
+    }
+    return MakeAsset(AssetNameOfFile(fileName), kind, std::move(*bytes), file->string());
+}
+
 AssetPtr PackageStore::ReadBuiltin(const std::string& path, AssetKind kind) const {
     const size_t slash = path.find_last_of('/');
     const std::string folderText = slash == std::string::npos ? std::string(".") : path.substr(0, slash);

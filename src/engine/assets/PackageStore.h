@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Paths.h"
@@ -96,6 +97,15 @@ public:
     // The file at a location inside the data directory, or none when it leaves it.
     std::optional<std::filesystem::path> ResolveData(std::string_view location) const;
 
+    // Where the package file of a package path is installed ("<dataDir>/Android/inapp/resource"), as
+    // the layer that names package files decides. Without it, ReadContent reads the built-in store only.
+    void SetPackageLocator(std::function<std::string(std::string_view packagePath)> locate);
+    // A file of the content tree by its path there ("AssetBundles/InApp/Resource/Motions/Idle.json"),
+    // read now on the calling thread: from the installed package file of one of its folders when that
+    // holds it, else from the built-in store. None, with a log line, when it is refused or nowhere.
+    // For small content that other content names by path (animation clips and controllers).
+    AssetPtr ReadContent(std::string_view relative);
+
     // Tests: while held, the worker takes no new job, so "still opening" can be observed.
     void HoldWorker(bool hold);
     // Runs every job at once on the calling thread instead of the worker. Headless runs use it:
@@ -116,6 +126,9 @@ private:
     bool held_ = false;
     bool runInline_ = false;
     std::thread worker_;
+    std::function<std::string(std::string_view)> locatePackage_;
+    std::mutex contentMutex_;
+    std::unordered_map<std::string, PackagePtr> contentPackages_;  // by location; none when not installed
 };
 
 // Checks a relative path for anything that could lead out of its root: empty,
