@@ -157,6 +157,27 @@ TEST_F(SceneLoadTest, APackageSceneIsFoundByTheEndOfItsName) {
     loader->Dispose();
 }
 
+TEST_F(SceneLoadTest, TemplatesAPackageSceneNamesComeFromThePackageBeforeTheBuiltInStore) {
+    WritePackage(
+        "AssetBundles/InApp/Resource",
+        {{"resource.scene.json", R"({"objects":[{"name":"Pool","children":[
+                      {"template":"Menus/Canvas_Shop"},{"template":"Menus/Canvas_Help"}]}]})"},
+         {"Menus/Canvas_Shop.template.json", R"({"name":"Canvas_Shop","children":[{"name":"Packed"}]})"}});
+    WriteContent("AssetBundles/InApp/Resource/Menus/Canvas_Shop.template.json",
+                 R"({"name":"Canvas_Shop","children":[{"name":"BuiltIn"}]})");
+    WriteContent("AssetBundles/InApp/Resource/Menus/Canvas_Help.template.json",
+                 R"({"name":"Canvas_Help","children":[{"name":"BuiltIn"}]})");
+    auto loader = AssetBundleLoader::Create("AssetBundles/InApp/Resource");
+    ASSERT_TRUE(RunUntil([&] { return !loader->keepWaiting(); }));
+    ASSERT_TRUE(loader->isAssetBundle());
+    ASSERT_TRUE(RunRoutine(loader->LoadScene("resource")));
+    loader->Dispose();
+    EXPECT_NE(world().Find("Pool/Canvas_Shop/Packed"), nullptr);
+    EXPECT_EQ(world().Find("Pool/Canvas_Shop/BuiltIn"), nullptr);
+    // What the package lacks, the built-in store still gives.
+    EXPECT_NE(world().Find("Pool/Canvas_Help/BuiltIn"), nullptr);
+}
+
 // ---------------------------------------------------------------- the packer
 
 class PackerTest : public AssetFixture {
