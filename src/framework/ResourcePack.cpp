@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/World.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace Kelvo {
 
@@ -79,7 +80,21 @@ std::shared_ptr<engine::SpriteAtlas> ResourcePack::GetAtlas(const std::string& a
     return nullptr;
 }
 
+namespace {
+
+// An atlas as a template writes it: a name and the library sprites it gathers.
+struct AtlasEntry {
+    std::string name;
+    std::vector<std::string> sprites;
+};
+
+}  // namespace
+
 void ResourcePack::RegisterComponent() {
+    engine::ComponentRegistry::RegisterStruct<AtlasEntry>([](engine::Fields<AtlasEntry>& f) {
+        f.Field("name", &AtlasEntry::name);
+        f.Field("sprites", &AtlasEntry::sprites);
+    });
     engine::ComponentRegistry::RegisterStruct<ObjectPool>([](engine::Fields<ObjectPool>& f) {
         f.Field("template", &ObjectPool::template_);
         f.Field("parent", &ObjectPool::parent);
@@ -89,6 +104,23 @@ void ResourcePack::RegisterComponent() {
     });
     engine::ComponentRegistry::Register<ResourcePack>("ResourcePack", [](engine::Fields<ResourcePack>& f) {
         f.Field("_resource_table", &ResourcePack::_resource_table);
+        // Sprites the library lacks are left out of their atlas, with a log line.
+        f.Setter<std::vector<AtlasEntry>>(
+            "_sprite_atlass", [](ResourcePack& pack, const std::vector<AtlasEntry>& entries) {
+                pack._sprite_atlass.clear();
+                for (const AtlasEntry& entry : entries) {
+                    auto atlas = std::make_shared<engine::SpriteAtlas>();
+                    atlas->name = entry.name;
+                    for (const std::string& name : entry.sprites) {
+                        if (auto sprite = engine::SpriteLibrary::Find(name))
+                            atlas->sprites.push_back(std::move(sprite));
+                        else
+                            engine::Log::Warning("ResourcePack: atlas '", entry.name, "' has no sprite '",
+                                                 name, "'");
+                    }
+                    pack._sprite_atlass.push_back(std::move(atlas));
+                }
+            });
     });
 }
 

@@ -328,7 +328,8 @@ protected:
                {"template":"Item_Ball","parent":"Pool/Balls","is_enable_multi_instance":true,
                 "list":["Pool/Balls/Item_Ball","Pool/Balls/Item_Ball_2"]},
                {"template":"Canvas_Menu","parent":"Pool/Menus","prewarm":1},
-               {"template":"Canvas_Missing","parent":"Pool/Menus","prewarm":1}]}}]}]})",
+               {"template":"Canvas_Missing","parent":"Pool/Menus","prewarm":1}],
+             "_sprite_atlass":[{"name":"Icons","sprites":["Coin","Key","NoSuchIcon"]},{"name":"Empty"}]}}]}]})",
                                     "resource", [this](std::string_view name) -> engine::TemplatePtr {
                                         auto it = library.find(std::string(name));
                                         return it == library.end() ? nullptr : it->second;
@@ -384,6 +385,18 @@ TEST_F(PoolWorld, MultiInstancePoolHandsOutEachCopyOnceThenMakesNewOnes) {
 
     EXPECT_FALSE(pack->Return(elsewhere));
     EXPECT_FALSE(pack->Return(static_cast<engine::SceneObject*>(nullptr)));
+}
+
+TEST_F(PoolWorld, AtlasesGatherLibrarySpritesByName) {
+    const auto icons = pack->GetAtlas("Icons");
+    ASSERT_TRUE(icons);
+    ASSERT_EQ(icons->sprites.size(), 2u);  // the unknown name is left out, with a log line
+    EXPECT_TRUE(icons->GetSprite("Coin"));
+    EXPECT_TRUE(icons->GetSprite("Key"));
+    EXPECT_NE(log.find("NoSuchIcon"), std::string::npos) << log;
+    ASSERT_TRUE(pack->GetAtlas("Empty"));
+    EXPECT_TRUE(pack->GetAtlas("Empty")->sprites.empty());
+    EXPECT_EQ(pack->GetAtlas("Nope"), nullptr);
 }
 
 TEST_F(PoolWorld, ADestroyedListedObjectIsNone) {
