@@ -263,7 +263,7 @@ struct GlRenderer::State {
     GLuint meshProgram = 0, skyProgram = 0, uiProgram = 0;
     GLuint emptyVao = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
-    // The frame the cameras draw into. Multisampled on a GPU, it is resolved into a plain texture
+    // The frame the cameras draw into. Multisampled on a GPU, it is resolved into a plain frame
     // that the window and screenshots copy; otherwise the window and screenshots copy it directly.
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0;
