@@ -108,7 +108,7 @@ private:
 
 // Behaviour attached to a scene object. Hooks are called by the World in the
 // order of the main loop; a component whose object is inactive in the
-// hierarchy, or that is disabled, receives none but OnDestroy.
+// hierarchy, or that is disabled, receives none but OnDestroy and OnWorldTeardown.
 class Component : public Lifetime {
 public:
     Component() = default;
@@ -140,6 +140,7 @@ public:
     virtual void LateUpdate() {}              // after the frame's per-frame work
     virtual void FixedUpdate() {}             // per physics step
     virtual void OnDestroy() {}               // about to be destroyed
+    virtual void OnWorldTeardown() {}         // the world is closing; everything still exists
     virtual void OnTriggerEnter(Collider&) {}  // another collider entered this trigger
     virtual void OnCollisionEnter(const Collision&) {}
 

@@ -19,10 +19,22 @@ PackageStore& World::packages() {
     return *packages_;
 }
 
+// Teardown runs in two steps, and every component may rely on their order:
+//  1. OnWorldTeardown reaches every component while the whole world still stands:
+//     nothing is disabled, destroyed or freed yet. The routine scheduler ends every
+//     routine there, so routine frames unwind (their guards run, their captured
+//     pointers are used a last time) while every manager they may point at exists.
+//  2. The roots go, newest first (managers made at start-up outlive the objects that
+//     may still talk to them): OnDisable, OnDestroy, then the memory.
+// What outlives step 1 (a routine handle kept in a member, a callback stored in
+// another object) reaches other components through Ref<>, never a raw pointer.
 World::~World() {
     tearingDown_ = true;
-    // Roots go last-created first, so managers made at start-up outlive the
-    // objects that may still talk to them while being destroyed.
+    std::vector<Ref<Component>> everyComponent;
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+        for (auto& c : (*it)->components_) everyComponent.emplace_back(c.get());
+    for (auto& ref : everyComponent)
+        if (Component* c = ref.get(); c && !c->destroyed_) c->OnWorldTeardown();
     while (!roots_.empty()) DestroyNow(roots_.back());
     objects_.clear();
     if (current_ == this) current_ = nullptr;

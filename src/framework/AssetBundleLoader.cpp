@@ -182,7 +182,9 @@ void AssetBundleLoader::Dispose() {
     if (found != shared._loading_assetbundles.end() && found->second.get() == this)
         shared._loading_assetbundles.erase(found);
     if (!_assetbundle) return;
-    if (CoroutineManager::IsAvailable())
+    // No routine starts while the world closes: then the package goes at once.
+    engine::World* world = engine::World::current();
+    if (CoroutineManager::IsAvailable() && world && !world->isTearingDown())
         Co::Run(_Unload(_assetbundle));
     else
         _assetbundle->Unload();

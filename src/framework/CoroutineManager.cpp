@@ -4,7 +4,12 @@ namespace Kelvo {
 
 CoroutineManager::CoroutineManager() : _coroutines{MiniCoroutine(512), MiniCoroutine(8), MiniCoroutine(8)} {}
 
-CoroutineManager::~CoroutineManager() { _closing = true; }
+CoroutineManager::~CoroutineManager() { EndAll(); }
+
+void CoroutineManager::EndAll() {
+    _closing = true;
+    for (auto& l : _coroutines) l.Clear();
+}
 
 Routine CoroutineManager::Run(const Routine& routine, eType type, engine::SceneObject* object) {
     if (type == eType::Max || _closing) return routine;

@@ -31,10 +31,15 @@ public:
     void Update() override;
     void LateUpdate() override;
     void FixedUpdate() override;
-    void OnDestroy() override { _closing = true; }
+    // The world closes: every routine ends now, while every component still exists.
+    void OnWorldTeardown() override { EndAll(); }
+    void OnDestroy() override { EndAll(); }
 
 private:
-    // Set while the manager goes away: routines dropped then may try to start
+    // Drops every routine of every list; none starts after it.
+    void EndAll();
+
+    // Set once the manager goes away: routines dropped then may try to start
     // others from their destructors, which must not reach the lists.
     bool _closing = false;
     std::array<MiniCoroutine, 3> _coroutines;

@@ -135,6 +135,22 @@ bool MiniCoroutine::Stop(Routine& routine) {
     return false;
 }
 
+void MiniCoroutine::Clear() {
+    while (_run_num > 0 || !_nest_table.empty() || !_add_coroutine_table.empty() || !_link_object_table.empty()) {
+        // Take everything out first: the destructors of the frames may call back in.
+        std::vector<Routine> slots(_coroutines.size());
+        slots.swap(_coroutines);
+        auto nest = std::move(_nest_table);
+        auto added = std::move(_add_coroutine_table);
+        auto links = std::move(_link_object_table);
+        _nest_table.clear();
+        _add_coroutine_table.clear();
+        _link_object_table.clear();
+        _run_num = 0;
+        _end_num = 0;
+    }
+}
+
 bool MiniCoroutine::IsExsits(const Routine& routine) const {
     if (!routine) return false;
     const Routine& child = routine.Current();

@@ -22,6 +22,9 @@ public:
     // routine waiting above it; clears the caller's reference on success.
     bool Stop(Routine& routine);
     bool IsExsits(const Routine& routine) const;
+    // Drops every routine. Their frames unwind here; whatever they start or stop
+    // while unwinding meets empty lists (and is dropped by the next round).
+    void Clear();
     static Routine GetNestCoroutine(const Routine& routine);
 
     int runNum() const { return _run_num; }

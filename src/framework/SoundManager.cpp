@@ -11,23 +11,21 @@
 namespace Kelvo {
 namespace {
 
-// Keeps a count up for as long as a step runs, also when its routine is ended early.
-struct CountWhile {
-    explicit CountWhile(int& count) : count_(&count) { ++*count_; }
-    ~CountWhile() { Done(); }
-    void Done() {
-        if (count_) --*count_;
-        count_ = nullptr;
+// Keeps a count of the manager up for as long as a step runs, also when its
+// routine is ended early. The manager is held by Ref: a frame that is dropped
+// after the manager has gone touches nothing.
+class CountWhile {
+public:
+    CountWhile(SoundManager* owner, int& count) : owner_(owner), count_(&count) { ++*count_; }
+    CountWhile(const CountWhile&) = delete;
+    CountWhile& operator=(const CountWhile&) = delete;
+    ~CountWhile() {
+        if (owner_) --*count_;
     }
-    int* count_;
-};
 
-// Releases the loader however the load ends.
-struct DisposeOnExit {
-    AssetBundleLoader::Ptr loader;
-    ~DisposeOnExit() {
-        if (loader) loader->Dispose();
-    }
+private:
+    engine::Ref<SoundManager> owner_;
+    int* count_;
 };
 
 engine::AudioClipPtr Decode(const engine::AudioClipAsset& asset) {
@@ -104,9 +102,9 @@ Routine SoundManager::LoadSound(std::string assetbundle_path, SoundsAction actio
 }
 
 Routine SoundManager::_LoadSound(std::string assetbundle_path, SoundsAction action) {
-    DisposeOnExit release;
+    AssetBundleLoader::Scope release;
     {
-        CountWhile opening(_loading_count);
+        CountWhile opening(this, _loading_count);
         release.loader = AssetBundleLoader::Create(assetbundle_path);
         co_yield release.loader->Wait();
     }
@@ -123,7 +121,7 @@ Routine SoundManager::_LoadSoundFrom(AssetBundleLoader::Ptr loader, SoundsAction
     if (!loader) co_return;
     std::vector<std::shared_ptr<const engine::AudioClipAsset>> assets;
     {
-        CountWhile loading(_loading_count);
+        CountWhile loading(this, _loading_count);
         co_yield loader->LoadAllAssetsRoutine<engine::AudioClipAsset>(
             [&assets](std::vector<std::shared_ptr<const engine::AudioClipAsset>> loaded) {
                 assets = std::move(loaded);
@@ -230,7 +228,7 @@ Routine SoundManager::_PlayBGM(int sound_id, float fade_time, bool is_replay, bo
         const std::string path = _BGM_DIR_PATH + file;
         engine::AudioClipPtr clip;
         {
-            CountWhile loading(_loading_bgm_count);
+            CountWhile loading(this, _loading_bgm_count);
             co_yield LoadBuiltInClip(path,
                                      [&clip](engine::AudioClipPtr loaded) { clip = std::move(loaded); });
         }

@@ -391,3 +391,47 @@ TEST(SchedulerTeardown, WorldGoesAwayWhileRoutinesHoldGuards) {
     // The guards ran; what they tried to start while the scheduler was closing never ran.
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "cleanup"), 0);
 }
+
+namespace {
+
+// A manager made after the scheduler, so its root goes first at teardown.
+struct LateManager : engine::Component {
+    Trace* trace = nullptr;
+    int loading = 0;
+    void OnDisable() override { trace->push_back("manager:disabled"); }
+    void OnDestroy() override { trace->push_back("manager:destroyed"); }
+};
+
+// Points at the manager with a raw pointer, like a loading count kept up for a step.
+struct CountsOnManager {
+    LateManager* manager;
+    explicit CountsOnManager(LateManager* m) : manager(m) { ++manager->loading; }
+    ~CountsOnManager() {
+        --manager->loading;
+        manager->trace->push_back("guard:" + std::to_string(manager->loading));
+    }
+};
+
+Routine LoadsForever(LateManager* manager) {
+    CountsOnManager counting(manager);
+    for (;;) co_yield nullptr;
+}
+
+}  // namespace
+
+TEST(SchedulerTeardown, RoutinesUnwindBeforeAnyComponentIsDisabledOrFreed) {
+    Trace trace;
+    {
+        TestWorld t;
+        Co::manager();  // the scheduler's root is the oldest
+        auto* manager = t.world.CreateObject("LateManager")->AddComponent<LateManager>();
+        manager->trace = &trace;
+        Co::Run(LoadsForever(manager));
+        Co::Run(Parent(&trace, LoadsForever(manager)));
+        t.Frames(2);
+        ASSERT_EQ(manager->loading, 2);
+    }
+    // Both frames unwound against a whole manager (under the sanitizer build a
+    // freed one is a use-after-free), and before its hooks ran.
+    EXPECT_EQ(trace, (Trace{"parent:before", "guard:1", "guard:0", "manager:disabled", "manager:destroyed"}));
+}
