@@ -68,7 +68,7 @@ TEST_F(PhysicsScene, DroppedSphereComesToRestOnTheFloor) {
     Steps(300);
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
     EXPECT_NEAR(glm::length(ball->velocity()), 0.0f, 0.05f);
-    EXPECT_TRUE(ball->IsSleeping());
+    EXPECT_TRUE(ball->isSleeping());
 }
 
 TEST_F(PhysicsScene, GravityOffKeepsTheVelocityAndOnAgainPullsDown) {

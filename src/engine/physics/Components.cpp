@@ -160,7 +160,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     if (physics_) physics_->AddForce(*this, torque, mode, true);
 }
 
-bool Rigidbody::IsSleeping() const {
+bool Rigidbody::isSleeping() const {
     if (isKinematic_) return false;
     return physics_ ? physics_->BodySleeping(*this) : sleepRequested_;
 }
@@ -230,13 +230,13 @@ bool Joint::GetWorldFrames(Frame& onThis, Frame& onConnected) const {
     return true;
 }
 
-void HingeJoint::setLimits(float low, float high) {
+void HingeJoint::SetLimits(float low, float high) {
     low_ = std::min(low, high);
     high_ = std::max(low, high);
     Changed();
 }
 
-void ConeTwistJoint::setLimits(float swing1, float swing2, float twist) {
+void ConeTwistJoint::SetLimits(float swing1, float swing2, float twist) {
     swing1_ = std::clamp(std::abs(swing1), 0.0f, 180.0f);
     swing2_ = std::clamp(std::abs(swing2), 0.0f, 180.0f);
     twist_ = std::clamp(std::abs(twist), 0.0f, 180.0f);
@@ -256,7 +256,7 @@ void Ragdoll::Refresh() {
     physical_ = !found.empty() && !found.front()->isKinematic();
 }
 
-void Ragdoll::SetPhysical(bool physical) {
+void Ragdoll::setPhysical(bool physical) {
     physical_ = physical;
     for (const Ref<Rigidbody>& part : parts_) {
         Rigidbody* body = part.get();

@@ -367,7 +367,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return (matrix_[static_cast<size_t>(a)] & LayerBit(b)) == 0;
 }
 
-void PhysicsWorld::setSolverIterations(int iterations) {
+void PhysicsWorld::SetSolverIterations(int iterations) {
     impl_->dynamics.getSolverInfo().m_numIterations = std::max(1, iterations);
 }
 

@@ -47,7 +47,7 @@ public:
     void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
 
-    bool IsSleeping() const;
+    bool isSleeping() const;
     void Sleep();
     void WakeUp();
 
