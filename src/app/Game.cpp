@@ -18,6 +18,7 @@
 #include "framework/AssetBundlePath.h"
 #include "framework/PartManager.h"
 #include "game/GameComponents.h"
+#include "game/parts/PartDefinitions.h"
 #include "game/parts/Parts.h"
 
 namespace app {
@@ -133,7 +134,7 @@ int RunGame(const Options& options) {
     // Touches reach the UI through the event system.
     world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
     auto* parts = world.CreateObject("PartManager")->AddComponent<Kelvo::PartManager>();
-    parts->startPart = Kelvo::PartDefinitions::ePart::Logo;
+    parts->startPart = PartDefinitions::Name(PartDefinitions::ePart::Logo);
 
     return RunAndSaveScreenshot(engine, options);
 }
