@@ -82,8 +82,8 @@ public:
         if (isPlaying()) alSourcePause(source_);
     }
     void Stop() override { alSourceRewind(source_); }
-    bool isPlaying() const override { return State() == AL_PLAYING; }
-    bool isPaused() const override { return State() == AL_PAUSED; }
+    bool isPlaying() const override { return sourceState() == AL_PLAYING; }
+    bool isPaused() const override { return sourceState() == AL_PAUSED; }
     float time() const override {
         ALfloat seconds = 0.0f;
         alGetSourcef(source_, AL_SEC_OFFSET, &seconds);
@@ -95,7 +95,7 @@ public:
     }
 
 private:
-    ALint State() const {
+    ALint sourceState() const {
         ALint state = AL_INITIAL;
         alGetSourcei(source_, AL_SOURCE_STATE, &state);
         return state;
