@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-find src tools -type f \( -name '*.h' -o -name '*.cpp' \) | sort | xargs awk '
+find src tools -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z | xargs -0 awk '
 BEGIN {
     rank["engine"] = 0; rank["tools"] = 0; rank["framework"] = 1; rank["data"] = 2
     rank["game"] = 3; rank["menus"] = 3; rank["ads"] = 3; rank["app"] = 4
@@ -30,4 +30,4 @@ END {
         printf "layer check: %d include(s) reach a higher layer (engine < framework < data < game, menus, ads < app)\n", faults > "/dev/stderr"
         exit 1
     }
-}'
+}' || exit 1
