@@ -30,7 +30,7 @@ Animator* MakeBody(World& world, int index) {
                            world.CreateObject(std::string("UpperLeg") + side, torso));
     }
     auto* animator = root->AddComponent<Animator>();
-    animator->SetController(AnimatorController::Load(kController));
+    animator->setController(AnimatorController::Load(kController));
     return animator;
 }
 

@@ -42,7 +42,7 @@ struct Stage {
             SceneObject* o = body->InstantiateNamed(world, nullptr, "Skin_" + std::to_string(i));
             // Six rows of five, a little more than a body's width apart, like a crowded stage.
             o->transform().setPosition({(i % 5 - 2) * 1.1f, 0.0f, (i / 5) * 1.1f});
-            o->setLayerRecursively(kSubCharacterLayer);
+            o->SetLayerRecursively(kSubCharacterLayer);
             figures.push_back(o->GetComponent<Ragdoll>());
         }
         world.RunStartPhase();
@@ -53,7 +53,7 @@ struct Stage {
 void BM_RagdollStep(benchmark::State& state) {
     Stage stage;
     for (Ragdoll* r : stage.figures) {
-        r->SetPhysical(true);
+        r->setPhysical(true);
         r->AddVelocity({0.5f, 1.0f, -3.0f});
     }
     int steps = 0;
@@ -63,12 +63,12 @@ void BM_RagdollStep(benchmark::State& state) {
         if (++steps == 60) {
             state.PauseTiming();
             for (Ragdoll* r : stage.figures) {
-                r->SetPhysical(false);
+                r->setPhysical(false);
                 for (auto& part : r->parts()) part->transform().setLocalRotation(Quat(1, 0, 0, 0));
             }
             stage.physics.Step(stage.world, 0.02f);
             for (Ragdoll* r : stage.figures) {
-                r->SetPhysical(true);
+                r->setPhysical(true);
                 r->AddVelocity({0.5f, 1.0f, -3.0f});
             }
             steps = 0;

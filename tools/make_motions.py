@@ -316,7 +316,7 @@ CONTROLLER = {
 
 
 def write(name, doc):
-    text = json.dumps(doc, indent=1)
+    text = json.dumps({"generated_by": "tools/make_motions.py", **doc}, indent=1)
     # One line per vector and per short list of names keeps the files readable.
     text = re.sub(r"\[\s+([^\[\]{}]*?)\s+\]", lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]",
                   text)

@@ -121,7 +121,7 @@ def main():
         with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as out:
             # One row per line, so a change to the numbers reads as a one-line diff.
             (key, rows), = table.items()
-            out.write("{\"%s\": [\n" % key)
+            out.write("{\"generated_by\": \"tools/make_tables.py\", \"%s\": [\n" % key)
             out.write(",\n".join("  " + json.dumps(row) for row in rows))
             out.write("\n]}\n")
     print("wrote", len(tables()), "tables to", os.path.normpath(OUT))

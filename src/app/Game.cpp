@@ -18,6 +18,7 @@
 #include "framework/AssetBundlePath.h"
 #include "framework/PartManager.h"
 #include "game/GameComponents.h"
+#include "game/parts/PartDefinitions.h"
 #include "game/parts/Parts.h"
 
 namespace app {
@@ -83,18 +84,18 @@ int RunGame(const Options& options) {
             h = window->drawableHeight();
         });
         if (renderer->ok())
-            engine.SetRenderer(std::move(renderer));
+            engine.setRenderer(std::move(renderer));
         else
-            engine.SetRenderer(std::make_unique<engine::ClearRenderer>(*window));
+            engine.setRenderer(std::make_unique<engine::ClearRenderer>(*window));
     } else {
         // Nothing is drawn per frame; screenshots are drawn on the CPU when asked for.
-        engine.SetRenderer(std::make_unique<engine::HeadlessRenderer>());
+        engine.setRenderer(std::make_unique<engine::HeadlessRenderer>());
     }
 
     engine::World& world = engine.world();
     world.paths() = ResolvePaths(options);
     // Headless runs are repeatable frame for frame, so their asset loads finish in the frame they start.
-    world.packages().SetRunInline(options.headless);
+    world.packages().setRunInline(options.headless);
     // Content that other content names by path (animations) is read from the installed packages too.
     world.packages().SetPackageLocator([&world](std::string_view packagePath) {
         return Kelvo::AssetBundlePath::GetStreamingLoadPath(packagePath, world.paths().dataDir);
@@ -113,7 +114,7 @@ int RunGame(const Options& options) {
         auto script = std::make_unique<engine::ScriptPlayer>(world, std::move(*commands));
         // "tap PATH" aims at the middle of the object as the screen shows it.
         script->SetLocator([](engine::SceneObject& target) { return engine::LocateOnScreen(target); });
-        engine.SetScript(std::move(script));
+        engine.setScript(std::move(script));
     }
 
     // One physics world for the run; the loop steps it after the fixed-step hooks.
@@ -133,7 +134,7 @@ int RunGame(const Options& options) {
     // Touches reach the UI through the event system.
     world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
     auto* parts = world.CreateObject("PartManager")->AddComponent<Kelvo::PartManager>();
-    parts->startPart = Kelvo::PartDefinitions::ePart::Logo;
+    parts->startPart = PartDefinitions::Name(PartDefinitions::ePart::Logo);
 
     return RunAndSaveScreenshot(engine, options);
 }

@@ -71,14 +71,14 @@ public:
         if (t < kMotionCount * kMotionTime + kLyingTime) {
             if (ragdoll && !ragdoll->isPhysical()) {
                 if (animator) animator->setEnabled(false);
-                ragdoll->SetPhysical(true);
+                ragdoll->setPhysical(true);
                 // Knocked backwards and a little aside, the way a pie in the face does it.
                 ragdoll->AddVelocity({-0.6f, 1.4f, -3.0f});
                 world().events().Emit("viewer_fall", {{"body", root->name()}});
             }
             return;
         }
-        if (ragdoll) ragdoll->SetPhysical(false);
+        if (ragdoll) ragdoll->setPhysical(false);
         for (const Rest& r : rest_)
             if (engine::SceneObject* o = r.object.get()) {
                 o->transform().setLocalPosition(r.position);

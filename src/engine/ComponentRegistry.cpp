@@ -83,7 +83,7 @@ std::string ComponentRegistry::NameOf(const Component& component) {
     return component.typeName();
 }
 
-std::vector<std::string> ComponentRegistry::Names() {
+std::vector<std::string> ComponentRegistry::names() {
     std::vector<std::string> names;
     for (const auto& [name, type] : Data().byName) names.push_back(name);
     return names;

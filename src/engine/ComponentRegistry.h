@@ -406,7 +406,7 @@ public:
     }
     // Registered name of a component's dynamic type, or its typeName() when not registered.
     static std::string NameOf(const Component& component);
-    static std::vector<std::string> Names();
+    static std::vector<std::string> names();
 
 private:
     static void Add(std::unique_ptr<ComponentType> type);

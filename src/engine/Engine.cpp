@@ -16,11 +16,11 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Platform> platform)
 
 Engine::~Engine() { script_.reset(); }
 
-void Engine::SetRenderer(std::unique_ptr<Renderer> renderer) {
+void Engine::setRenderer(std::unique_ptr<Renderer> renderer) {
     renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
 }
 
-void Engine::SetScript(std::unique_ptr<ScriptPlayer> script) {
+void Engine::setScript(std::unique_ptr<ScriptPlayer> script) {
     script_ = std::move(script);
     if (script_)
         script_->SetScreenshot([this](const std::string& path) { return renderer_->SaveScreenshot(path); });
@@ -28,12 +28,12 @@ void Engine::SetScript(std::unique_ptr<ScriptPlayer> script) {
 
 bool Engine::Open() { return platform_->Open(config_.width, config_.height, config_.title); }
 
-float Engine::SimulatedFrameTime() const {
+float Engine::simulatedFrameTime() const {
     const int fps = world_.time().targetFrameRate() > 0 ? world_.time().targetFrameRate() : 60;
     return 1.0f / static_cast<float>(fps);
 }
 
-bool Engine::LimitReached() const {
+bool Engine::limitReached() const {
     const Time& time = world_.time();
     if (config_.maxFrames >= 0 && time.frameCount() >= config_.maxFrames) return true;
     if (config_.maxSeconds >= 0.0 && time.unscaledTime() >= config_.maxSeconds) return true;
@@ -65,23 +65,23 @@ void Engine::RunFrame(float unscaledDelta) {
 }
 
 int Engine::Run() {
-    double last = platform_->NowSeconds();
-    while (!world_.input().quitRequested() && !LimitReached()) {
+    double last = platform_->nowSeconds();
+    while (!world_.input().quitRequested() && !limitReached()) {
         if (script_ && script_->failed()) break;
         float delta;
         if (platform_->headless()) {
-            delta = SimulatedFrameTime();
+            delta = simulatedFrameTime();
         } else {
             const int fps = world_.time().targetFrameRate();
             if (fps > 0) {
                 // Pace the loop to the target rate; sleep most of the wait, spin the rest.
                 const double frame = 1.0 / fps;
-                double wait = last + frame - platform_->NowSeconds();
+                double wait = last + frame - platform_->nowSeconds();
                 if (wait > 0.002) platform_->SleepSeconds(wait - 0.001);
-                while (platform_->NowSeconds() < last + frame) {
+                while (platform_->nowSeconds() < last + frame) {
                 }
             }
-            const double now = platform_->NowSeconds();
+            const double now = platform_->nowSeconds();
             delta = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
             last = now;
         }

@@ -33,9 +33,9 @@ public:
     World& world() { return world_; }
     Platform& platform() { return *platform_; }
     Renderer& renderer() { return *renderer_; }
-    void SetRenderer(std::unique_ptr<Renderer> renderer);
+    void setRenderer(std::unique_ptr<Renderer> renderer);
     void SetPhysics(PhysicsStepper* physics) { physics_ = physics; }
-    void SetScript(std::unique_ptr<ScriptPlayer> script);
+    void setScript(std::unique_ptr<ScriptPlayer> script);
     ScriptPlayer* script() { return script_.get(); }
 
     bool Open();
@@ -45,10 +45,10 @@ public:
     // One frame with the given unscaled frame time.
     void RunFrame(float unscaledDelta);
     // Frame time a headless run uses: one frame of the target rate, 60 fps when none is set.
-    float SimulatedFrameTime() const;
+    float simulatedFrameTime() const;
 
 private:
-    bool LimitReached() const;
+    bool limitReached() const;
 
     EngineConfig config_;
     std::unique_ptr<Platform> platform_;

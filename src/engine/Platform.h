@@ -14,7 +14,7 @@ public:
     virtual bool Open(int width, int height, const std::string& title) = 0;
     // Queues what the player did since the last call.
     virtual void PollEvents(Input& input) = 0;
-    virtual double NowSeconds() = 0;
+    virtual double nowSeconds() = 0;
     virtual void SleepSeconds(double seconds) = 0;
     virtual void Present() = 0;
     virtual bool headless() const = 0;
@@ -40,7 +40,7 @@ class HeadlessPlatform : public Platform {
 public:
     bool Open(int, int, const std::string&) override { return true; }
     void PollEvents(Input&) override {}
-    double NowSeconds() override { return 0.0; }
+    double nowSeconds() override { return 0.0; }
     void SleepSeconds(double) override {}
     void Present() override {}
     bool headless() const override { return true; }

@@ -15,9 +15,9 @@ std::string SceneObject::path() const {
     return result;
 }
 
-void SceneObject::setLayerRecursively(int layer) {
+void SceneObject::SetLayerRecursively(int layer) {
     layer_ = layer;
-    for (Transform* child : transform_.children()) child->sceneObject().setLayerRecursively(layer);
+    for (Transform* child : transform_.children()) child->sceneObject().SetLayerRecursively(layer);
 }
 
 bool SceneObject::activeInHierarchy() const {

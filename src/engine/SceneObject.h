@@ -32,7 +32,7 @@ public:
 
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
-    void setLayerRecursively(int layer);
+    void SetLayerRecursively(int layer);
 
     bool activeSelf() const { return activeSelf_; }
     // Active when this object and every ancestor are active.

@@ -77,7 +77,7 @@ public:
         std::string line = "template '" + out_.source_ + "'";
         if (currentNode_) line += ": object '" + NodePath(*currentNode_) + "'";
         if (!currentComponent_.empty()) line += ", component '" + currentComponent_ + "'";
-        if (!fieldPath_.empty()) line += ", field '" + FieldPathText() + "'";
+        if (!fieldPath_.empty()) line += ", field '" + fieldPathText() + "'";
         line += ": ";
         line += what;
         Log::Error(line);
@@ -111,7 +111,7 @@ public:
 
     std::shared_ptr<const Template> ReadInlineTemplate(const json& tree) override {
         auto inlined = std::make_shared<Template>();
-        inlined->source_ = out_.source_ + " (inline " + FieldPathText() + ")";
+        inlined->source_ = out_.source_ + " (inline " + fieldPathText() + ")";
         TemplateParser nested(*inlined, resolver_);
         if (++tNesting > kMaxNesting) {
             --tNesting;
@@ -190,7 +190,7 @@ private:
         return path;
     }
 
-    std::string FieldPathText() const {
+    std::string fieldPathText() const {
         std::string text;
         for (const std::string& part : fieldPath_) {
             if (!text.empty() && part[0] != '[') text += '.';

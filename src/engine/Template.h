@@ -2,15 +2,20 @@
 // Templates: JSON trees of scene objects with components and their fields,
 // parsed once into a prototype and copied into the world as often as needed.
 //
+// clang-format off
 // A template file is one object tree:
 //     {
-//       "name": "Canvas_Title",              required (a nested template node defaults to its template's
-//       name) "active": true,                      default true "layer": 5,                          0..31,
-//       default 0 "position": [0, 0, 0],               local pose; rotation is Euler degrees "rotation": [0,
-//       0, 0], "scale": [1, 1, 1], "components": [ { "type": "TweenAlpha", "enabled": true, "fields": {
-//       "duration": 0.3 } } ], "children": [ { "name": "Mask", ... },
+//       "name": "Canvas_Title",          required (a nested template node defaults to its template's name)
+//       "active": true,                  default true
+//       "layer": 5,                      0..31, default 0
+//       "position": [0, 0, 0],           local pose; rotation is Euler degrees
+//       "rotation": [0, 0, 0],
+//       "scale": [1, 1, 1],
+//       "components": [ { "type": "TweenAlpha", "enabled": true, "fields": { "duration": 0.3 } } ],
+//       "children": [ { "name": "Mask", ... },
 //                     { "template": "Item_Confetti", "name": "Confetti" } ]   a copy of another template
 //     }
+// clang-format on
 // A scene file holds several roots: { "objects": [ tree, tree, ... ] }; paths in a
 // scene start with a root's name. Keys beginning with "//" are comments.
 // Field values are described in ComponentRegistry.h. Any unknown component,

@@ -68,7 +68,7 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(at);
 }
 
-size_t Transform::GetSiblingIndex() const {
+size_t Transform::siblingIndex() const {
     if (parent_) {
         auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
         return static_cast<size_t>(it - parent_->children_.begin());
@@ -78,7 +78,7 @@ size_t Transform::GetSiblingIndex() const {
     return static_cast<size_t>(it - roots.begin());
 }
 
-void Transform::SetSiblingIndex(size_t index) {
+void Transform::setSiblingIndex(size_t index) {
     auto move = [index](auto& list, auto* item) {
         auto it = std::find(list.begin(), list.end(), item);
         if (it == list.end()) return;
@@ -91,7 +91,7 @@ void Transform::SetSiblingIndex(size_t index) {
         move(owner_.world().roots_, &owner_);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }
+void Transform::SetAsLastSibling() { setSiblingIndex(static_cast<size_t>(-1)); }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)

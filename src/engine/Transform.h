@@ -29,8 +29,8 @@ public:
     Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
     // Finds a descendant by a "/" separated path of names, e.g. "Root/Button_Ok".
     Transform* Find(std::string_view path) const;
-    size_t GetSiblingIndex() const;
-    void SetSiblingIndex(size_t index);
+    size_t siblingIndex() const;
+    void setSiblingIndex(size_t index);
     void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;
     Transform& root();

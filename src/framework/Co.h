@@ -1,6 +1,8 @@
 #pragma once
 // The game's entry points for routines: Co starts, stops and polls them,
 // Co_Extension composes them, Wait waits for time.
+// Start at once: Run(routine, ...), Run(type, r0, r1, ...), Co_Extension::Run([owner or object,] routine).
+// Only build (yield or Run it): _Run, Run(object, type, r0, ...), Run(list, ...) and their Co_Extension kin.
 #include <functional>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/SceneObject.h"
-#include "framework/PartDefinitions.h"
+#include "framework/PartArguments.h"
 #include "framework/Routine.h"
 
 namespace Kelvo {

@@ -6,18 +6,6 @@
 
 namespace Kelvo {
 
-const char* PartDefinitions::Name(ePart part) {
-    switch (part) {
-        case ePart::Logo:
-            return "Logo";
-        case ePart::Main:
-            return "Main";
-        case ePart::Max:
-            return "Max";
-    }
-    return "Max";
-}
-
 std::unordered_map<std::string, PartManager::PartFactory>& PartManager::Registry() {
     static std::unordered_map<std::string, PartFactory> registry;
     return registry;
@@ -53,13 +41,13 @@ void PartManager::Start() {
     Co::Run(TransitPart(startPart, nullptr));
 }
 
-void PartManager::RequestTransition(ePart next, PartArgumentsPtr arguments) {
+void PartManager::RequestTransition(const std::string& next, PartArgumentsPtr arguments) {
     nextPart = next;
     if (isTransiting) return;  // dropped: only nextPart remembers it
     Co::Run(TransitPart(next, std::move(arguments)));
 }
 
-Routine PartManager::TransitPart(ePart next, PartArgumentsPtr arguments) {
+Routine PartManager::TransitPart(std::string next, PartArgumentsPtr arguments) {
     engine::Ref<PartBase> old = currentExecutePart_;
     currentExecutePart_.reset();
     isTransiting = true;
@@ -79,7 +67,7 @@ Routine PartManager::TransitPart(ePart next, PartArgumentsPtr arguments) {
     previewPart = currentPart;
     currentPart = next;
 
-    const std::string name = std::string("Part_") + PartDefinitions::Name(next);
+    const std::string name = "Part_" + next;
     engine::SceneObject* object = world().CreateObject(name);
     auto factory = Registry().find(name);
     if (factory == Registry().end() || !factory->second) {
@@ -90,7 +78,7 @@ Routine PartManager::TransitPart(ePart next, PartArgumentsPtr arguments) {
     }
     auto* part = static_cast<PartBase*>(object->AddComponent(factory->second()));
     currentExecutePart_ = part;
-    world().events().Emit("part_enter", {{"part", PartDefinitions::Name(next)}});
+    world().events().Emit("part_enter", {{"part", next}});
     part->Initialize();
     co_yield part->Setup(std::move(arguments));
     if (_callback_on_initialized_part) co_yield _callback_on_initialized_part();

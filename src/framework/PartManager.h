@@ -6,16 +6,17 @@
 
 #include "engine/SceneObject.h"
 #include "framework/PartBase.h"
-#include "framework/PartDefinitions.h"
+#include "framework/PartArguments.h"
 #include "framework/Routine.h"
 
 namespace Kelvo {
 
 // Runs one part at a time and moves between parts through a transition
 // routine: end the old part, destroy it with all it holds, build the new one.
+// Parts are known by name ("Logo" runs the class registered as "Part_Logo"),
+// so the framework knows none of the game's parts.
 class PartManager : public engine::Component {
 public:
-    using ePart = PartDefinitions::ePart;
     using Hook = std::function<Routine()>;
     using PartFactory = std::function<std::unique_ptr<PartBase>()>;
 
@@ -24,18 +25,19 @@ public:
     // Part classes by name ("Part_Logo"); a transition to a name with no class ends with no part.
     static void RegisterPart(const std::string& className, PartFactory factory);
 
-    ePart startPart = ePart::Logo;
+    std::string startPart;
     bool callGC = true;
 
     PartBase* currentExecutePart() const { return currentExecutePart_.get(); }
-    ePart currentPart = ePart::Logo;
-    ePart previewPart = ePart::Logo;
-    ePart nextPart = ePart::Logo;
+    // Names of the part now running, the one before it and the last one requested.
+    std::string currentPart;
+    std::string previewPart;
+    std::string nextPart;
     bool isTransiting = false;
     bool isApplicatioQuited = false;
 
-    Routine TransitPart(ePart next, PartArgumentsPtr arguments);
-    void RequestTransition(ePart next, PartArgumentsPtr arguments = nullptr);
+    Routine TransitPart(std::string next, PartArgumentsPtr arguments);
+    void RequestTransition(const std::string& next, PartArgumentsPtr arguments = nullptr);
     void setCallbackOnInitializePart(Hook callback) { _callback_on_initialized_part = std::move(callback); }
     void setCallbackOnTerminatePart(Hook callback) { _callback_on_terminate_part = std::move(callback); }
 

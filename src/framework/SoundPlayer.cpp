@@ -178,7 +178,7 @@ void SoundPlayer::SetPitch(float pitch, float keep_time) {
     _pitch_rest_time = keep_time;
     if (keep_time <= 0.0f) {
         PartManager* parts = PartManager::instance();
-        _pitch_part = parts ? parts->currentPart : PartDefinitions::ePart::Logo;
+        _pitch_part = parts ? parts->currentPart : std::string();
     }
 }
 

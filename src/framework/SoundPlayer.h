@@ -2,13 +2,13 @@
 // One channel of the sound manager: a fixed set of audio sources, the sounds
 // registered on the channel, a channel volume and a fade per source.
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
-#include "framework/PartDefinitions.h"
 #include "framework/SoundData.h"
 
 namespace Kelvo {
@@ -79,7 +79,7 @@ private:
     // A pitch other than 1 goes back to 1 after a time, or when the part changes.
     bool _pitch_watch = false;
     float _pitch_rest_time = 0.0f;
-    PartDefinitions::ePart _pitch_part = PartDefinitions::ePart::Logo;
+    std::string _pitch_part;  // the part whose end returns a pitch set without keep time
 };
 
 }  // namespace Kelvo

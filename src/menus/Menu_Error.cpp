@@ -23,7 +23,7 @@ Routine Menu_Error::OpenWhile() {
 
 Routine Menu_Error::CheckNetworkOpen() {
     for (;;) {
-        const bool online = isNetworkEnable ? isNetworkEnable() : engine::Device::IsNetworkAvailable();
+        const bool online = isNetworkEnable ? isNetworkEnable() : engine::Device::isNetworkAvailable();
         if (online) co_return;
         co_yield OpenWhile();
         co_yield Kelvo::Wait::Seconds(1.0f);

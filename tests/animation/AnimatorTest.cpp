@@ -85,7 +85,7 @@ std::shared_ptr<AnimatorController> Controller() {
 
 TEST(Animator, TriggerEntersStateAndReturnsAtClipEnd) {
     Body body;
-    body.animator->SetController(Controller());
+    body.animator->setController(Controller());
     EXPECT_EQ(body.animator->GetCurrentStateName(), "Idle");
     EXPECT_TRUE(body.animator->SetTrigger("Throw"));
     EXPECT_TRUE(body.animator->IsPlaying("Throw"));
@@ -101,7 +101,7 @@ TEST(Animator, TriggerEntersStateAndReturnsAtClipEnd) {
 
 TEST(Animator, LoopingStateKeepsPlayingAndOneShotRestarts) {
     Body body;
-    body.animator->SetController(Controller());
+    body.animator->setController(Controller());
     body.animator->SetTrigger("Dance");
     body.animator->Advance(3.0f);  // past its 2 s length: a loop never ends
     EXPECT_TRUE(body.animator->IsPlaying("Dance"));
@@ -118,7 +118,7 @@ TEST(Animator, LoopingStateKeepsPlayingAndOneShotRestarts) {
 
 TEST(Animator, CrossFadeWeightsEaseOverTheFade) {
     Body body;
-    body.animator->SetController(Controller());
+    body.animator->setController(Controller());
     body.animator->SetTrigger("Dance");
     body.animator->Advance(0.1f);
     ASSERT_TRUE(body.animator->CrossFade("Idle", 0.4f));
@@ -145,7 +145,7 @@ TEST(Animator, CrossFadeWeightsEaseOverTheFade) {
 
 TEST(Animator, InterruptedFadeStartsFromTheWeightsReached) {
     Body body;
-    body.animator->SetController(Controller());
+    body.animator->setController(Controller());
     body.animator->SetTrigger("Dance");
     body.animator->CrossFade("Idle", 0.4f);
     body.animator->Advance(0.2f);  // half way: leg at 20
@@ -158,7 +158,7 @@ TEST(Animator, InterruptedFadeStartsFromTheWeightsReached) {
 
 TEST(Animator, OverrideAndAdditiveLayersWeighTheirJointsOnly) {
     Body body;
-    body.animator->SetController(Controller());
+    body.animator->setController(Controller());
     body.animator->SetTrigger("Dance");  // base: head yaw 10, leg 40
     body.animator->SetTrigger("Talk");   // override: head -50 (its leg key is outside the mask)
     body.animator->SetTrigger("Look");   // additive: head +30
@@ -199,7 +199,7 @@ TEST(Animator, ReleaseEventFiresOnceAtItsTime) {
     };
     for (const Case& c : cases) {
         Body body;
-        body.animator->SetController(Controller());
+        body.animator->setController(Controller());
         int fired = 0;
         float headAtRelease = 0.0f;
         body.animator->OnEvent("Release", [&] {
@@ -217,7 +217,7 @@ TEST(Animator, ReleaseEventFiresOnceAtItsTime) {
 
 TEST(Animator, EventOfALeftStateNeverFires) {
     Body body;
-    body.animator->SetController(Controller());
+    body.animator->setController(Controller());
     int fired = 0;
     body.animator->OnEvent("Release", [&] { ++fired; });
     body.animator->SetTrigger("Throw");
@@ -237,7 +237,7 @@ TEST(Animator, EventOfALeftStateNeverFires) {
 
 TEST(Animator, UnknownTriggerIsRefusedAndLoggedOnce) {
     Body body;
-    body.animator->SetController(Controller());
+    body.animator->setController(Controller());
     std::string log;
     Log::Capture(&log);
     EXPECT_FALSE(body.animator->SetTrigger("Fly"));
@@ -250,7 +250,7 @@ TEST(Animator, UnknownTriggerIsRefusedAndLoggedOnce) {
 
 TEST(Animator, DisabledAnimatorLeavesJointsButTakesTriggers) {
     Body body;
-    body.animator->SetController(Controller());
+    body.animator->setController(Controller());
     body.world.RunStartPhase();
     body.animator->setEnabled(false);  // a ragdoll
     body.animator->SetTrigger("Throw");
@@ -269,14 +269,14 @@ TEST(Animator, DisabledAnimatorLeavesJointsButTakesTriggers) {
 TEST(Animator, RotationsApplyOnTopOfTheRestPose) {
     Body body;
     body.head->transform().setLocalEulerAngles({0.0f, 0.0f, 20.0f});  // built tilted
-    body.animator->SetController(Controller());
+    body.animator->setController(Controller());
     body.animator->SetTrigger("Throw");
     body.animator->Advance(0.1f);
     const Quat expected = EulerToQuat({0.0f, 0.0f, 20.0f}) * EulerToQuat({0.0f, 90.0f, 0.0f});
     EXPECT_LT(AngleBetween(body.head->transform().localRotation(), expected), 0.05f);
     EXPECT_FLOAT_EQ(body.head->transform().localPosition().y, 0.5f);
     // A new controller keeps the rest pose the body was built with.
-    body.animator->SetController(Controller());
+    body.animator->setController(Controller());
     body.animator->Advance(0.1f);
     EXPECT_LT(AngleBetween(body.head->transform().localRotation(), EulerToQuat({0.0f, 0.0f, 20.0f})), 0.05f);
 }

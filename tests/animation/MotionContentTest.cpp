@@ -48,7 +48,7 @@ struct Character {
         }
         if (proportions) Proportion();
         animator = root->AddComponent<Animator>();
-        animator->SetController(AnimatorController::Load(kMotions + "Character.animator.json"));
+        animator->setController(AnimatorController::Load(kMotions + "Character.animator.json"));
     }
     ~Character() { Log::Capture(nullptr); }
 

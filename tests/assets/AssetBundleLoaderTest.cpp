@@ -201,7 +201,7 @@ TEST_F(LoaderTest, ARoutineWaitsOnTheLoaderWhileItOpens) {
 
 TEST_F(LoaderTest, InlineLoadsFinishInTheFrameTheyAreAskedFor) {
     // Headless runs use this, so a run takes the same frames however busy the machine is.
-    world().packages().SetRunInline(true);
+    world().packages().setRunInline(true);
     WritePackage("AssetBundles/InApp/Message", {{"US_msg_game.txt", "1|packed"}});
     auto loader = AssetBundleLoader::Create("AssetBundles/InApp/Message");
     EXPECT_FALSE(loader->keepWaiting());

@@ -84,7 +84,7 @@ TEST(MainLoop, FailedScriptEndsTheRunWithItsOwnCode) {
     std::string error;
     auto commands = ParseScript("waitfor never_happens timeout=0.5\n", error);
     ASSERT_TRUE(commands) << error;
-    engine.SetScript(std::make_unique<ScriptPlayer>(engine.world(), std::move(*commands)));
+    engine.setScript(std::make_unique<ScriptPlayer>(engine.world(), std::move(*commands)));
     EXPECT_EQ(engine.Run(), 3);
     EXPECT_LT(engine.world().time().frameCount(), 100);
     EXPECT_NE(engine.script()->error().find("line 1"), std::string::npos);

@@ -86,7 +86,7 @@ TEST(Script, TapsDragsAndKeysArriveThroughTheInputQueue) {
     std::string error;
     auto commands = ParseScript("tap 10 20\nkey escape\ndrag 0 0 50 100 0.1\nquit\n", error);
     ASSERT_TRUE(commands) << error;
-    engine.SetScript(std::make_unique<ScriptPlayer>(engine.world(), std::move(*commands)));
+    engine.setScript(std::make_unique<ScriptPlayer>(engine.world(), std::move(*commands)));
     EXPECT_EQ(engine.Run(), 0);
     // Game coordinates have their origin at the bottom left.
     EXPECT_EQ(pointer->seen,
@@ -108,7 +108,7 @@ TEST(Script, WaitForMatchesFieldsOfEventsSeenSinceTheLastMatch) {
     std::string error;
     auto commands = ParseScript("waitfor part_enter part=Main\nquit\n", error);
     ASSERT_TRUE(commands);
-    engine.SetScript(std::make_unique<ScriptPlayer>(engine.world(), std::move(*commands)));
+    engine.setScript(std::make_unique<ScriptPlayer>(engine.world(), std::move(*commands)));
     EXPECT_EQ(engine.Run(), 0);
     EXPECT_EQ(engine.world().time().frameCount(), 6) << "quits the frame after the match";
 }
@@ -119,7 +119,7 @@ TEST(Script, TapOnAMissingObjectFailsTheRun) {
     Engine engine(config, std::make_unique<HeadlessPlatform>());
     std::string error;
     auto commands = ParseScript("wait 2\ntap Canvas_None/Button\n", error);
-    engine.SetScript(std::make_unique<ScriptPlayer>(engine.world(), std::move(*commands)));
+    engine.setScript(std::make_unique<ScriptPlayer>(engine.world(), std::move(*commands)));
     EXPECT_EQ(engine.Run(), 3);
     EXPECT_EQ(engine.script()->error(), "script line 2: no active object at 'Canvas_None/Button'");
 }

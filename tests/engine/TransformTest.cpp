@@ -134,7 +134,7 @@ TEST(Transform, FindAndSiblingOrder) {
     world.CreateObject("leaf", second);
     EXPECT_EQ(root->Find("second/leaf")->name(), "leaf");
     EXPECT_EQ(root->Find("second/none"), nullptr);
-    second->transform().SetSiblingIndex(0);
+    second->transform().setSiblingIndex(0);
     EXPECT_EQ(root->transform().GetChild(0), &second->transform());
-    EXPECT_EQ(first->transform().GetSiblingIndex(), 1u);
+    EXPECT_EQ(first->transform().siblingIndex(), 1u);
 }

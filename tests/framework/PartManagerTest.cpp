@@ -7,10 +7,8 @@
 #include "engine/Log.h"
 #include "framework/PartManager.h"
 
-using Kelvo::PartDefinitions;
 using Kelvo::PartManager;
 using Kelvo::Routine;
-using ePart = PartDefinitions::ePart;
 
 namespace {
 
@@ -42,6 +40,7 @@ protected:
         PartManager::RegisterPart("Part_Logo", [] { return std::make_unique<FakePart>("logo"); });
         PartManager::RegisterPart("Part_Main", [] { return std::make_unique<FakePart>("main"); });
         manager = t.world.CreateObject("PartManager")->AddComponent<PartManager>();
+        manager->startPart = "Logo";
         events = t.world.events().AddListener([this](const engine::EventLog::Record& r) {
             if (r.event == "part_enter") entered.push_back(*r.Find("part"));
         });
@@ -79,13 +78,13 @@ TEST_F(PartFlow, TransitionEndsTheOldPartAndDestroysItWithItsMenus) {
     RunUntilIdle();
     engine::Ref<engine::SceneObject> oldMenu =
         t.world.CreateObject("Canvas_Logo", manager->currentExecutePart()->menuRoot());
-    manager->RequestTransition(ePart::Main);
+    manager->RequestTransition("Main");
     RunUntilIdle();
     t.Frame();
     EXPECT_FALSE(oldMenu) << "menus under the old part's menu root go with it";
     EXPECT_EQ(t.world.Find("Part_Logo", true), nullptr);
-    EXPECT_EQ(manager->previewPart, ePart::Logo);
-    EXPECT_EQ(manager->currentPart, ePart::Main);
+    EXPECT_EQ(manager->previewPart, "Logo");
+    EXPECT_EQ(manager->currentPart, "Main");
     EXPECT_EQ(g_trace, (std::vector<std::string>{"logo:initialize", "logo:setup", "logo:terminate",
                                                  "main:initialize", "main:setup"}));
     EXPECT_EQ(entered, (std::vector<std::string>{"Logo", "Main"}));
@@ -95,34 +94,34 @@ TEST_F(PartFlow, RequestDuringATransitionIsDroppedButRemembered) {
     t.Frame();
     RunUntilIdle();
     g_holdTerminate = true;
-    manager->RequestTransition(ePart::Main);
+    manager->RequestTransition("Main");
     t.Frames(2);
     ASSERT_TRUE(manager->isTransiting);
     EXPECT_EQ(manager->currentExecutePart(), nullptr) << "no part runs while the old one is torn down";
-    manager->RequestTransition(ePart::Logo);
-    EXPECT_EQ(manager->nextPart, ePart::Logo);
+    manager->RequestTransition("Logo");
+    EXPECT_EQ(manager->nextPart, "Logo");
     g_holdTerminate = false;
     RunUntilIdle();
     t.Frames(3);
-    EXPECT_EQ(manager->currentPart, ePart::Main) << "the dropped request started nothing";
+    EXPECT_EQ(manager->currentPart, "Main") << "the dropped request started nothing";
     EXPECT_EQ(entered, (std::vector<std::string>{"Logo", "Main"}));
 }
 
 TEST_F(PartFlow, PreviousPartIsRecordedBeforeTheCurrentOneChanges) {
-    std::vector<std::pair<ePart, ePart>> seen;
+    std::vector<std::pair<std::string, std::string>> seen;
     manager->setCallbackOnInitializePart([&]() -> Routine {
         seen.emplace_back(manager->previewPart, manager->currentPart);
         co_return;
     });
     t.Frame();
     RunUntilIdle();
-    manager->RequestTransition(ePart::Main);
+    manager->RequestTransition("Main");
     RunUntilIdle();
-    manager->RequestTransition(ePart::Logo);
+    manager->RequestTransition("Logo");
     RunUntilIdle();
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[1], std::make_pair(ePart::Logo, ePart::Main));
-    EXPECT_EQ(seen[2], std::make_pair(ePart::Main, ePart::Logo));
+    EXPECT_EQ(seen[1], std::make_pair(std::string("Logo"), std::string("Main")));
+    EXPECT_EQ(seen[2], std::make_pair(std::string("Main"), std::string("Logo")));
 }
 
 TEST_F(PartFlow, HooksRunAroundTheParts) {
@@ -136,7 +135,7 @@ TEST_F(PartFlow, HooksRunAroundTheParts) {
     });
     t.Frame();
     RunUntilIdle();
-    manager->RequestTransition(ePart::Main);
+    manager->RequestTransition("Main");
     RunUntilIdle();
     EXPECT_EQ(g_trace, (std::vector<std::string>{"logo:initialize", "logo:setup", "hook:initialized",
                                                  "hook:terminate", "logo:terminate", "main:initialize",
@@ -149,7 +148,7 @@ TEST_F(PartFlow, PartWithoutAClassEndsWithNoPartAndAllowsAnotherTry) {
     engine::Log::Capture(&log);
     t.Frame();
     RunUntilIdle();
-    manager->RequestTransition(ePart::Main);
+    manager->RequestTransition("Main");
     RunUntilIdle();
     engine::Log::Capture(nullptr);
     EXPECT_FALSE(manager->isTransiting);
@@ -158,10 +157,10 @@ TEST_F(PartFlow, PartWithoutAClassEndsWithNoPartAndAllowsAnotherTry) {
     t.Frame();
     EXPECT_EQ(t.world.Find("Part_Main", true), nullptr) << "the empty part object is destroyed";
 
-    manager->RequestTransition(ePart::Logo);
+    manager->RequestTransition("Logo");
     RunUntilIdle();
     ASSERT_NE(manager->currentExecutePart(), nullptr);
-    EXPECT_EQ(manager->currentPart, ePart::Logo);
+    EXPECT_EQ(manager->currentPart, "Logo");
 }
 
 TEST_F(PartFlow, InstanceIsTheSceneManager) { EXPECT_EQ(PartManager::instance(), manager); }

@@ -108,7 +108,7 @@ TEST(Bodies, PushedBodyFallsOnTheFloorInOnePiece) {
     physics.Step(world, 0.02f);
     EXPECT_EQ(physics.jointCount(), 9u);
     auto* ragdoll = root->GetComponent<Ragdoll>();
-    ragdoll->SetPhysical(true);
+    ragdoll->setPhysical(true);
     ragdoll->AddVelocity({0, 1.5f, -5});
     for (int i = 0; i < 200; ++i) physics.Step(world, 0.02f);
     SceneObject* head = root->Find("Torso/Head");

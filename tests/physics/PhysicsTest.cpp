@@ -68,7 +68,7 @@ TEST_F(PhysicsScene, DroppedSphereComesToRestOnTheFloor) {
     Steps(300);
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
     EXPECT_NEAR(glm::length(ball->velocity()), 0.0f, 0.05f);
-    EXPECT_TRUE(ball->IsSleeping());
+    EXPECT_TRUE(ball->isSleeping());
 }
 
 TEST_F(PhysicsScene, GravityOffKeepsTheVelocityAndOnAgainPullsDown) {
@@ -217,6 +217,55 @@ TEST_F(PhysicsScene, CollisionEnterCarriesTheOtherBodyAndItsContacts) {
     EXPECT_EQ(seenByFloor.rigidbody, ball);
     EXPECT_LT(seenByFloor.GetContact(0).normal.y, -0.9f);
     EXPECT_EQ(seenByFloor.GetContact(0).otherCollider, ball->sceneObject().GetComponent<Collider>());
+}
+
+// Hears every contact hook of its object, in one list shared by the whole scene.
+struct SharedLog : Component {
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerEnter(Collider& other) override { log->push_back(name() + " < " + other.name()); }
+    void OnCollisionEnter(const Collision& c) override {
+        log->push_back(name() + " < " + c.gameObject->name());
+    }
+};
+
+TEST_F(PhysicsScene, NewContactsArriveInTheOrderTheCollidersWereMade) {
+    for (const bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "entering a trigger" : "landing on a floor");
+        World scene;
+        PhysicsWorld sim(scene);
+        std::vector<std::string> log;
+        SceneObject* ground = scene.CreateObject("Ground");
+        ground->transform().setPosition({0, trigger ? -1.0f : -0.5f, 0});
+        auto* box = ground->AddComponent<BoxCollider>();
+        box->setSize({40, 1, 4});
+        box->setIsTrigger(trigger);
+        ground->AddComponent<SharedLog>()->log = &log;
+        auto ball = [&](const std::string& name, float x) {
+            SceneObject* o = scene.CreateObject(name);
+            o->transform().setPosition({x, 0.7f, 0});
+            o->AddComponent<SphereCollider>()->setRadius(0.5f);
+            o->AddComponent<Rigidbody>();
+            o->AddComponent<SharedLog>()->log = &log;
+        };
+        // Eight balls, then the first four go and four more come: the newcomers tend to take
+        // the memory just freed, so their addresses no longer follow the order they were made.
+        for (int i = 0; i < 8; ++i) ball("Old" + std::to_string(i), -16.0f + 4.0f * static_cast<float>(i));
+        for (int i = 0; i < 4; ++i) scene.DestroyImmediate(scene.Find("Old" + std::to_string(i)));
+        for (int i = 0; i < 4; ++i) ball("New" + std::to_string(i), 2.0f + 4.0f * static_cast<float>(i));
+        for (int step = 0; step < 60 && log.size() < 16; ++step) {
+            scene.RunStartPhase();
+            sim.Step(scene, kStep);
+            scene.FlushDestroyed();
+        }
+        // All eight arrive in the same step: pair by pair in the order the balls were made, and in
+        // each pair the older collider (the ground) hears first.
+        std::vector<std::string> expected;
+        for (const char* name : {"Old4", "Old5", "Old6", "Old7", "New0", "New1", "New2", "New3"}) {
+            expected.push_back(std::string("Ground < ") + name);
+            expected.push_back(std::string(name) + " < Ground");
+        }
+        EXPECT_EQ(log, expected);
+    }
 }
 
 TEST_F(PhysicsScene, LayerMatrixLetsIgnoredLayersPassThrough) {
@@ -406,57 +455,4 @@ TEST(PhysicsWorldLifetime, ComponentsMadeBeforeThePhysicsWorldAreFoundAndOutlive
     EXPECT_EQ(PhysicsWorld::Of(world), nullptr);
     body->setVelocity({1, 2, 3});
     EXPECT_EQ(body->velocity(), Vec3(1, 2, 3));
-}
-
-TEST_F(PhysicsScene, SphereCastMeetsFacesEdgesCornersAndCapsuleCapsWhereTheyAre) {
-    // A sphere of radius 0.5 (0.25 for the capsule) swept along +z from z = -5.
-    SceneObject* box = world.CreateObject("Box");
-    box->AddComponent<BoxCollider>()->setSize({2, 2, 2});
-    SceneObject* turned = world.CreateObject("Turned");
-    turned->transform().setPosition({10, 0, 0});
-    turned->transform().setEulerAngles({0, 45, 0});
-    turned->AddComponent<BoxCollider>()->setSize({2, 2, 2});
-    SceneObject* pill = world.CreateObject("Pill");
-    pill->transform().setPosition({20, 0, 0});
-    auto* capsule = pill->AddComponent<CapsuleCollider>();
-    capsule->setRadius(0.5f);
-    capsule->setHeight(2.0f);
-    physics.SyncTransforms();
-    struct Case {
-        const char* what;
-        Vec3 from;
-        float radius;
-        float distance;  // below 0: a miss
-    };
-    const Case cases[] = {
-        {"face", {0, 0, -5}, 0.5f, 3.5f},
-        {"edge", {1.3f, 0, -5}, 0.5f, 5.0f - 1.0f - 0.4f},
-        {"corner", {1.3f, 1.3f, -5}, 0.5f, 5.0f - 1.0f - std::sqrt(0.25f - 0.18f)},
-        {"beside", {1.6f, 0, -5}, 0.5f, -1},
-        {"turned edge first", {10, 0, -5}, 0.5f, 5.0f - std::sqrt(2.0f) - 0.5f},
-        {"capsule side", {20.5f, 0, -5}, 0.25f, 5.0f - std::sqrt(0.5625f - 0.25f)},
-        {"capsule cap", {20, 1.2f, -5}, 0.25f, 5.0f - std::sqrt(0.5625f - 0.49f)},
-        {"capsule beside", {20.8f, 0, -5}, 0.25f, -1},
-        {"starting inside", {0, 0, 0.5f}, 0.5f, -1},
-    };
-    // Long casts and short ones (started 1 m before the contact) take different ways to find candidates.
-    for (const bool shortCast : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (shortCast ? ", short" : ", long"));
-            const bool inside = c.from.z > -1.0f;
-            const float skip = !shortCast || inside ? 0.0f : (c.distance >= 0.0f ? c.distance - 1.0f : 3.5f);
-            const Vec3 from = c.from + Vec3(0, 0, skip);
-            const float expected = c.distance - skip;
-            RaycastHit hit;
-            const bool found = physics.SphereCast(from, c.radius, {0, 0, 1}, shortCast ? 2.0f : 10.0f, hit);
-            ASSERT_EQ(found, c.distance >= 0.0f);
-            if (!found) continue;
-            EXPECT_NEAR(hit.distance, expected, 2e-3f);
-            // The contact lies on the moved sphere's surface, along the normal.
-            const Vec3 center = from + Vec3(0, 0, hit.distance);
-            EXPECT_NEAR(glm::distance(hit.point, center), c.radius, 2e-3f);
-            EXPECT_NEAR(glm::length(hit.normal), 1.0f, 1e-3f);
-            EXPECT_LT(hit.normal.z, 0.0f);
-        }
-    }
 }

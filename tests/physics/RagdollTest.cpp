@@ -69,22 +69,22 @@ struct Figure {
         headShape->setCenter({0, 0.24f, 0});
         auto* head = headObject->AddComponent<Rigidbody>();
         head->setIsKinematic(true);
-        Join<ConeTwistJoint>(head, torso, {0, 1, 0})->setLimits(30, 30, 40);
+        Join<ConeTwistJoint>(head, torso, {0, 1, 0})->SetLimits(30, 30, 40);
 
         for (float side : {-1.0f, 1.0f}) {
             const bool left = side < 0;
             Rigidbody* upper = Part(world, left ? "UpperArm_L" : "UpperArm_R", torsoObject,
                                     {0.28f * side, 0.34f, 0}, 0.065f, 0.2f, 0.3f);
-            Join<ConeTwistJoint>(upper, torso, {0, -1, 0})->setLimits(80, 80, 45);
+            Join<ConeTwistJoint>(upper, torso, {0, -1, 0})->SetLimits(80, 80, 45);
             Rigidbody* lower = Part(world, left ? "LowerArm_L" : "LowerArm_R", &upper->sceneObject(),
                                     {0, -0.17f, 0}, 0.06f, 0.17f, 0.25f);
-            Join<HingeJoint>(lower, upper, {1, 0, 0})->setLimits(-120, 5);
+            Join<HingeJoint>(lower, upper, {1, 0, 0})->SetLimits(-120, 5);
             Rigidbody* thigh = Part(world, left ? "UpperLeg_L" : "UpperLeg_R", torsoObject,
                                     {0.11f * side, 0, 0}, 0.085f, 0.22f, 0.6f);
-            Join<ConeTwistJoint>(thigh, torso, {0, -1, 0})->setLimits(60, 40, 20);
+            Join<ConeTwistJoint>(thigh, torso, {0, -1, 0})->SetLimits(60, 40, 20);
             Rigidbody* shin = Part(world, left ? "LowerLeg_L" : "LowerLeg_R", &thigh->sceneObject(),
                                    {0, -0.2f, 0}, 0.08f, 0.2f, 0.5f);
-            Join<HingeJoint>(shin, thigh, {1, 0, 0})->setLimits(-5, 120);
+            Join<HingeJoint>(shin, thigh, {1, 0, 0})->SetLimits(-5, 120);
         }
         ragdoll = root->AddComponent<Ragdoll>();
     }
@@ -148,7 +148,7 @@ TEST_F(RagdollScene, AnimatedFigureHoldsItsPoseAndFollowsItsTransforms) {
 TEST_F(RagdollScene, PushedFigureFallsAndStaysInOnePiece) {
     Figure f(world, {0, 0, 0});
     Steps(5);
-    f.ragdoll->SetPhysical(true);
+    f.ragdoll->setPhysical(true);
     f.ragdoll->AddVelocity({0, 1, 4});
     EXPECT_TRUE(f.ragdoll->isPhysical());
     Steps(150);
@@ -160,7 +160,7 @@ TEST_F(RagdollScene, PushedFigureFallsAndStaysInOnePiece) {
     // Eventually everything settles and sleeps.
     Steps(400);
     for (const auto& part : f.ragdoll->parts())
-        EXPECT_TRUE(part->IsSleeping()) << part->name() << " v=" << glm::length(part->velocity())
+        EXPECT_TRUE(part->isSleeping()) << part->name() << " v=" << glm::length(part->velocity())
                                         << " w=" << glm::length(part->angularVelocity());
 }
 
@@ -168,14 +168,14 @@ TEST_F(RagdollScene, FiguresKnockEachOtherOverAndStandUpAgain) {
     Figure a(world, {0, 0, 0});
     Figure b(world, {0, 0, 1.2f});
     Steps(2);
-    a.ragdoll->SetPhysical(true);
+    a.ragdoll->setPhysical(true);
     a.ragdoll->AddVelocity({0, 0, 6});
     // b is still animated: it stands like a wall and a dynamic figure piles against it.
     Steps(60);
     EXPECT_LT(a.root->Find("Torso")->transform().position().z, 1.2f);
     ExpectJoinedWithinLimits(a);
     // Back to animated: parts are kinematic again and keep their joints.
-    a.ragdoll->SetPhysical(false);
+    a.ragdoll->setPhysical(false);
     Steps(5);
     for (const auto& part : a.ragdoll->parts()) EXPECT_TRUE(part->isKinematic());
     EXPECT_EQ(physics.jointCount(), 18u);
@@ -191,7 +191,7 @@ TEST_F(RagdollScene, DeactivatedFigureLeavesAndReturns) {
     f.root->SetActive(true);
     Steps(2);
     EXPECT_EQ(physics.jointCount(), 9u);
-    f.ragdoll->SetPhysical(true);
+    f.ragdoll->setPhysical(true);
     Steps(100);
     ExpectJoinedWithinLimits(f);
 }
@@ -218,7 +218,7 @@ TEST_F(RagdollScene, HingeStopsAtItsLimitsInBothDirections) {
         auto* hinge = lower->AddComponent<HingeJoint>();
         hinge->setConnectedBody(upper->GetComponent<Rigidbody>());
         hinge->setAxis({1, 0, 0});
-        hinge->setLimits(-100, 10);
+        hinge->SetLimits(-100, 10);
         Steps(1);
         float furthest = 0.0f;
         for (int i = 0; i < 100; ++i) {

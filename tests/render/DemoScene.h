@@ -48,13 +48,13 @@ inline SceneObject* Character(World& world, const std::string& name, Vec3 at, co
         Part(world, "Tint", root, PrimitiveType::Sphere, Color(1, 0, 0, 0.0f), {0, 1.08f, 0}, Vec3(0.76f));
     tint->materials[0]->name = "characterskin_00";
     tint->materials[0]->shader = "Rim";
-    tint->materials[0]->SetTransparent(true);
+    tint->materials[0]->setTransparent(true);
     auto* shadow =
         Part(world, "Shadow", root, PrimitiveType::Quad, Color(1, 1, 1, 0.45f), {0, 0.01f, 0}, Vec3(0.9f));
     shadow->transform().setLocalEulerAngles({90, 0, 0});
     shadow->materials[0]->shader = shaders::kUnlit;
-    shadow->materials[0]->SetTransparent(true);
-    shadow->materials[0]->setMainTexture(Texture::BlobShadow());
+    shadow->materials[0]->setTransparent(true);
+    shadow->materials[0]->setMainTexture(Texture::blobShadow());
     return root;
 }
 

@@ -105,7 +105,7 @@ TEST_F(GlRendererTest, CameraIntoRenderTextureIsReadBackOnTheCpu) {
     EXPECT_NEAR(c.r, 1.0f, 0.01f);
     EXPECT_NEAR(c.g, 0.0f, 0.01f);
     // Painting on the CPU after the GPU drew goes over the GPU's pixels.
-    target->DrawTexture(engine::Rect{0, 0, 16, 32}, *engine::Texture::White(),
+    target->DrawTexture(engine::Rect{0, 0, 16, 32}, *engine::Texture::white(),
                         engine::RenderTexture::PixelMatrix(32, 32, true));
     EXPECT_NEAR(target->GetPixel(5, 5).g, 1.0f, 0.01f);
     EXPECT_NEAR(target->GetPixel(20, 5).g, 0.0f, 0.01f);

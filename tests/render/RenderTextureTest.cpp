@@ -147,7 +147,7 @@ TEST(RenderTexture, OneBitAlphaFormatStoresAlphaAsOnOrOff) {
 TEST(RenderTexture, ChangesMoveTheVersionSoTheGpuCopyIsRefreshed) {
     RenderTexture rt(4, 4);
     const auto before = rt.version();
-    rt.DrawTexture(Rect{0, 0, 4, 4}, *Texture::White(), RenderTexture::PixelMatrix(4, 4, true));
+    rt.DrawTexture(Rect{0, 0, 4, 4}, *Texture::white(), RenderTexture::PixelMatrix(4, 4, true));
     EXPECT_GT(rt.version(), before);
 }
 
@@ -205,7 +205,7 @@ TEST(PaintProjection, ASplatOnASphereStaysOnTheSideItHit) {
     auto* projector = projectorObject->AddComponent<engine::Projector>();
     projector->orthographicSize = 0.2f;
     RenderTexture paint(128, 128);
-    EXPECT_GT(engine::ProjectIntoTextureSpace(*projector, *Texture::White(), *renderer, paint), 50);
+    EXPECT_GT(engine::ProjectIntoTextureSpace(*projector, *Texture::white(), *renderer, paint), 50);
     // Sphere u runs around y from +z (u = 0) through +x; the front (-z) is near u = 0.5.
     int front = 0, back = 0;
     for (int y = 0; y < 128; ++y)

@@ -34,10 +34,10 @@ struct ScriptedRun {
         EXPECT_TRUE(commands) << error;
         auto player = std::make_unique<engine::ScriptPlayer>(world, std::move(*commands));
         player->SetLocator([](engine::SceneObject& o) { return engine::LocateOnScreen(o); });
-        engine.SetScript(std::move(player));
+        engine.setScript(std::move(player));
     }
     void Run(int frames) {
-        for (int i = 0; i < frames; ++i) engine.RunFrame(engine.SimulatedFrameTime());
+        for (int i = 0; i < frames; ++i) engine.RunFrame(engine.simulatedFrameTime());
     }
 };
 

@@ -286,7 +286,7 @@ TEST_F(SoundTest, PitchWithoutKeepTimeReturnsWhenThePartChanges) {
     sound().SetPitch(BGM, 1.5f, 0.0f);
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(channel(BGM).audioSource(1)->pitch(), 1.5f);
-    parts->currentPart = Kelvo::PartDefinitions::ePart::Main;
+    parts->currentPart = "Main";
     Frame(0.05f);
     EXPECT_FLOAT_EQ(channel(BGM).audioSource(1)->pitch(), 1.0f);
 }

@@ -31,7 +31,7 @@ bool Animator::Ready() {
         controllerPath.clear();  // said once; the body simply does not animate
         return false;
     }
-    SetController(std::move(loaded));
+    setController(std::move(loaded));
     return true;
 }
 
@@ -40,7 +40,7 @@ void Animator::Update() {
     Advance((unscaledTime ? time.unscaledDeltaTime() : time.deltaTime()) * speed);
 }
 
-void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     // The rig outlives a change of controller, so the rest pose is the one the body was built with.
     if (rig_.root() != &sceneObject()) rig_.Reset(&sceneObject());

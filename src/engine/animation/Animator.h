@@ -35,7 +35,7 @@ public:
     void Awake() override;
     void Update() override;
 
-    void SetController(std::shared_ptr<const AnimatorController> controller);
+    void setController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* controller() const { return controller_.get(); }
 
     // Fires a trigger: every layer with a transition for it (from its current

@@ -25,11 +25,11 @@ bool KeyframePlayer::Ready() {
         clipPath.clear();
         return false;
     }
-    SetClip(std::move(loaded));
+    setClip(std::move(loaded));
     return true;
 }
 
-void KeyframePlayer::SetClip(std::shared_ptr<const AnimationClip> clip) {
+void KeyframePlayer::setClip(std::shared_ptr<const AnimationClip> clip) {
     clip_ = std::move(clip);
     if (rig_.root() != &sceneObject()) rig_.Reset(&sceneObject());
     binding_ = clip_ ? rig_.BindClip(*clip_) : std::vector<int>{};

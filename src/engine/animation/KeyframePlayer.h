@@ -31,7 +31,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-    void SetClip(std::shared_ptr<const AnimationClip> clip);
+    void setClip(std::shared_ptr<const AnimationClip> clip);
     const AnimationClip* clip() const { return clip_.get(); }
 
     // From the start; the objects take the clip's first pose at once.
@@ -39,7 +39,7 @@ public:
     // Stays in the pose reached.
     void Stop();
     // Playing and, unless looping, not yet at the end.
-    bool IsPlaying() const { return playing_; }
+    bool isPlaying() const { return playing_; }
     bool looping() const;
     double time() const { return time_; }
 

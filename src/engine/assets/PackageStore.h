@@ -110,7 +110,7 @@ public:
     void HoldWorker(bool hold);
     // Runs every job at once on the calling thread instead of the worker. Headless runs use it:
     // with a simulated clock a load must take the same frames on every run, however busy the machine.
-    void SetRunInline(bool run_inline) { runInline_ = run_inline; }
+    void setRunInline(bool run_inline) { runInline_ = run_inline; }
     bool runInline() const { return runInline_; }
 
 private:

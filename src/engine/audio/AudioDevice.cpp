@@ -33,10 +33,10 @@ public:
         state_ = State::Stopped;
         time_ = 0.0f;
     }
-    bool IsPlaying() const override { return state_ == State::Playing; }
-    bool IsPaused() const override { return state_ == State::Paused; }
-    float GetTime() const override { return time_; }
-    void SetTime(float seconds) override {
+    bool isPlaying() const override { return state_ == State::Playing; }
+    bool isPaused() const override { return state_ == State::Paused; }
+    float time() const override { return time_; }
+    void setTime(float seconds) override {
         const float length = clip_ ? clip_->length() : 0.0f;
         time_ = std::clamp(seconds, 0.0f, length);
     }

@@ -24,10 +24,10 @@ public:
     virtual void Pause() = 0;
     // Stops and rewinds.
     virtual void Stop() = 0;
-    virtual bool IsPlaying() const = 0;
-    virtual bool IsPaused() const = 0;
-    virtual float GetTime() const = 0;
-    virtual void SetTime(float seconds) = 0;
+    virtual bool isPlaying() const = 0;
+    virtual bool isPaused() const = 0;
+    virtual float time() const = 0;
+    virtual void setTime(float seconds) = 0;
     // Moves a voice whose clock is not a sound card's forward by `seconds` of real time.
     virtual void Advance(float seconds) { (void)seconds; }
 };

@@ -36,10 +36,10 @@ void AudioSource::setPitch(float pitch) {
 }
 
 float AudioSource::time() const {
-    return voice_->GetTime();
+    return voice_->time();
 }
 void AudioSource::setTime(float seconds) {
-    voice_->SetTime(seconds);
+    voice_->setTime(seconds);
 }
 
 void AudioSource::Play() {
@@ -75,14 +75,14 @@ void AudioSource::UnPause() {
         delayPaused_ = false;
         return;
     }
-    if (voice_->IsPaused()) voice_->Play();
+    if (voice_->isPaused()) voice_->Play();
 }
 
 bool AudioSource::isPlaying() const {
-    return (delay_ > 0.0f && !delayPaused_) || voice_->IsPlaying();
+    return (delay_ > 0.0f && !delayPaused_) || voice_->isPlaying();
 }
 bool AudioSource::isPaused() const {
-    return delayPaused_ || voice_->IsPaused();
+    return delayPaused_ || voice_->isPaused();
 }
 
 void AudioSource::Update() {

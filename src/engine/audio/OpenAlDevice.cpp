@@ -79,23 +79,23 @@ public:
         if (clip_) alSourcePlay(source_);
     }
     void Pause() override {
-        if (IsPlaying()) alSourcePause(source_);
+        if (isPlaying()) alSourcePause(source_);
     }
     void Stop() override { alSourceRewind(source_); }
-    bool IsPlaying() const override { return State() == AL_PLAYING; }
-    bool IsPaused() const override { return State() == AL_PAUSED; }
-    float GetTime() const override {
+    bool isPlaying() const override { return sourceState() == AL_PLAYING; }
+    bool isPaused() const override { return sourceState() == AL_PAUSED; }
+    float time() const override {
         ALfloat seconds = 0.0f;
         alGetSourcef(source_, AL_SEC_OFFSET, &seconds);
         return seconds;
     }
-    void SetTime(float seconds) override {
+    void setTime(float seconds) override {
         const float length = clip_ ? clip_->length() : 0.0f;
         alSourcef(source_, AL_SEC_OFFSET, std::clamp(seconds, 0.0f, length));
     }
 
 private:
-    ALint State() const {
+    ALint sourceState() const {
         ALint state = AL_INITIAL;
         alGetSourcei(source_, AL_SOURCE_STATE, &state);
         return state;

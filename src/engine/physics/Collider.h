@@ -3,6 +3,7 @@
 // belongs to the nearest rigid body above it (on its own object or an
 // ancestor); without one it is static scenery. Triggers never push anything:
 // they only report who enters them.
+#include <cstdint>
 #include <vector>
 
 #include "engine/SceneObject.h"
@@ -12,6 +13,10 @@ namespace engine {
 class Rigidbody;
 class PhysicsWorld;
 struct PhysicsActor;
+struct ByCreation;
+
+// Numbers colliders and bodies in the order they are made (see ByCreation).
+uint64_t NextPhysicsCreationId();
 
 enum class ColliderShape { Sphere, Box, Capsule };
 
@@ -42,6 +47,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend struct ByCreation;
     bool isTrigger_ = false;
     Vec3 center_{0.0f};
     float friction_ = 0.6f;
@@ -49,6 +55,7 @@ private:
     PhysicsWorld* physics_ = nullptr;  // set while registered
     PhysicsActor* actor_ = nullptr;    // what carries it in the simulation
     int childIndex_ = 0;
+    uint64_t creationId_ = NextPhysicsCreationId();
 };
 
 class SphereCollider : public Collider {

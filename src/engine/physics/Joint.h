@@ -65,7 +65,7 @@ public:
     float lowLimit() const { return low_; }
     float highLimit() const { return high_; }
     // Degrees about the axis, measured from the rest pose.
-    void setLimits(float low, float high);
+    void SetLimits(float low, float high);
 
 private:
     float low_ = -90.0f;
@@ -80,7 +80,7 @@ public:
     float swingLimit2() const { return swing2_; }
     float twistLimit() const { return twist_; }
     // Degrees: half-angles of the swing cone and the twist range either way.
-    void setLimits(float swing1, float swing2, float twist);
+    void SetLimits(float swing1, float swing2, float twist);
 
 private:
     float swing1_ = 45.0f;

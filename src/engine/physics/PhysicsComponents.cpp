@@ -50,11 +50,11 @@ void RegisterPhysicsComponents() {
     });
     ComponentRegistry::Register<HingeJoint>("HingeJoint", [](Fields<HingeJoint>& f) {
         f.Inherit<Joint>();
-        f.Setter<Vec2>("limits", [](HingeJoint& j, const Vec2& v) { j.setLimits(v.x, v.y); });
+        f.Setter<Vec2>("limits", [](HingeJoint& j, const Vec2& v) { j.SetLimits(v.x, v.y); });
     });
     ComponentRegistry::Register<ConeTwistJoint>("ConeTwistJoint", [](Fields<ConeTwistJoint>& f) {
         f.Inherit<Joint>();
-        f.Setter<Vec3>("limits", [](ConeTwistJoint& j, const Vec3& v) { j.setLimits(v.x, v.y, v.z); });
+        f.Setter<Vec3>("limits", [](ConeTwistJoint& j, const Vec3& v) { j.SetLimits(v.x, v.y, v.z); });
     });
 
     ComponentRegistry::Register<Ragdoll>("Ragdoll");

@@ -57,7 +57,7 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
 
     // Solver iterations per step; more is stiffer and slower.
-    void setSolverIterations(int iterations);
+    void SetSolverIterations(int iterations);
 
     // One fixed step: scene → simulation, simulate, simulation → scene, contact hooks.
     void Step(World& world, float deltaTime) override;

@@ -17,7 +17,7 @@ public:
 
     bool isPhysical() const { return physical_; }
     // Switches every part; velocities start from zero either way.
-    void SetPhysical(bool physical);
+    void setPhysical(bool physical);
     // Gives every part the same velocity change (a push that knocks the figure over).
     void AddVelocity(const Vec3& velocity);
 

@@ -2,12 +2,18 @@
 // A simulated body. Kinematic bodies follow their object's transform and push
 // dynamic ones out of the way; dynamic bodies are moved by the simulation and
 // write their pose back to the transform after every physics step.
+#include <cstdint>
+
 #include "engine/SceneObject.h"
 
 namespace engine {
 
 class PhysicsWorld;
 struct PhysicsActor;
+struct ByCreation;
+
+// Numbers colliders and bodies in the order they are made (see ByCreation).
+uint64_t NextPhysicsCreationId();
 
 enum class ForceMode {
     Force,           // mass × distance / time², applied over the next step
@@ -47,7 +53,7 @@ public:
     void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
 
-    bool IsSleeping() const;
+    bool isSleeping() const;
     void Sleep();
     void WakeUp();
 
@@ -56,6 +62,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct ByCreation;
     void Changed();
 
     float mass_ = 1.0f;
@@ -70,6 +77,7 @@ private:
     bool sleepRequested_ = false;
     PhysicsWorld* physics_ = nullptr;
     PhysicsActor* actor_ = nullptr;
+    uint64_t creationId_ = NextPhysicsCreationId();
 };
 
 }  // namespace engine

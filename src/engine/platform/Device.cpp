@@ -11,7 +11,7 @@
 
 namespace engine {
 
-bool Device::IsNetworkAvailable() {
+bool Device::isNetworkAvailable() {
     if (const char* offline = std::getenv("PIE_OFFLINE"); offline && std::string(offline) == "1") return false;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", ec)) {
@@ -43,12 +43,12 @@ std::string Device::DeviceId(const std::string& privateDir) {
     return id;
 }
 
-int64_t Device::NowUnixSeconds() {
+int64_t Device::nowUnixSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-LocalDateTime Device::LocalNow() {
+LocalDateTime Device::localNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -56,7 +56,7 @@ LocalDateTime Device::LocalNow() {
             local.tm_min,         local.tm_sec,     local.tm_wday};
 }
 
-int64_t Device::NowTicks() {
+int64_t Device::nowTicks() {
     // 621355968000000000 ticks lie between 0001-01-01 and the Unix epoch.
     const auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::system_clock::now().time_since_epoch());

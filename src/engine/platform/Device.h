@@ -16,17 +16,17 @@ class Device {
 public:
     // True when an interface other than loopback is up. PIE_OFFLINE=1 forces false for testing
     // the no-network paths by hand.
-    static bool IsNetworkAvailable();
+    static bool isNetworkAvailable();
     // A random id made on first use and kept in the private directory; never derived from
     // hardware, so it identifies nothing outside this game.
     static std::string DeviceId(const std::string& privateDir);
-    static const char* ProductName() { return "Pie Party"; }
-    static const char* Version() { return "0.1.0"; }
+    static const char* productName() { return "Pie Party"; }
+    static const char* version() { return "0.1.0"; }
     // Seconds since the Unix epoch, and the same moment on the local calendar.
-    static int64_t NowUnixSeconds();
-    static LocalDateTime LocalNow();
+    static int64_t nowUnixSeconds();
+    static LocalDateTime localNow();
     // Ticks of 100 ns since 0001-01-01 (UTC), the unit the save records keep times in.
-    static int64_t NowTicks();
+    static int64_t nowTicks();
 };
 
 }  // namespace engine

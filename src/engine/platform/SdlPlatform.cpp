@@ -109,7 +109,7 @@ void SdlPlatform::PollEvents(Input& input) {
     }
 }
 
-double SdlPlatform::NowSeconds() {
+double SdlPlatform::nowSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }

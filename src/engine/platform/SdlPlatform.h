@@ -16,7 +16,7 @@ public:
 
     bool Open(int width, int height, const std::string& title) override;
     void PollEvents(Input& input) override;
-    double NowSeconds() override;
+    double nowSeconds() override;
     void SleepSeconds(double seconds) override;
     void Present() override;
     bool headless() const override { return false; }

@@ -540,7 +540,7 @@ GlTexture* GlRenderer::State::Prepare(Texture& texture) {
 
 GlTexture* GlRenderer::State::Bind(const Texture* texture, int unit) {
     glActiveTexture(GL_TEXTURE0 + unit);
-    Texture& t = texture ? const_cast<Texture&>(*texture) : *Texture::White();
+    Texture& t = texture ? const_cast<Texture&>(*texture) : *Texture::white();
     return Prepare(t);
 }
 

@@ -158,7 +158,7 @@ void DrawCanvas(const Canvas& canvas, Frame& frame, const Vec2& screen) {
     for (const UiNode& node : nodes) node.graphic->Populate(mesh, node);
     const Vec2 scale(frame.width / screen.x, frame.height / screen.y);
     for (const UiDrawCommand& command : mesh.commands) {
-        const Texture* texture = command.texture ? command.texture : Texture::White().get();
+        const Texture* texture = command.texture ? command.texture : Texture::white().get();
         Rect clip = command.clip;
         clip = {clip.x * scale.x, clip.y * scale.y, clip.width * scale.x, clip.height * scale.y};
         for (uint32_t i = command.firstIndex; i + 2 < command.firstIndex + command.indexCount; i += 3) {

@@ -20,7 +20,7 @@ Material::Material(std::string name_, std::string shader_)
     vectors_.emplace_back("_Color", Color(1.0f));
 }
 
-void Material::SetTransparent(bool on) {
+void Material::setTransparent(bool on) {
     renderQueue = on ? 3000 : 2000;
     zWrite = !on;
 }

@@ -36,7 +36,7 @@ public:
     bool zWrite = true;
 
     bool transparent() const { return renderQueue >= 3000; }
-    void SetTransparent(bool on);
+    void setTransparent(bool on);
 
     // A copy with its own slots (what a renderer's per-object material is).
     std::shared_ptr<Material> Clone() const;

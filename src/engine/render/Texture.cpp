@@ -61,16 +61,16 @@ std::shared_ptr<Texture> Texture::Decode(const void* data, size_t size, const st
     return texture;
 }
 
-const std::shared_ptr<Texture>& Texture::White() {
-    static const std::shared_ptr<Texture> white = [] {
+const std::shared_ptr<Texture>& Texture::white() {
+    static const std::shared_ptr<Texture> texture = [] {
         auto t = std::make_shared<Texture>(1, 1, TextureFormat::RGBA32, Color(1.0f));
         t->name = "White";
         return t;
     }();
-    return white;
+    return texture;
 }
 
-const std::shared_ptr<Texture>& Texture::BlobShadow() {
+const std::shared_ptr<Texture>& Texture::blobShadow() {
     static const std::shared_ptr<Texture> blob = [] {
         constexpr int kSize = 64;
         auto t = std::make_shared<Texture>(kSize, kSize);

@@ -42,8 +42,8 @@ public:
     static std::shared_ptr<Texture> Load(const std::string& path);
     static std::shared_ptr<Texture> Decode(const void* data, size_t size, const std::string& name);
     // Shared built-ins: one white pixel, and a soft round blob for drop shadows.
-    static const std::shared_ptr<Texture>& White();
-    static const std::shared_ptr<Texture>& BlobShadow();
+    static const std::shared_ptr<Texture>& white();
+    static const std::shared_ptr<Texture>& blobShadow();
 
     std::string name;
     FilterMode filterMode = FilterMode::Bilinear;

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-bool Button::IsInteractable() const {
+bool Button::isInteractable() const {
     if (!interactable) return false;
     for (const SceneObject* o = &sceneObject(); o; o = o->parent()) {
         if (const auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled()) {
@@ -20,7 +20,7 @@ bool Button::IsInteractable() const {
 }
 
 void Button::OnPointerDown(PointerEventData&) {
-    if (IsInteractable()) pressed_ = true;
+    if (isInteractable()) pressed_ = true;
 }
 
 void Button::OnPointerUp(PointerEventData&) {
@@ -28,7 +28,7 @@ void Button::OnPointerUp(PointerEventData&) {
 }
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (!IsInteractable() || !isActiveAndEnabled()) return;
+    if (!isInteractable() || !isActiveAndEnabled()) return;
     onClick.Invoke();
 }
 

@@ -23,9 +23,9 @@ public:
 
     bool pressed() const { return pressed_; }
     // Own flag and every canvas group above allow interaction.
-    bool IsInteractable() const;
+    bool isInteractable() const;
     // Drawing tint for the graphic's current state.
-    Color stateTint() const { return IsInteractable() ? Color(1.0f) : disabledTint; }
+    Color stateTint() const { return isInteractable() ? Color(1.0f) : disabledTint; }
 
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;

@@ -103,7 +103,7 @@ std::shared_ptr<Font> Font::Default(bool bold) {
             // Keep layout working without the font package: same metrics, plain blocks.
             font = std::make_shared<Font>();
             font->name_ = "Fallback";
-            font->atlas_ = Texture::White();
+            font->atlas_ = Texture::white();
             font->ascent_ = 38.0f;
             font->descent_ = -10.0f;
             font->fallback_.size = {24.0f, 34.0f};

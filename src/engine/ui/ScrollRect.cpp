@@ -8,18 +8,18 @@
 
 namespace engine {
 
-const RectTransform* ScrollRect::View() const {
+const RectTransform* ScrollRect::effectiveViewport() const {
     if (viewport) return viewport.get();
     return sceneObject().GetComponent<RectTransform>();
 }
 
-float ScrollRect::CanvasScale() const {
+float ScrollRect::canvasScale() const {
     const Canvas* canvas = sceneObject().GetComponentInParent<Canvas>();
     return canvas ? canvas->scaleFactor() : 1.0f;
 }
 
 Vec2 ScrollRect::Overshoot(const Vec2& offset) const {
-    const RectTransform* view = View();
+    const RectTransform* view = effectiveViewport();
     RectTransform* c = content.get();
     if (!view || !c) return Vec2(0.0f);
     // Content bounds in the view's space, assuming the content hangs directly in the view.
@@ -45,7 +45,7 @@ Vec2 ScrollRect::Overshoot(const Vec2& offset) const {
 }
 
 Vec2 ScrollRect::normalizedPosition() const {
-    const RectTransform* view = View();
+    const RectTransform* view = effectiveViewport();
     RectTransform* c = content.get();
     if (!view || !c) return Vec2(0.0f);
     const Rect v = view->rect(), cr = c->rect();
@@ -60,8 +60,8 @@ Vec2 ScrollRect::normalizedPosition() const {
     return out;
 }
 
-void ScrollRect::SetNormalizedPosition(const Vec2& position) {
-    const RectTransform* view = View();
+void ScrollRect::setNormalizedPosition(const Vec2& position) {
+    const RectTransform* view = effectiveViewport();
     RectTransform* c = content.get();
     if (!view || !c) return;
     const Rect v = view->rect(), cr = c->rect();
@@ -88,7 +88,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& event) {
 
 void ScrollRect::OnDrag(PointerEventData& event) {
     if (!dragging_ || !content) return;
-    Vec2 move = (event.position - dragStartPointer_) / CanvasScale();
+    Vec2 move = (event.position - dragStartPointer_) / canvasScale();
     if (!horizontal) move.x = 0.0f;
     if (!vertical) move.y = 0.0f;
     Vec2 target = dragStartContent_ + move;
@@ -97,7 +97,7 @@ void ScrollRect::OnDrag(PointerEventData& event) {
         target -= over;
     } else if (movementType == MovementType::Elastic) {
         // Past the edge the content follows the finger less and less.
-        const Rect v = View() ? View()->rect() : Rect{};
+        const Rect v = effectiveViewport() ? effectiveViewport()->rect() : Rect{};
         for (int axis = 0; axis < 2; ++axis)
             if (over[axis] != 0.0f) {
                 const float size = std::max(1.0f, v.size()[axis]);

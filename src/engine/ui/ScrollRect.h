@@ -27,7 +27,7 @@ public:
     bool dragging() const { return dragging_; }
     // 0..1 per axis: 0 shows the left / bottom end of the content, 1 the right / top end.
     Vec2 normalizedPosition() const;
-    void SetNormalizedPosition(const Vec2& position);
+    void setNormalizedPosition(const Vec2& position);
     void StopMovement() { velocity = Vec2(0.0f); }
 
     void OnBeginDrag(PointerEventData& event) override;
@@ -38,8 +38,8 @@ public:
 private:
     // How far the content sticks out past the viewport (zero when inside), canvas units.
     Vec2 Overshoot(const Vec2& offset) const;
-    const RectTransform* View() const;
-    float CanvasScale() const;
+    const RectTransform* effectiveViewport() const;
+    float canvasScale() const;
 
     bool dragging_ = false;
     Vec2 dragStartContent_{0.0f};

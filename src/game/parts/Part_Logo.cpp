@@ -13,6 +13,7 @@
 #include "framework/PartManager.h"
 #include "framework/ResourcePack.h"
 #include "framework/SoundManager.h"
+#include "game/parts/PartDefinitions.h"
 #include "menus/Menu_Logo.h"
 #include "menus/Menu_Policy.h"
 
@@ -103,7 +104,7 @@ Routine Part_Logo::Execute() {
         Missing("logo screen");
     }
     menus->Release(Menu_Logo::kMenuName);
-    Kelvo::PartManager::instance()->RequestTransition(Kelvo::PartDefinitions::ePart::Main);
+    Kelvo::PartManager::instance()->RequestTransition(PartDefinitions::Name(PartDefinitions::ePart::Main));
 }
 
 Routine Part_Logo::OnTerminate() {
