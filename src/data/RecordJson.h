@@ -2,12 +2,12 @@
 // Field-by-field JSON writing and strict reading for the save records; only
 // the records' .cpp files include it, so the JSON library stays out of headers.
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 namespace record_json {
 
@@ -24,7 +24,7 @@ struct Writer {
             out[key] = value;
     }
     template <typename Sub>
-    void operator()(const char* key, const std::vector<Sub>& list) {
+    void operator()(const char* key, const std::deque<Sub>& list) {
         ordered array = ordered::array();
         for (const Sub& entry : list) {
             ordered item = ordered::object();
@@ -88,7 +88,7 @@ struct Reader {
             field = static_cast<Enum>(ReadInteger<std::underlying_type_t<Enum>>(key, *v));
     }
     template <typename Sub>
-    void operator()(const char* key, std::vector<Sub>& list) {
+    void operator()(const char* key, std::deque<Sub>& list) {
         const plain* v = Get(key);
         if (!v) return;
         list.clear();

@@ -4,9 +4,9 @@
 // the loaded records in place and then call SaveDataHolder's SystemSave() or
 // AttributionSave(). The JSON keys are the field names below, in this order.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "data/SaveDataBase.h"
 #include "framework/MessageManager.h"
@@ -49,7 +49,10 @@ public:
     bool isLosed = false;
     int32_t coin_num = 0;
     int32_t rare_coin = 0;
-    std::vector<SaveData_Skin> skinList;  // empty: no collection yet (a first run)
+    // Empty: no collection yet (a first run). A deque, so an entry FindSkin handed
+    // out stays valid while later lookups append: screens hold one entry while
+    // they look up others.
+    std::deque<SaveData_Skin> skinList;
     int32_t chara_skinId = 0;
     int32_t pie_skinId = 0;
     int32_t pie_count_level = 1;
@@ -70,6 +73,7 @@ public:
     void setOptionFlag(eOptionFlag flag, bool is_enable);
 
     // The entry for a master skin id; an unknown id gets a new locked entry.
+    // The reference stays valid until the list is replaced (a load or a first run).
     SaveData_Skin& FindSkin(int32_t skin_master_id);
     bool IsBonusLevel() const;
     bool IsTutorial() const;

@@ -93,6 +93,20 @@ TEST(PlayerRecord, FindSkinAddsALockedEntryOnce) {
     EXPECT_EQ(d.skinList.size(), 1u);
 }
 
+// A screen holds the entry of one skin while it looks up others (a prize that
+// unlocks one skin and checks the rest); the held entry must stay the record's.
+TEST(PlayerRecord, AnEntryHeldFromFindSkinSurvivesLaterLookups) {
+    SystemSaveData d;
+    d.FindSkin(1);
+    SaveData_Skin& held = d.FindSkin(2);
+    for (int32_t id = 100; id < 200; ++id) d.FindSkin(id);  // unknown ids: each appends
+    held.isOpen = true;
+    EXPECT_EQ(held.id, 2);
+    EXPECT_TRUE(d.FindSkin(2).isOpen);
+    EXPECT_EQ(d.skinList.size(), 102u);
+    EXPECT_NE(d.ToJsonText().find(R"({"id":2,"openCount":0,"isOpen":true,"isNew":false})"), std::string::npos);
+}
+
 TEST(PlayerRecord, FirstRunOpensAndSelectsTheFirstSkinOfEachKind) {
     DataTestWorld t;
     RegisterSkins({SkinRow(1, 0), SkinRow(2, 0), SkinRow(3, 0), SkinRow(11, 1), SkinRow(12, 1)});
