@@ -25,6 +25,13 @@ public:
 
 class SystemSaveData : public SaveDataBase {
 public:
+    // The largest values a file may hold (see the field list's bounds): far above
+    // anything a player reaches, low enough that sums and stage codes never overflow.
+    static constexpr int32_t kLevelMax = 10'000'000;
+    static constexpr int32_t kStageMax = 99;
+    static constexpr int32_t kStatLevelMax = 100'000;
+    static constexpr int32_t kCountMax = 1'000'000'000;
+
     // Bit numbers of option_flag.
     enum class eOptionFlag : int32_t { BGMOff = 0, VibrationOff = 1 };
 
@@ -93,7 +100,11 @@ public:
     int32_t in_code = 0;
     int32_t out_code = 0;
 
-    static int32_t StageToCode(int32_t level, int32_t stage) { return level * 10 + stage; }
+    // The largest stage code a file may hold.
+    static constexpr int32_t kCodeMax = SystemSaveData::kLevelMax * 10 + SystemSaveData::kStageMax;
+
+    // level * 10 + stage, held to the int range for any arguments.
+    static int32_t StageToCode(int32_t level, int32_t stage);
 
     // A record that has reported nothing starts after the last level the
     // player record says was reported, so no stage of it is reported again.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 
 #include "DataTestWorld.h"
@@ -185,6 +187,20 @@ TEST(AttributionRecord, StartsAfterTheLastReportedLevel) {
     EXPECT_EQ(reported.in_code, 41);
     EXPECT_EQ(reported.out_code, 40);
     EXPECT_EQ(SaveData_Attribution::StageToCode(7, 3), 73);
+}
+
+// Codes of levels far beyond the int range stay at its end instead of wrapping round.
+TEST(AttributionRecord, CodesOfHugeLevelsDoNotOverflow) {
+    SystemSaveData system;
+    system.attributionTrackedLevel = 214748365;  // * 10 + 9 is past the int range
+    SaveData_Attribution fresh;
+    fresh.OnLoaded(system);
+    EXPECT_EQ(fresh.in_code, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(fresh.out_code, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(SaveData_Attribution::StageToCode(std::numeric_limits<int32_t>::min(), 0),
+              std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(SaveData_Attribution::StageToCode(SystemSaveData::kLevelMax, SystemSaveData::kStageMax),
+              SaveData_Attribution::kCodeMax);
 }
 
 TEST(AttributionRecord, HolderFormUsesTheLoadedPlayerRecord) {
