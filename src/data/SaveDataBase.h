@@ -32,7 +32,7 @@ public:
     virtual std::string ToJsonText() const = 0;
     // Overwrites the fields found in the text. A key the record does not know
     // is ignored, a missing key keeps its value; a text that is not a JSON
-    // object, or a value of the wrong type, throws std::runtime_error.
+    // object, or a value of the wrong type or out of its bounds, throws std::runtime_error.
     virtual void ReadJsonText(std::string_view text) = 0;
 
     static eResult result() { return _result; }
