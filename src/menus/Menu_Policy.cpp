@@ -37,7 +37,7 @@ constexpr const char* kBuiltInTemplate = R"({"name": "Canvas_Policy",
         {"type": "Text", "fields": {"text": "Welcome!", "fontSize": 68, "bold": true, "color": "#2B2140",
           "alignment": "MiddleCenter", "raycastTarget": false}}]},
       {"name": "Message", "components": [
-        {"type": "RectTransform", "fields": {"sizeDelta": [820, 420], "anchoredPosition": [0, 200]}},
+        {"type": "RectTransform", "fields": {"sizeDelta": [820, 420], "anchoredPosition": [0, 160]}},
         {"type": "Text", "fields": {"text": "Before you start throwing pies,\nplease read our Privacy Policy\nand Terms of Use.\n\nTap \"Agree\" if you accept them.",
           "fontSize": 50, "color": "#2B2140", "alignment": "MiddleCenter", "raycastTarget": false}}]},
       {"name": "Button_Policy", "components": [
