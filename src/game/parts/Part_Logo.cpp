@@ -139,7 +139,6 @@ Routine Part_Logo::_HoldOnPolicy() {
         if (!policy->isOpen()) {
             if (holder->system_data.isAgreePolicy) co_return;
             co_yield policy->Open();
-            continue;
         }
         co_yield nullptr;
     }
