@@ -1,5 +1,6 @@
 // Arbitrary file contents through the save reader: Base64, decryption,
-// JSON and the record's fields. Anything may be refused; nothing may crash.
+// JSON, the record's fields and their bounds, then the rules run on a loaded
+// record. Anything may be refused; nothing may crash or overflow.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -24,6 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SystemSaveData again;
         again.ReadJsonText(record.ToJsonText());
         if (again.ToJsonText() != record.ToJsonText()) __builtin_trap();
+        // The rules the game applies to a loaded record, under the overflow checks:
+        // whatever the reader let through must not overflow in them.
+        (void)record.IsBonusLevel();
+        (void)record.IsTutorial();
+        (void)record.isOptionFlag(SystemSaveData::eOptionFlag::BGMOff);
+        record.setOptionFlag(SystemSaveData::eOptionFlag::VibrationOff, true);
+        SaveData_Skin& held = record.FindSkin(record.skinList.empty() ? 0 : record.skinList.front().id);
+        record.FindSkin(record.chara_skinId);
+        record.FindSkin(record.pie_skinId);
+        held.isOpen = true;
+        if (!record.FindSkin(held.id).isOpen) __builtin_trap();
+        SaveData_Attribution attribution;
+        attribution.OnLoaded(record);
+        (void)SaveData_Attribution::StageToCode(record.level, record.stage);
     } catch (const std::exception&) {
     }
     // Any content sealed and opened again comes back unchanged.

@@ -47,11 +47,19 @@ engine::Paths ResolvePaths(const Options& options) {
 }
 
 int RunAndSaveScreenshot(engine::Engine& engine, const Options& options) {
+    // The start-up stops the game rather than play on without what it must have (the consent).
+    bool stopped = false;
+    const int listener = engine.world().events().AddListener([&stopped](const engine::EventLog::Record& record) {
+        if (record.event == "startup_stopped") stopped = true;
+    });
     const int code = engine.Run();
+    engine.world().events().RemoveListener(listener);
     if (code == 0 && !options.screenshot.empty() && !engine.renderer().SaveScreenshot(options.screenshot)) {
         engine::Log::Error("cannot save screenshot '", options.screenshot, "'");
         return 4;
     }
+    if (code == 0 && engine.world().events().writeFailed()) return 5;
+    if (code == 0 && stopped) return 6;
     return code;
 }
 

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 namespace {
@@ -55,7 +56,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (arg == "--seconds") {
             if (!value(text)) return std::nullopt;
-            if (!ParseNumber(text, options.seconds) || options.seconds < 0) {
+            if (!ParseNumber(text, options.seconds) || !std::isfinite(options.seconds) || options.seconds < 0) {
                 error = "--seconds needs a number of seconds, got '" + text + "'";
                 return std::nullopt;
             }

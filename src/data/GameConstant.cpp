@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/assets/PackageStore.h"
 
 namespace {
 
@@ -55,11 +56,14 @@ int32_t GameConstant::GetHash(eCharacterMotion motion) {
 
 void GameConstant::Awake() {
     if (!_parameter) {
+        // From the installed settings package when there is one, else the built-in store.
         auto loaded = std::make_shared<GameSettings>();
-        const std::string path = world().paths().contentDir + "/" + kSettingsFile;
+        const engine::AssetPtr file = world().packages().ReadContent(kSettingsFile);
         std::string error;
-        if (!GameSettings::LoadFile(path, *loaded, error))
-            engine::Log::Warning("game settings: ", error, "; using the built-in defaults");
+        if (!file)
+            engine::Log::Warning("game settings: no ", kSettingsFile, "; using the built-in defaults");
+        else if (!GameSettings::FromJsonText(file->text(), *loaded, error))
+            engine::Log::Warning("game settings: ", file->source(), ": ", error, "; using the built-in defaults");
         _parameter = std::move(loaded);
     }
     settings = _parameter;

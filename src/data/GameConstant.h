@@ -56,9 +56,9 @@ public:
     static const GameSettings& SettingsOrDefault();
 
     // The settings this component publishes. Left empty, Awake reads the
-    // shipped file (kSettingsFile under the content directory).
+    // shipped file (kSettingsFile: its package, else the built-in store).
     std::shared_ptr<const GameSettings> _parameter;
-    static constexpr const char* kSettingsFile = "Settings/GameSettings.json";
+    static constexpr const char* kSettingsFile = "AssetBundles/InApp/Settings/GameSettings.json";
 
     static const char* MotionName(eCharacterMotion motion);
     // The animation system's hash of the motion's trigger name, computed once per motion.

@@ -1,6 +1,9 @@
 #include "data/GameSettings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -46,13 +49,29 @@ namespace {
     throw std::runtime_error("'" + key + "' is not " + expected);
 }
 
+// An integer outside the int range (4294967295, 3000000000) is refused, never wrapped round.
+int32_t ReadInt(const json& in, const std::string& key, const char* expected) {
+    if (!in.is_number_integer()) Wrong(key, expected);
+    const bool fits = in.is_number_unsigned()
+                          ? in.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                          : in.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                in.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    if (!fits) Wrong(key, "an integer in range");
+    return static_cast<int32_t>(in.get<int64_t>());
+}
 void Read(const json& in, const std::string& key, int32_t& out) {
-    if (!in.is_number_integer()) Wrong(key, "an integer");
-    out = in.get<int32_t>();
+    out = ReadInt(in, key, "an integer");
+}
+// A number beyond the float range would not survive the conversion either.
+float ReadFloat(const json& in, const std::string& key, const char* expected) {
+    if (!in.is_number()) Wrong(key, expected);
+    const double value = in.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        Wrong(key, "a number in range");
+    return static_cast<float>(value);
 }
 void Read(const json& in, const std::string& key, float& out) {
-    if (!in.is_number()) Wrong(key, "a number");
-    out = in.get<float>();
+    out = ReadFloat(in, key, "a number");
 }
 void Read(const json& in, const std::string& key, std::string& out) {
     if (!in.is_string()) Wrong(key, "a text");
@@ -61,19 +80,13 @@ void Read(const json& in, const std::string& key, std::string& out) {
 void Read(const json& in, const std::string& key, std::vector<int32_t>& out) {
     if (!in.is_array()) Wrong(key, "a list of integers");
     std::vector<int32_t> values;
-    for (const json& v : in) {
-        if (!v.is_number_integer()) Wrong(key, "a list of integers");
-        values.push_back(v.get<int32_t>());
-    }
+    for (const json& v : in) values.push_back(ReadInt(v, key, "a list of integers"));
     out = std::move(values);
 }
 template <int N, typename Vec>
 void ReadVector(const json& in, const std::string& key, Vec& out) {
     if (!in.is_array() || in.size() != N) Wrong(key, N == 4 ? "a list of 4 numbers" : "a list of 3 numbers");
-    for (int i = 0; i < N; ++i) {
-        if (!in[i].is_number()) Wrong(key, "a list of numbers");
-        out[i] = in[i].get<float>();
-    }
+    for (int i = 0; i < N; ++i) out[i] = ReadFloat(in[i], key, "a list of numbers");
 }
 void Read(const json& in, const std::string& key, engine::Vec4& out) {
     ReadVector<4>(in, key, out);

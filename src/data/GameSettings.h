@@ -1,6 +1,6 @@
 #pragma once
 // The game's tuning values that are not master data. The shipped values live
-// in content/Settings/GameSettings.json; the initialisers below are those of
+// in content/AssetBundles/InApp/Settings/GameSettings.json; the initialisers below are those of
 // a new settings file and the fallback when the file cannot be read.
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 // Reading the table files. Kept apart from the loading routines so the table
 // reader can be built and fuzzed on its own.
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -39,7 +40,11 @@ struct RowReader {
     void operator()(const char* key, float& field) {
         if (const json* v = Get(key)) {
             if (!v->is_number()) Wrong(key, "a number");
-            field = v->get<float>();
+            // Beyond the float range the conversion itself would go wrong.
+            const double value = v->get<double>();
+            if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+                Wrong(key, "a number in range");
+            field = static_cast<float>(value);
         }
     }
     void operator()(const char* key, std::string& field) {

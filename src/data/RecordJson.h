@@ -2,20 +2,32 @@
 // Field-by-field JSON writing and strict reading for the save records; only
 // the records' .cpp files include it, so the JSON library stays out of headers.
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
-#include <vector>
 
 namespace record_json {
 
 using ordered = nlohmann::ordered_json;
 using plain = nlohmann::json;
 
+// The values a field may hold in a file; anything outside makes the file unreadable,
+// like a value of the wrong type. Fields without bounds take their type's range.
+struct Bounds {
+    int64_t min;
+    int64_t max;
+};
+
 struct Writer {
     ordered& out;
+    template <typename T>
+    void operator()(const char* key, const T& value, Bounds) {
+        (*this)(key, value);
+    }
     template <typename T>
     void operator()(const char* key, const T& value) {
         if constexpr (std::is_enum_v<T>)
@@ -24,7 +36,7 @@ struct Writer {
             out[key] = value;
     }
     template <typename Sub>
-    void operator()(const char* key, const std::vector<Sub>& list) {
+    void operator()(const char* key, const std::deque<Sub>& list) {
         ordered array = ordered::array();
         for (const Sub& entry : list) {
             ordered item = ordered::object();
@@ -80,6 +92,22 @@ struct Reader {
     void operator()(const char* key, int64_t& field) {
         if (const plain* v = Get(key)) field = ReadInteger<int64_t>(key, *v);
     }
+    template <typename Field>
+    void operator()(const char* key, Field& field, Bounds bounds) {
+        if (!Get(key)) return;
+        Field read = field;
+        (*this)(key, read);
+        int64_t value = 0;
+        if constexpr (std::is_enum_v<Field>)
+            value = static_cast<int64_t>(static_cast<std::underlying_type_t<Field>>(read));
+        else
+            value = static_cast<int64_t>(read);
+        if (value < bounds.min || value > bounds.max)
+            throw std::runtime_error(std::string("field '") + key + "' is out of range (" +
+                                     std::to_string(value) + " not in " + std::to_string(bounds.min) + ".." +
+                                     std::to_string(bounds.max) + ")");
+        field = read;
+    }
     // Enumerations are stored as their numbers.
     template <typename Enum>
     requires std::is_enum_v<Enum>
@@ -88,7 +116,7 @@ struct Reader {
             field = static_cast<Enum>(ReadInteger<std::underlying_type_t<Enum>>(key, *v));
     }
     template <typename Sub>
-    void operator()(const char* key, std::vector<Sub>& list) {
+    void operator()(const char* key, std::deque<Sub>& list) {
         const plain* v = Get(key);
         if (!v) return;
         list.clear();

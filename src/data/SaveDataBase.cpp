@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "data/Aes.h"
@@ -76,7 +75,7 @@ std::string SaveDataBase::GetFilePath(const std::string& path) {
 
 bool SaveDataBase::FileExists(const std::string& path) {
     std::error_code ec;
-    return fs::is_regular_file(GetFilePath(path), ec);
+    return fs::exists(fs::symlink_status(GetFilePath(path), ec));
 }
 
 Kelvo::Routine SaveDataBase::FileDelete(std::string path) {
@@ -135,13 +134,31 @@ Kelvo::Routine SaveDataBase::Save(std::string path) {
 }
 
 bool SaveDataBase::DecryptFile(const std::string& path, std::vector<uint8_t>& plain, std::string& error) {
-    std::ifstream in(GetFilePath(path), std::ios::binary);
+    const std::string file = GetFilePath(path);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        error = "not a file";
+        return false;
+    }
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec) {
+        error = "cannot read the file: " + ec.message();
+        return false;
+    }
+    if (size > kMaxFileBytes) {
+        error = std::to_string(size) + " bytes, more than any save holds (at most " + std::to_string(kMaxFileBytes) +
+                ")";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot open the file";
         return false;
     }
-    const std::vector<uint8_t> content((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
+    // No more than the size seen above, should the file grow meanwhile.
+    std::vector<uint8_t> content(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<size_t>(in.gcount()));
     if (in.bad()) {
         error = "cannot read the file";
         return false;

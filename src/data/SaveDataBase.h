@@ -22,13 +22,17 @@ public:
         FailedCausedBroken = 4,
     };
 
+    // A save file larger than this is far beyond any real record (a few kilobytes)
+    // and is treated as unreadable without being read into memory.
+    static constexpr uintmax_t kMaxFileBytes = 1u << 20;
+
     virtual ~SaveDataBase() = default;
 
     // The record as JSON text, keys in declaration order.
     virtual std::string ToJsonText() const = 0;
     // Overwrites the fields found in the text. A key the record does not know
     // is ignored, a missing key keeps its value; a text that is not a JSON
-    // object, or a value of the wrong type, throws std::runtime_error.
+    // object, or a value of the wrong type or out of its bounds, throws std::runtime_error.
     virtual void ReadJsonText(std::string_view text) = 0;
 
     static eResult result() { return _result; }
@@ -36,6 +40,7 @@ public:
     static bool isOnSave() { return _loading_count > 0; }
 
     static Kelvo::Routine WaitSaving();
+    // Whether anything is at the record's file path (a directory there is a broken record).
     static bool FileExists(const std::string& path);
     static std::string GetFilePath(const std::string& path);
     static Kelvo::Routine FileDelete(std::string path);
@@ -69,23 +74,27 @@ public:
             _result = eResult::FailedCausedNoData;
             co_return;
         }
+        // Whatever happens below (out of memory included), the load ends as read or
+        // failed and the shared counter comes down again, so no one waits forever.
         ++_loading_count;
-        _result = eResult::Success;
         T record;
         std::string error;
-        std::vector<uint8_t> plain;
-        if (DecryptFile(path, plain, error)) {
-            try {
-                FromBytes(plain, record, false);
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
+        try {
+            std::vector<uint8_t> plain;
+            if (DecryptFile(path, plain, error)) FromBytes(plain, record, false);
+        } catch (const std::exception& e) {
+            error = e.what();
+            record = T();
         }
-        if (!error.empty()) {
-            _result = eResult::Failed;
+        _result = error.empty() ? eResult::Success : eResult::Failed;
+        if (!error.empty())
             engine::Log::Warning("save '", path, "' is unreadable (", error, "); using a new record");
+        try {
+            if (out_action) out_action(record);
+        } catch (const std::exception& e) {
+            _result = eResult::Failed;
+            engine::Log::Error("save '", path, "': the loaded record could not be taken over (", e.what(), ")");
         }
-        if (out_action) out_action(record);
         --_loading_count;
     }
 

@@ -1,5 +1,8 @@
 #include "data/SaveDataHolder.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/World.h"
 #include "framework/Co.h"
 
@@ -27,7 +30,17 @@ void SaveDataHolder::AttributionSave() {
     Kelvo::Co::Run(Save<SaveData_Attribution>(kAttributionName, &attribution_data, false));
 }
 
-Kelvo::Routine SaveDataHolder::_DeleteFile(std::string path) {
+Kelvo::Routine SaveDataHolder::_PutBrokenFileAside(std::string path) {
+    const std::string file = SaveDataBase::GetFilePath(path);
+    const std::string kept = file + ".broken";
+    std::error_code ec;
+    std::filesystem::rename(file, kept, ec);
+    if (!ec) {
+        engine::Log::Warning("save '", path, "': the unreadable file is kept as '", kept, "'");
+        co_return;
+    }
+    engine::Log::Warning("save '", path, "': cannot keep the unreadable file as '", kept, "' (", ec.message(),
+                         "); deleting it");
     for (int attempt = 1;; ++attempt) {
         co_yield SaveDataBase::FileDelete(path);
         if (SaveDataBase::result() != eResult::Failed) co_return;

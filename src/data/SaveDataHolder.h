@@ -1,7 +1,9 @@
 #pragma once
 // Owns the two records the game keeps loaded and wraps their loading and
 // saving with the recovery rules: a missing file is created, a broken one is
-// deleted and replaced by a new record, so a load always leaves a usable record.
+// replaced by a new record, so a load always leaves a usable record. The broken
+// file is kept beside it as "<file>.broken" (the latest one only) for the player
+// and support; nothing reads it back.
 #include <functional>
 #include <string>
 
@@ -48,7 +50,7 @@ public:
             // Unreadable: the callback already has a new record; replace the file.
             _result = eResult::FailedCausedNoData;
             outcome = "replaced";
-            co_yield _DeleteFile(path);
+            co_yield _PutBrokenFileAside(path);
         } else if (!force_load) {
             EmitLoaded(path, "missing");
             co_return;
@@ -82,8 +84,9 @@ public:
 private:
     // "save_load" event: how a load ended (read, created, replaced, missing or failed).
     static void EmitLoaded(const std::string& path, const char* outcome);
-    // Deletes a broken record file, retrying a failed deletion up to the bound.
-    Kelvo::Routine _DeleteFile(std::string path);
+    // Moves a broken record file to "<file>.broken"; when that fails, deletes it,
+    // retrying a failed deletion up to the bound.
+    Kelvo::Routine _PutBrokenFileAside(std::string path);
 
     eResult _result = eResult::Failed;
 };

@@ -15,35 +15,6 @@ void SystemSaveData::rareCoinNum(int32_t value) {
     rare_coin = std::min(value, GameConstant::SettingsOrDefault().MaxRareCoinNum);
 }
 
-bool SystemSaveData::isOptionFlag(eOptionFlag flag) const {
-    if (option_flag < 0) return false;
-    return (option_flag & (1 << static_cast<int32_t>(flag))) != 0;
-}
-
-void SystemSaveData::setOptionFlag(eOptionFlag flag, bool is_enable) {
-    const int32_t bit = 1 << static_cast<int32_t>(flag);
-    option_flag = is_enable ? (option_flag | bit) : (option_flag & ~bit);
-}
-
-SaveData_Skin& SystemSaveData::FindSkin(int32_t skin_master_id) {
-    for (SaveData_Skin& entry : skinList)
-        if (entry.id == skin_master_id) return entry;
-    SaveData_Skin& added = skinList.emplace_back();
-    added.id = skin_master_id;
-    added.openCount = 0;
-    added.isOpen = false;
-    added.isNew = false;
-    return added;
-}
-
-bool SystemSaveData::IsBonusLevel() const {
-    return level != bonusPlayedLevel && (level - 1) % 3 == 0;
-}
-
-bool SystemSaveData::IsTutorial() const {
-    return level == 2 && pie_count_level < 2;
-}
-
 namespace {
 const MasterData_Skin* SkinTable() {
     if (!engine::World::current()) return nullptr;
@@ -92,11 +63,6 @@ void SystemSaveData::OnLoaded() {
         }
         previous = &row;
     }
-}
-
-void SaveData_Attribution::OnLoaded(const SystemSaveData& system) {
-    if (in_code != 0) return;
-    in_code = out_code = system.attributionTrackedLevel * 10 + 9;
 }
 
 void SaveData_Attribution::OnLoaded() {

@@ -4,9 +4,9 @@
 // the loaded records in place and then call SaveDataHolder's SystemSave() or
 // AttributionSave(). The JSON keys are the field names below, in this order.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "data/SaveDataBase.h"
 #include "framework/MessageManager.h"
@@ -25,6 +25,13 @@ public:
 
 class SystemSaveData : public SaveDataBase {
 public:
+    // The largest values a file may hold (see the field list's bounds): far above
+    // anything a player reaches, low enough that sums and stage codes never overflow.
+    static constexpr int32_t kLevelMax = 10'000'000;
+    static constexpr int32_t kStageMax = 99;
+    static constexpr int32_t kStatLevelMax = 100'000;
+    static constexpr int32_t kCountMax = 1'000'000'000;
+
     // Bit numbers of option_flag.
     enum class eOptionFlag : int32_t { BGMOff = 0, VibrationOff = 1 };
 
@@ -49,7 +56,10 @@ public:
     bool isLosed = false;
     int32_t coin_num = 0;
     int32_t rare_coin = 0;
-    std::vector<SaveData_Skin> skinList;  // empty: no collection yet (a first run)
+    // Empty: no collection yet (a first run). A deque, so an entry FindSkin handed
+    // out stays valid while later lookups append: screens hold one entry while
+    // they look up others.
+    std::deque<SaveData_Skin> skinList;
     int32_t chara_skinId = 0;
     int32_t pie_skinId = 0;
     int32_t pie_count_level = 1;
@@ -70,6 +80,7 @@ public:
     void setOptionFlag(eOptionFlag flag, bool is_enable);
 
     // The entry for a master skin id; an unknown id gets a new locked entry.
+    // The reference stays valid until the list is replaced (a load or a first run).
     SaveData_Skin& FindSkin(int32_t skin_master_id);
     bool IsBonusLevel() const;
     bool IsTutorial() const;
@@ -89,7 +100,11 @@ public:
     int32_t in_code = 0;
     int32_t out_code = 0;
 
-    static int32_t StageToCode(int32_t level, int32_t stage) { return level * 10 + stage; }
+    // The largest stage code a file may hold.
+    static constexpr int32_t kCodeMax = SystemSaveData::kLevelMax * 10 + SystemSaveData::kStageMax;
+
+    // level * 10 + stage, held to the int range for any arguments.
+    static int32_t StageToCode(int32_t level, int32_t stage);
 
     // A record that has reported nothing starts after the last level the
     // player record says was reported, so no stage of it is reported again.

@@ -1,6 +1,10 @@
 #include "engine/EventLog.h"
 
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -11,13 +15,21 @@ const std::string* EventLog::Record::Find(std::string_view key) const {
 }
 
 EventLog::~EventLog() {
-    if (ownsFile_ && file_) std::fclose(file_);
+    if (ownsFile_ && file_ && std::fclose(file_) != 0) WriteFailed();
+}
+
+void EventLog::WriteFailed() {
+    if (!writeFailed_)
+        Log::Error("events: cannot write to '", target_, "' (", std::strerror(errno),
+                   "); the event log of this run is incomplete");
+    writeFailed_ = true;
 }
 
 bool EventLog::Open(const std::string& target) {
-    if (ownsFile_ && file_) std::fclose(file_);
+    if (ownsFile_ && file_ && std::fclose(file_) != 0) WriteFailed();
     ownsFile_ = false;
     file_ = nullptr;
+    target_ = target;
     if (target == "-") {
         file_ = stdout;
         return true;
@@ -53,8 +65,7 @@ void EventLog::Emit(std::string_view event, const std::vector<Field>& fields) {
     }
     if (file_) {
         const std::string text = line.dump();
-        std::fprintf(file_, "%s\n", text.c_str());
-        std::fflush(file_);
+        if (std::fprintf(file_, "%s\n", text.c_str()) < 0 || std::fflush(file_) != 0) WriteFailed();
     }
     // Listeners may add or remove listeners; walk a copy.
     const auto listeners = listeners_;

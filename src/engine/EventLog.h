@@ -47,12 +47,20 @@ public:
     void Emit(std::string_view event, std::initializer_list<Field> fields = {});
     void Emit(std::string_view event, const std::vector<Field>& fields);
 
+    // A line could not be written (a full disk, a closed pipe): said once in the log,
+    // and the run ends with a non-zero exit code.
+    bool writeFailed() const { return writeFailed_; }
+
     int AddListener(Listener listener);
     void RemoveListener(int id);
 
 private:
+    void WriteFailed();
+
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
+    std::string target_;
+    bool writeFailed_ = false;
     const int64_t* frame_ = nullptr;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListener_ = 1;

@@ -1,6 +1,7 @@
 #include "engine/Script.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -35,10 +36,11 @@ SceneObject* FindTapTarget(const World& world, const std::string& path) {
     return nullptr;
 }
 
+// A finite number: "nan" and "inf" are refused like any other word.
 bool ParseFloat(const std::string& text, float& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
 bool ParseInt(const std::string& text, int& out) {

@@ -47,8 +47,10 @@ Routine Co::Run(eCoType type, const Routine& r0, const Routine& r1, const Routin
                 const Routine& r4, const Routine& r5) {
     CoroutineManager* m = manager();
     if (!m) return Routine();
+    // Only the group is bound to the manager; its members start unbound, so a member
+    // bound to its own object stays under that object's liveness alone.
     engine::SceneObject* own = &m->sceneObject();
-    return m->Run(GroupRoutine(type, own, true, {r0, r1, r2, r3, r4, r5}), eCoType::Frame, own);
+    return m->Run(GroupRoutine(type, nullptr, false, {r0, r1, r2, r3, r4, r5}), eCoType::Frame, own);
 }
 
 Routine Co::_Run(eCoType type, const Routine& r0, const Routine& r1, const Routine& r2, const Routine& r3,

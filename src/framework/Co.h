@@ -17,8 +17,8 @@ public:
     static CoroutineManager* manager() { return CoroutineManager::instance(); }
 
     static Routine Run(const Routine& routine, eCoType type = eCoType::Frame, engine::SceneObject* object = nullptr);
-    // Starts a group of up to six routines on `type`; the group itself runs on
-    // Frame, bound to the manager's object, and finishes when all members have.
+    // Starts a group of up to six routines on `type`, unbound; the group itself runs
+    // on Frame, bound to the manager's object, and finishes when all members have.
     static Routine Run(eCoType type, const Routine& r0, const Routine& r1, const Routine& r2 = {},
                        const Routine& r3 = {}, const Routine& r4 = {}, const Routine& r5 = {});
     // The same group, unbound and not started.

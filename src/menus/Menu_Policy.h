@@ -13,6 +13,13 @@ public:
 
     const char* typeName() const override { return "Menu_Policy"; }
 
+    // Whether the player can agree on this screen: it has an agree button to tap.
+    bool isUsable() const;
+    // The consent screen kept in the program itself (plain panels and texts, no package
+    // or asset needed), placed under the menu manager and registered there in place of
+    // the packaged one. For when that cannot be loaded; none only when even this fails.
+    static Menu_Policy* CreateBuiltIn();
+
     Kelvo::Routine Open() override;
     void OnClickOK();
     void OnClickPolicy();

@@ -17,8 +17,17 @@ Routine Menu_SceneBase::Initialize() {
 }
 
 Routine Menu_SceneBase::Close() {
+    // Closed already, or a close is under way: that close goes on with the chain, once.
+    if (!isOpen() || Kelvo::Co::IsRun(_closing)) co_return;
     SetBlockInput(true);
     co_yield MenuBase::Close();
+    if (isOpen()) {
+        // An open took the screen back during "out": the chain waits for its next close.
+        // Input comes back once that opening is over, unless a new close holds it by then.
+        while (Kelvo::Co::IsRun(_opening)) co_yield nullptr;
+        if (!Kelvo::Co::IsRun(_closing)) SetBlockInput(false);
+        co_return;
+    }
     SetBlockInput(false);
     if (_is_next)
         Kelvo::Co::Run(MoveNext(), Kelvo::eCoType::Frame);

@@ -24,7 +24,9 @@ public:
 
     Kelvo::Routine Initialize() override;
     // Blocks input around the base close; then goes on with MoveNext unless _is_next was
-    // cleared for this one close.
+    // cleared for this one close. Only a close that hides the screen goes on, and only
+    // once: a second close while closing does nothing, and a close that an open reversed
+    // does not go on.
     Kelvo::Routine Close() override;
     // Opens the next screen of the chain; nothing here.
     virtual Kelvo::Routine MoveNext();

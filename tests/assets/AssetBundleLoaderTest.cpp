@@ -7,6 +7,7 @@
 
 #include "AssetFixture.h"
 #include "engine/assets/Asset.h"
+#include "engine/assets/PackageStore.h"
 #include "framework/AssetBundleLoader.h"
 #include "framework/Co.h"
 
@@ -118,6 +119,27 @@ TEST_F(LoaderTest, ABrokenPackageFileLeavesTheLoaderReadyWithoutAPackage) {
     EXPECT_FALSE(loader->isAssetBundle());
     EXPECT_EQ(AssetBundleLoader::currentLoadFileCount(), 0);
     EXPECT_NE(log().find("cannot open package"), std::string::npos) << log();
+    loader->Dispose();
+}
+
+// An entry that unpacks to far more than any real asset (here a text of zeros that
+// compresses to a few kilobytes) is refused unread, naming the package and the entry;
+// the package's other entries still load.
+TEST_F(LoaderTest, AnEntryFarLargerThanAnyAssetIsRefusedUnread) {
+    const uint64_t bound = engine::PackageFile::MaxEntryBytes(engine::AssetKind::Text);
+    WritePackage("AssetBundles/InApp/Message", {{"Huge.txt", std::string(bound + 1, '0')},
+                                                {"Edge.txt", std::string(bound, '1')},
+                                                {"US_msg_game.txt", "1|fine"}});
+    auto loader = OpenLoader("AssetBundles/InApp/Message");
+    ASSERT_TRUE(loader->isAssetBundle());
+    EXPECT_EQ(LoadText(loader, "Huge"), "<none>");
+    EXPECT_NE(log().find("entry 'Huge.txt' is " + std::to_string(bound + 1) + " bytes uncompressed"),
+              std::string::npos)
+        << log();
+    EXPECT_NE(log().find(Kelvo::AssetBundlePath::GetStreamingLoadPath("AssetBundles/InApp/Message")),
+              std::string::npos);
+    EXPECT_EQ(LoadText(loader, "Edge").size(), bound);
+    EXPECT_EQ(LoadText(loader, "US_msg_game"), "1|fine");
     loader->Dispose();
 }
 

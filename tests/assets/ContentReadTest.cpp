@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "AssetFixture.h"
+#include "data/GameConstant.h"
 #include "engine/animation/AnimatorController.h"
 
 namespace {
@@ -96,6 +97,36 @@ TEST_F(ContentReadTest, ABodysMotionsLoadFromThePackageAlone) {
     // A second body shares the same copy.
     EXPECT_EQ(engine::AnimatorController::Load(world().packages(), kMotions + "Character.animator.json"),
               controller);
+}
+
+// The tuning settings too: a build that ships only package files has them.
+TEST_F(ContentReadTest, SettingsComeFromTheirPackageFirst) {
+    WritePackage("AssetBundles/InApp/Settings", {{"GameSettings.json", R"({"MaxCoinNum": 1234})"}});
+    WriteContent(GameConstant::kSettingsFile, R"({"MaxCoinNum": 55})");
+    GameConstant::settings.reset();
+    world().CreateObject("GameConstant")->AddComponent<GameConstant>();
+    ASSERT_TRUE(GameConstant::settings);
+    EXPECT_EQ(GameConstant::settings->MaxCoinNum, 1234);
+    GameConstant::settings.reset();
+}
+
+// An integer beyond the int range makes the file unreadable: the defaults stand, with
+// one log line, instead of a wrapped value (4294967295 read as -1).
+TEST_F(ContentReadTest, ASettingOutOfRangeKeepsTheDefaultsWithOneLogLine) {
+    for (const char* text : {R"({"MaxCoinNum": 4294967295})", R"({"MaxCoinNum": 3000000000})"}) {
+        SCOPED_TRACE(text);
+        WriteContent(GameConstant::kSettingsFile, text);
+        log().clear();
+        GameConstant::settings.reset();
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        world().CreateObject("GameConstant")->AddComponent<GameConstant>();
+        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        ASSERT_TRUE(GameConstant::settings);
+        EXPECT_EQ(GameConstant::settings->MaxCoinNum, GameSettings().MaxCoinNum);
+        EXPECT_NE(log().find("'MaxCoinNum' is not an integer in range"), std::string::npos) << log();
+        EXPECT_EQ(std::count(log().begin(), log().end(), '\n'), 1) << log();
+    }
+    GameConstant::settings.reset();
 }
 
 }  // namespace

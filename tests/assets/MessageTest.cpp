@@ -169,6 +169,17 @@ TEST_F(MessageManagerTest, LoadsTheTableAndAnswersByIdWithArguments) {
     EXPECT_EQ(messages.GetMessage(85), "So close! 7% done");
 }
 
+// Through the manager: one argument fills both codes of argument 0 and is then used up,
+// so a later call without arguments shows the codes as written.
+TEST_F(MessageManagerTest, OneArgumentFillsBothItsCodesAndIsThenUsedUp) {
+    MessageManager& messages = LoadTable("7|[%0000] vs [%0000]\n8|Pie\n");
+    EXPECT_EQ(MessegeManagerUtility::ToMessage(7, std::vector<std::string>{"Ann"}), "Ann vs Ann");
+    EXPECT_TRUE(messages.userControlCode().entries().empty());
+    EXPECT_EQ(MessegeManagerUtility::ToMessage(7, std::vector<int32_t>{8}), "Pie vs Pie");
+    EXPECT_TRUE(messages.userControlCode().entries().empty());
+    EXPECT_EQ(MessegeManagerUtility::ToMessage(7), "[%0000] vs [%0000]");
+}
+
 TEST_F(MessageManagerTest, AMissingTableLeavesTheTextsEmptyAndTheLoadingEnds) {
     MessageManager* manager = MessageManager::instance();
     manager->setLanguage(MessageManager::eLanguage::KO);

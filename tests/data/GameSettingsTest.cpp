@@ -74,7 +74,11 @@ TEST(GameSettingsFile, ValueCurveModes) {
 TEST(GameSettingsFile, MalformedFilesLeaveTheSettingsUnchanged) {
     for (const char* text : {"", "[1]", R"({"MaxCoinNum":"lots"})", R"({"GiftLottery":[1,"x"]})",
                              R"({"SkinDarkColor":[1,2,3]})", R"({"PieHitSlowTimeCurve":{"mode":"Wobbly"}})",
-                             R"({"PieHitSlowTimeCurve":{"curveMax":[{"time":1},{"time":0}]}})"}) {
+                             R"({"PieHitSlowTimeCurve":{"curveMax":[{"time":1},{"time":0}]}})",
+                             // Beyond the int or float range: refused, never wrapped round.
+                             R"({"MaxCoinNum":4294967295})", R"({"MaxCoinNum":3000000000})",
+                             R"({"MaxCoinNum":-2147483649})", R"({"GiftLottery":[1,4294967296]})",
+                             R"({"PieThrowTime":1e300})", R"({"SkinDarkColor":[1,2,3,-1e39]})"}) {
         GameSettings s;
         s.MaxCoinNum = 7;
         std::string error;

@@ -90,6 +90,12 @@ TEST(MasterDataTable, ReaderRefusesTablesOfTheWrongShape) {
         EXPECT_EQ(MasterDataManager::ParseTable(1, c.text, error), nullptr) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
+    for (const char* level : {"1e300", "-1e39"}) {
+        std::string error;
+        const std::string text = std::string(R"({"playerStatusPieCount":[{"id":1,"level":)") + level + "}]}";
+        EXPECT_EQ(MasterDataManager::ParseTable(4, text, error), nullptr) << "float out of range " << level;
+        EXPECT_NE(error.find("'level'"), std::string::npos) << error;
+    }
     std::string error;
     auto ok = MasterDataManager::ParseTable(1, R"({"skin":[{"id":4,"futureColumn":[1]}],"note":"x"})", error);
     ASSERT_NE(ok, nullptr) << error;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 
 #include "DataTestWorld.h"
@@ -93,6 +95,20 @@ TEST(PlayerRecord, FindSkinAddsALockedEntryOnce) {
     EXPECT_EQ(d.skinList.size(), 1u);
 }
 
+// A screen holds the entry of one skin while it looks up others (a prize that
+// unlocks one skin and checks the rest); the held entry must stay the record's.
+TEST(PlayerRecord, AnEntryHeldFromFindSkinSurvivesLaterLookups) {
+    SystemSaveData d;
+    d.FindSkin(1);
+    SaveData_Skin& held = d.FindSkin(2);
+    for (int32_t id = 100; id < 200; ++id) d.FindSkin(id);  // unknown ids: each appends
+    held.isOpen = true;
+    EXPECT_EQ(held.id, 2);
+    EXPECT_TRUE(d.FindSkin(2).isOpen);
+    EXPECT_EQ(d.skinList.size(), 102u);
+    EXPECT_NE(d.ToJsonText().find(R"({"id":2,"openCount":0,"isOpen":true,"isNew":false})"), std::string::npos);
+}
+
 TEST(PlayerRecord, FirstRunOpensAndSelectsTheFirstSkinOfEachKind) {
     DataTestWorld t;
     RegisterSkins({SkinRow(1, 0), SkinRow(2, 0), SkinRow(3, 0), SkinRow(11, 1), SkinRow(12, 1)});
@@ -171,6 +187,20 @@ TEST(AttributionRecord, StartsAfterTheLastReportedLevel) {
     EXPECT_EQ(reported.in_code, 41);
     EXPECT_EQ(reported.out_code, 40);
     EXPECT_EQ(SaveData_Attribution::StageToCode(7, 3), 73);
+}
+
+// Codes of levels far beyond the int range stay at its end instead of wrapping round.
+TEST(AttributionRecord, CodesOfHugeLevelsDoNotOverflow) {
+    SystemSaveData system;
+    system.attributionTrackedLevel = 214748365;  // * 10 + 9 is past the int range
+    SaveData_Attribution fresh;
+    fresh.OnLoaded(system);
+    EXPECT_EQ(fresh.in_code, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(fresh.out_code, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(SaveData_Attribution::StageToCode(std::numeric_limits<int32_t>::min(), 0),
+              std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(SaveData_Attribution::StageToCode(SystemSaveData::kLevelMax, SystemSaveData::kStageMax),
+              SaveData_Attribution::kCodeMax);
 }
 
 TEST(AttributionRecord, HolderFormUsesTheLoadedPlayerRecord) {

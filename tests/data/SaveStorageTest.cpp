@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -235,6 +236,17 @@ std::vector<Broken> BrokenFiles() {
         {"text where a number belongs", cipher_test::Encrypt(R"({"level":"ten"})")},
         {"fraction where an integer belongs", cipher_test::Encrypt(R"({"coin_num":1.5})")},
         {"number too large", cipher_test::Encrypt(R"({"level":4294967296})")},
+        // Values no game writes: each would overflow, or index out of bounds, further on.
+        {"level whose stage code overflows", cipher_test::Encrypt(R"({"attributionTrackedLevel":214748365})")},
+        {"negative level", cipher_test::Encrypt(R"({"level":-2147483648})")},
+        {"stage 0", cipher_test::Encrypt(R"({"stage":0})")},
+        {"negative coins", cipher_test::Encrypt(R"({"coin_num":-1})")},
+        {"coins near the int limit", cipher_test::Encrypt(R"({"coinInCurrentStage":2147483647})")},
+        {"retry count at the int limit", cipher_test::Encrypt(R"({"retry_count":2147483647})")},
+        {"stat level 0", cipher_test::Encrypt(R"({"pie_count_level":0})")},
+        {"unknown language", cipher_test::Encrypt(R"({"language":9})")},
+        {"time before the year 1", cipher_test::Encrypt(R"({"end_game_time":-1})")},
+        {"skin entry with a negative count", cipher_test::Encrypt(R"({"skinList":[{"id":1,"openCount":-5}]})")},
         {"skin list not a list", cipher_test::Encrypt(R"({"skinList":5})")},
         {"skin entry of wrong type", cipher_test::Encrypt(R"({"skinList":[{"isOpen":1}]})")},
         {"invalid UTF-8", cipher_test::Encrypt("{\"uid\":\"\xff\xfe\"}")},
@@ -254,7 +266,61 @@ TEST_F(SaveStorage, UnreadableFileIsReplacedByANewRecord) {
         EXPECT_EQ(ReadFile(SystemFile()), cipher_test::Encrypt(SystemSaveData().ToJsonText())) << "file";
         EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Success);
         EXPECT_NE(log.find("unreadable"), std::string::npos) << log;
+        // The latest unreadable file is kept beside the new one, and the log says where.
+        EXPECT_EQ(ReadFile(SystemFile().string() + ".broken"), broken.content);
+        EXPECT_NE(log.find("kept as '" + SystemFile().string() + ".broken'"), std::string::npos) << log;
     }
+    size_t kept = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(t.saveDir))
+        if (entry.path().extension() == ".broken") ++kept;
+    EXPECT_EQ(kept, 1u) << "one copy, replaced by the next broken file";
+}
+
+TEST_F(SaveStorage, RecordsWithinTheirBoundsReadBack) {
+    SystemSaveData edge = FilledRecord();
+    edge.level = edge.allCleardLevel = edge.bonusPlayedLevel = edge.attributionTrackedLevel = SystemSaveData::kLevelMax;
+    edge.stage = SystemSaveData::kStageMax;
+    edge.coin_num = edge.coinInCurrentLevel = SystemSaveData::kCountMax;
+    edge.end_game_time = 3155378975999999999;
+    edge.option_flag = -7;  // negative option flags are allowed: they mean no option
+    WriteFile(SystemFile(), cipher_test::Encrypt(edge.ToJsonText()));
+    ASSERT_TRUE(t.RunToEnd(holder->SystemLoad()));
+    EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Success) << log;
+    EXPECT_EQ(holder->system_data.ToJsonText(), edge.ToJsonText());
+}
+
+// A file far larger than any save is not read into memory: the load ends as failed at
+// once, the start-up goes on with a new record, and the file is kept aside.
+TEST_F(SaveStorage, OversizedFileIsNotReadAndTheLoadEndsAsFailed) {
+    std::vector<std::string> outcomes;
+    const int listener = t.world.events().AddListener([&](const engine::EventLog::Record& r) {
+        if (r.event == "save_load") outcomes.push_back(*r.Find("outcome"));
+    });
+    WriteFile(SystemFile(), std::string(SaveDataBase::kMaxFileBytes + 1, 'A'));
+    ASSERT_TRUE(t.RunToEnd(holder->SystemLoad(), 10));
+    t.world.events().RemoveListener(listener);
+    EXPECT_EQ(outcomes, std::vector<std::string>{"replaced"});
+    EXPECT_NE(log.find("more than any save holds"), std::string::npos) << log;
+    EXPECT_EQ(holder->system_data.ToJsonText(), SystemSaveData().ToJsonText());
+    EXPECT_EQ(fs::file_size(SystemFile().string() + ".broken"), SaveDataBase::kMaxFileBytes + 1);
+    EXPECT_FALSE(SaveDataBase::isOnSave());
+}
+
+// Running out of memory while a record is taken over still ends the load, and the
+// shared counter comes down, so the next load or save does not wait forever.
+TEST_F(SaveStorage, ALoadThatThrowsEndsAsFailedAndReleasesTheCounter) {
+    holder->system_data = FilledRecord();
+    holder->SystemSave();
+    bool called = false;
+    auto exhausted = [&called](SystemSaveData&) {
+        called = true;
+        throw std::bad_alloc();
+    };
+    ASSERT_TRUE(t.RunToEnd(SaveDataBase::Load<SystemSaveData>("system", exhausted), 5));
+    EXPECT_TRUE(called);
+    EXPECT_EQ(SaveDataBase::result(), SaveDataBase::eResult::Failed);
+    EXPECT_FALSE(SaveDataBase::isOnSave());
+    EXPECT_TRUE(t.RunToEnd(holder->AttributionLoad(), 10)) << "a later load is not held up";
 }
 
 TEST_F(SaveStorage, ReadingKeepsMissingKeysAndIgnoresUnknownOnes) {
@@ -291,15 +357,20 @@ TEST_F(SaveStorage, UnwritableStorageEndsStartUpLoadsAfterBoundedRetries) {
 }
 
 TEST_F(SaveStorage, UndeletableBrokenFileStillEndsTheLoad) {
-    WriteFile(SystemFile(), "garbage");
-    fs::permissions(t.saveDir, fs::perms::owner_read | fs::perms::owner_exec);
-    const bool locked = !std::ofstream(t.saveDir / "probe");  // root ignores permissions
+    // A non-empty directory where the record's file belongs cannot be unlinked, not
+    // even by root, and a file holding the ".broken" name stops it being moved aside.
+    fs::create_directories(SystemFile());
+    WriteFile(SystemFile() / "inside", "x");
+    WriteFile(SystemFile().string() + ".broken", "an older broken save");
     ASSERT_TRUE(t.RunToEnd(holder->SystemLoad(), 50));
-    fs::permissions(t.saveDir, fs::perms::owner_all);
     EXPECT_EQ(holder->system_data.ToJsonText(), SystemSaveData().ToJsonText());
-    if (locked) {
-        EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Failed);
-    }
+    EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Failed);
+    EXPECT_NE(log.find("cannot delete the broken file after " + std::to_string(SaveDataHolder::kMaxAttempts) +
+                       " attempts"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(ReadFile(SystemFile().string() + ".broken"), "an older broken save");
+    EXPECT_FALSE(SaveDataBase::isOnSave());
 }
 
 TEST_F(SaveStorage, SavingNoRecordReportsNoData) {

@@ -24,6 +24,7 @@ TEST(Options, RejectsWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
         {"--fly"}, {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--window", "720"},
         {"--window", "0x0"}, {"--seconds", "x"}, {"--seed", "-3"}, {"headless"},
+        {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "-inf"}, {"--seconds", "1e999"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -53,6 +53,17 @@ TEST(Script, ErrorsNameTheLine) {
         {"waitfor x timeout=zero\n", "script line 1: bad time-out"},
         {"waitfor x broken\n", "script line 1: expected key=value"},
         {"quit now\n", "script line 1: quit takes nothing"},
+        // Numbers that are not finite would never end a wait or place a pointer.
+        {"wait nans\n", "script line 1: bad number of seconds"},
+        {"wait infs\n", "script line 1: bad number of seconds"},
+        {"wait 1e300s\n", "script line 1: bad number of seconds"},
+        {"waitfor x timeout=nan\n", "script line 1: bad time-out"},
+        {"waitfor x timeout=inf\n", "script line 1: bad time-out"},
+        {"tap nan nan\n", "script line 1: tap needs"},
+        {"tap 10 inf\n", "script line 1: tap needs"},
+        {"drag 0 0 inf 5\n", "script line 1: drag needs"},
+        {"drag 0 0 5 5 nan\n", "script line 1: drag needs"},
+        {"drag -inf 0 5 5\n", "script line 1: drag needs"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -251,6 +251,25 @@ TEST_F(Scheduler, GroupFinishesAtOnceWhenAllMembersDoAndOtherwiseWaitsForAll) {
     EXPECT_FALSE(Co::IsRun(group));
 }
 
+// The group start binds only the group: a member already bound to its owner joins the
+// group without a second binding, and its owner alone decides when it is dead.
+TEST_F(Scheduler, GroupStartBindsTheGroupButNotItsMembers) {
+    std::string log;
+    engine::Log::Capture(&log);
+    engine::SceneObject* owner = t.world.CreateObject("Owner");
+    Routine owned = Co::Run(Steps(&trace, "owned", 100), eCoType::Frame, owner);
+    Routine group = Co::Run(eCoType::Frame, owned, Steps(&trace, "b", 1));
+    engine::Log::Capture(nullptr);
+    EXPECT_EQ(log.find("already bound"), std::string::npos) << log;
+    EXPECT_EQ(trace, (Trace{"owned0", "b0"})) << "a member started this tick is not stepped twice";
+    t.Frames(3);
+    EXPECT_TRUE(Co::IsRun(group));
+    owner->SetActive(false);
+    t.Frames(3);
+    EXPECT_FALSE(Co::IsRun(owned));
+    EXPECT_FALSE(Co::IsRun(group)) << "the group ends once its members have";
+}
+
 TEST_F(Scheduler, GroupBuiltWithoutStartingRunsOnlyWhenWaitedFor) {
     Routine group = Co::_Run(eCoType::Frame, Steps(&trace, "a", 0));
     EXPECT_TRUE(trace.empty());

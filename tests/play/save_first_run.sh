@@ -33,6 +33,10 @@ find "$work/save" -name '*.dat' -type f -exec sh -c 'printf "not a save" > "$1"'
 run third
 [ "$(outcome third system)" = replaced ] || fail "damaged player record was not replaced"
 grep -q unreadable "$work/third.txt" || fail "no log line for the damaged record"
+# The damaged files are kept beside their replacements for the player and support.
+kept=$(find "$work/save" -name '*.dat.broken' -type f -exec grep -l '^not a save$' {} + | wc -l)
+[ "$kept" -eq 2 ] || fail "expected the 2 damaged files kept as .broken, found $kept"
+grep -q "kept as '.*\.broken'" "$work/third.txt" || fail "the log does not say where the damaged file is kept"
 run fourth
 [ "$(outcome fourth system)" = read ] || fail "the replacement record does not read back"
 echo "save files survive restarts and damage"

@@ -242,6 +242,53 @@ TEST_F(MenuWorld, SceneBaseCloseGoesOnUnlessToldOnceNotTo) {
     EXPECT_EQ(trace.back(), "Canvas_Second:next");
 }
 
+// The chain goes on once per visit, and only when the screen really closed.
+TEST_F(MenuWorld, SceneBaseGoesOnOnlyOnceAndOnlyWhenReallyClosed) {
+    std::vector<std::string> trace;
+    auto* first = MakeMenu<ChainMenu>("Canvas_First");
+    auto* second = MakeMenu<ChainMenu>("Canvas_Second");
+    first->trace = second->trace = &trace;
+    first->next = second;
+    Co::Run(first->Open());
+    Frames(5);
+
+    // A second close while the first plays "out": one step on, and input stays
+    // blocked until the screen is hidden.
+    Co::Run(first->Close());
+    Frame();
+    Co::Run(first->Close());
+    EXPECT_TRUE(first->IsBlockInput());
+    Frame();
+    EXPECT_TRUE(first->IsBlockInput()) << "the second close must not unblock during \"out\"";
+    Frames(10);
+    EXPECT_FALSE(first->isOpen());
+    EXPECT_FALSE(first->IsBlockInput());
+    EXPECT_EQ(trace, (std::vector<std::string>{"Canvas_First:next"}));
+    Co::Run(second->Close());
+    Frames(10);
+    trace.clear();
+
+    // An open during "out" takes the screen back: no step on, the next screen stays
+    // closed, and input comes back once the screen is shown again.
+    Co::Run(first->Open());
+    Frames(5);
+    Co::Run(first->Close());
+    Frame();
+    Co::Run(first->Open());
+    Frames(10);
+    EXPECT_TRUE(first->isOpenWithoutClosing());
+    EXPECT_FALSE(second->isOpen());
+    EXPECT_TRUE(trace.empty());
+    EXPECT_FALSE(first->IsBlockInput());
+
+    // The visit's real close then goes on, once.
+    Co::Run(first->Close());
+    Frames(10);
+    EXPECT_FALSE(first->isOpen());
+    EXPECT_EQ(trace, (std::vector<std::string>{"Canvas_First:next"}));
+    EXPECT_TRUE(second->isOpenWithoutClosing());
+}
+
 TEST(RandomWeight, EveryOutcomeOfTheDrawMapsAsDescribed) {
     struct Case {
         std::vector<int> weights;

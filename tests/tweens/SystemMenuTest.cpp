@@ -18,6 +18,8 @@
 #include "menus/Item_Option.h"
 #include "menus/Menu_Common.h"
 #include "menus/Menu_Logo.h"
+#include "framework/MenuManager.h"
+#include "game/GameComponents.h"
 #include "menus/Menu_Policy.h"
 #include "menus/Vibration.h"
 
@@ -180,6 +182,38 @@ TEST_F(SystemMenus, PolicyIsSkippedOnceAgreedAndAgreeingSavesTheRecord) {
     EXPECT_FALSE(Co::IsRun(again));
     EXPECT_FALSE(policy->isOpen());
     engine::WebPage::SetOpener({});
+}
+
+// The consent that needs no package: it replaces the registered screen, holds until
+// agreed like the packaged one, and saves the agreement.
+TEST_F(SystemMenus, BuiltInConsentReplacesTheRegisteredOneAndTakesTheAgreement) {
+    RegisterGameComponents();
+    Kelvo::MenuManager* menus = Kelvo::MenuManager::instance();
+    Menu_Policy* policy = Menu_Policy::CreateBuiltIn();
+    ASSERT_TRUE(policy);
+    EXPECT_TRUE(policy->isUsable());
+    Menu_Policy* registered = nullptr;
+    ASSERT_TRUE(menus->TryGet<Menu_Policy>(Menu_Policy::kMenuName, registered));
+    EXPECT_EQ(registered, policy);
+    EXPECT_EQ(policy->sceneObject().Find("Root/Panel/Button_Agree"), &policy->_agree_button->sceneObject());
+    EXPECT_TRUE(policy->_policy_button && policy->_terms_button);
+    EXPECT_FALSE(policy->isOpen());
+
+    SaveDataHolder* holder = SaveDataHolder::instance();
+    holder->system_data.isAgreePolicy = false;
+    Co::Run(policy->Initialize());
+    Co::Run(policy->Open());
+    Settle();
+    ASSERT_TRUE(policy->isOpenWithoutClosing());
+    EXPECT_FALSE(policy->IsBlockInput());
+    w.PressKey(engine::Key::Escape);
+    Settle();
+    EXPECT_TRUE(policy->isOpen());
+    policy->_agree_button->onClick.Invoke();
+    Settle(6);
+    EXPECT_FALSE(policy->isOpen());
+    EXPECT_TRUE(holder->system_data.isAgreePolicy);
+    EXPECT_FALSE(std::filesystem::is_empty(dir));
 }
 
 TEST_F(SystemMenus, LogoIsCutShortByATouchButEveryLogoFadesInAndOut) {

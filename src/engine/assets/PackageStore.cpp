@@ -144,6 +144,20 @@ std::optional<std::string> PackageFile::FindEntry(std::string_view name, AssetKi
     return std::nullopt;
 }
 
+uint64_t PackageFile::MaxEntryBytes(AssetKind kind) {
+    constexpr uint64_t kMiB = 1024 * 1024;
+    switch (kind) {
+        case AssetKind::Text:
+        case AssetKind::Template:
+        case AssetKind::Scene:
+            return 8 * kMiB;
+        case AssetKind::AudioClip:
+        case AssetKind::Texture:
+            return 64 * kMiB;
+    }
+    return 8 * kMiB;
+}
+
 AssetPtr PackageFile::ReadEntry(const std::string& entry) const {
     const auto kind = AssetKindOfFile(entry);
     if (!kind) return nullptr;
@@ -156,6 +170,12 @@ AssetPtr PackageFile::ReadEntry(const std::string& entry) const {
     zip_stat_init(&stat);
     if (zip_stat(archive_, entry.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
         Log::Warning("assets: package '", location_, "' has no readable entry '", entry, "'");
+        return nullptr;
+    }
+    if (stat.size > MaxEntryBytes(*kind)) {
+        Log::Warning("assets: package '", location_, "' entry '", entry, "' is ", stat.size,
+                     " bytes uncompressed, more than any ", AssetKindName(*kind), " (at most ",
+                     MaxEntryBytes(*kind), "); not read");
         return nullptr;
     }
     zip_file_t* file = zip_fopen(archive_, entry.c_str(), 0);

@@ -14,6 +14,7 @@
 // reads outside the data and content directories: an absolute path, a ".."
 // component or a link that leads out is refused with a log line.
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -53,7 +54,11 @@ public:
     void Unload();
 
     // Worker side: the asset of one entry, or none (logged) when it cannot be read.
+    // An entry larger than its kind's bound (MaxEntryBytes) is refused unread.
     AssetPtr ReadEntry(const std::string& entry) const;
+    // The largest uncompressed entry of a kind a package may hold: far above any real
+    // asset, so a damaged or hostile package cannot make a read take gigabytes.
+    static uint64_t MaxEntryBytes(AssetKind kind);
     // The first entry whose asset name (or name with folders) is `name` and whose kind matches.
     std::optional<std::string> FindEntry(std::string_view name, AssetKind kind) const;
 

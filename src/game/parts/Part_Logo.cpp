@@ -123,14 +123,40 @@ Routine Part_Logo::_LoadSaveData() {
 }
 
 Routine Part_Logo::_HoldOnPolicy() {
-    Menu_Policy* found = nullptr;
-    if (!Kelvo::MenuManager::instance()->TryGet<Menu_Policy>(Menu_Policy::kMenuName, found) || !found) {
-        Missing("policy screen");
-        co_return;
+    // The consent is never skipped: without a usable packaged screen the built-in one
+    // asks, and without that the game stops rather than play unagreed.
+    SaveDataHolder* holder = SaveDataHolder::instance();
+    if (holder->system_data.isAgreePolicy) co_return;
+    engine::Ref<Menu_Policy> policy;
+    for (;;) {
+        if (!policy) {
+            policy = _PackagedPolicyScreen();
+            if (!policy) {
+                policy = Menu_Policy::CreateBuiltIn();
+                if (!policy) break;
+                co_yield policy->Initialize();
+            }
+        }
+        if (!policy->isOpen()) {
+            if (holder->system_data.isAgreePolicy) co_return;
+            co_yield policy->Open();
+        }
+        co_yield nullptr;
     }
-    engine::Ref<Menu_Policy> policy(found);
-    co_yield policy->Open();
-    while (policy && policy->isOpen()) co_yield nullptr;
+    engine::Log::Error("start-up: no consent screen can be shown, not even the built-in one; stopping");
+    world().events().Emit("startup_stopped", {{"reason", "no consent screen"}});
+    world().input().RequestQuit();
+    for (;;) co_yield nullptr;
+}
+
+Menu_Policy* Part_Logo::_PackagedPolicyScreen() {
+    Menu_Policy* packaged = nullptr;
+    if (Kelvo::MenuManager::instance()->TryGet<Menu_Policy>(Menu_Policy::kMenuName, packaged) && packaged &&
+        packaged->isUsable() && !packaged->isDestroying())
+        return packaged;
+    engine::Log::Warning("start-up: the packaged consent screen is ", packaged ? "unusable" : "missing",
+                         "; asking with the built-in one");
+    return nullptr;
 }
 
 void Part_Logo::_ApplyOptions() {

@@ -2,6 +2,8 @@
 #include "framework/AssetBundleLoader.h"
 #include "framework/PartBase.h"
 
+class Menu_Policy;
+
 // Start of the program: messages, start-up menus, sounds, the shared resource
 // scene and the master data load while the logo shows; on the way out the
 // save records load and the policy agreement is asked for.
@@ -23,6 +25,8 @@ private:
     Kelvo::Routine _LoadResources();
     Kelvo::Routine _LoadSaveData();
     Kelvo::Routine _HoldOnPolicy();
+    // The packaged consent screen when it can take the agreement (none, logged, otherwise).
+    Menu_Policy* _PackagedPolicyScreen();
     void _ApplyOptions();
 
     bool _is_finished_loading = false;
