@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ads/ServiceSettings.h"
 #include "app/Viewer.h"
 #include "data/GameConstant.h"
 #include "engine/Engine.h"
@@ -93,6 +94,9 @@ int RunGame(const Options& options) {
 
     engine::World& world = engine.world();
     world.paths() = ResolvePaths(options);
+    // The stand-ins of the ad, banner and network services.
+    ads::ServiceSettings::current() =
+        ads::ResolveServiceSettings(options.ads, options.offline, options.headless, world.paths().privateDir);
     // Headless runs are repeatable frame for frame, so their asset loads finish in the frame they start.
     world.packages().SetRunInline(options.headless);
     // Content that other content names by path (animations) is read from the installed packages too.
