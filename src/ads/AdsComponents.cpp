@@ -1,5 +1,6 @@
 #include "ads/AdsComponents.h"
 
+#include "ads/AdShowcase.h"
 #include "ads/Menu_Ads.h"
 #include "engine/ComponentRegistry.h"
 #include "menus/Menu_Error.h"
@@ -9,6 +10,7 @@ void RegisterAdsComponents() {
     if (done) return;
     done = true;
     engine::ComponentRegistry::Register<Menu_Ads>("Menu_Ads");
+    AdShowcase::RegisterComponent();
 
     // The error dialog takes the banner down while it is up, and asks the ad screen about the network.
     Menu_Error::removeBanner = [] {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ads/AdShowcase.h"
 #include "ads/ServiceSettings.h"
 #include "app/Viewer.h"
 #include "data/GameConstant.h"
@@ -128,6 +129,11 @@ int RunGame(const Options& options) {
     RegisterGameComponents();
     if (!options.viewer.empty()) {
         if (!BuildViewer(world, options.viewer)) return 2;
+        return RunAndSaveScreenshot(engine, options);
+    }
+    if (options.adsShowcase) {
+        world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+        if (!AdShowcase::Build()) return 2;
         return RunAndSaveScreenshot(engine, options);
     }
     // The start-up scene: the part manager, which begins with the logo part.

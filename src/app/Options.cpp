@@ -32,6 +32,7 @@ std::string UsageText() {
            "  --ads MODE          ad stand-in: watch, instant, nofill, fail or late\n"
            "                      (default: instant headless, watch in a window)\n"
            "  --offline           act as if there were no network\n"
+           "  --ads-showcase      show a screen of buttons for every kind of ad instead of the game\n"
            "  --help              show this text\n";
 }
 
@@ -99,6 +100,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (arg == "--offline") {
             options.offline = true;
+        } else if (arg == "--ads-showcase") {
+            options.adsShowcase = true;
         } else {
             error = "unknown option '" + arg + "'";
             return std::nullopt;

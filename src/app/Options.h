@@ -21,6 +21,7 @@ struct Options {
     std::string viewer;      // body template to show instead of the game
     std::string ads;         // ad simulator mode; empty: the settings file, else by window
     bool offline = false;    // the network check reports no network
+    bool adsShowcase = false;  // the ad showcase instead of the game
     bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "AdsWorld.h"
 #include "ads/AdSimulator.h"
+#include "engine/ui/Button.h"
 
 using ads::eAdSimulatorMode;
 using ads::eNetworkState;
@@ -15,6 +16,7 @@ struct Outcome {
     bool error_dialog = false;
     int frames = 0;
     bool music_muted_while_waiting = false;
+    int close_button_frame = -1;  // when the card's close button came up (and was pressed)
 };
 
 class MenuAds : public AdsWorld {
@@ -22,6 +24,7 @@ protected:
     // Runs one Open to its end; an error dialog that comes up is answered with OK.
     Outcome Play(Menu_Ads* ads, eAdsType type) {
         Outcome out;
+        int frame = 0;
         Menu_Error* error = MakeErrorOnce();
         out.frames = RunToEnd(ads->Open(type, false), 6000, [&] {
             if (error->isOpenWithoutClosing() && !error->IsBlockInput()) {
@@ -29,6 +32,14 @@ protected:
                 error->OnClickOK();
             }
             if (MusicVolume() == 0.0f) out.music_muted_while_waiting = true;
+            // The viewer closes a watched ad as soon as the card lets them.
+            engine::SceneObject* card = world.Find("AdCard", true);
+            engine::SceneObject* close = card ? card->Find("Button_Close") : nullptr;
+            if (close && close->activeInHierarchy() && out.close_button_frame < 0) {
+                out.close_button_frame = ++frame;
+                close->GetComponent<engine::Button>()->onClick.Invoke();
+            }
+            ++frame;
         });
         out.rewarded = ads->GetIsAddReward();
         return out;
@@ -138,12 +149,45 @@ TEST_F(MenuAds, InterstitialInEveryMode) {
     }
 }
 
-TEST_F(MenuAds, WatchedVideoTakesItsCountdownInRealTime) {
+// A watched ad runs its countdown in real time: a rewarded video can be closed only at its
+// end, an interstitial a few seconds in, and the card is gone afterwards.
+TEST_F(MenuAds, WatchedAdsCloseWhenTheCardAllows) {
+    using Sim = ads::AdMediationSimulator;
     Use(eAdSimulatorMode::Watch);
     Menu_Ads* ads = MakeAds();
-    const Outcome out = Play(ads, eAdsType::RewardedMovie);
+    Outcome out = Play(ads, eAdsType::RewardedMovie);
     EXPECT_TRUE(out.rewarded);
-    EXPECT_GE(out.frames * kFrame, ads::AdMediationSimulator::kRewardedSeconds);
+    EXPECT_NEAR(out.close_button_frame * kFrame, Sim::kRewardedSeconds, 0.2f);
+    EXPECT_FALSE(world.Find("AdCard", true)->activeSelf());
+
+    out = Play(ads, eAdsType::InterstitialMovie);
+    EXPECT_NEAR(out.close_button_frame * kFrame, Sim::kWatchLoadSeconds + Sim::kInterstitialClosableAfter,
+                0.2f);
+    EXPECT_LT(out.frames * kFrame, Sim::kWatchLoadSeconds + Sim::kInterstitialSeconds);
+    EXPECT_FALSE(world.Find("AdCard", true)->activeSelf());
+}
+
+// The back key closes the card only once it may be closed; a video left before its end earns nothing.
+TEST_F(MenuAds, BackKeyClosesTheCardOnlyWhenAllowed) {
+    Use(eAdSimulatorMode::Watch);
+    Menu_Ads* ads = MakeAds();
+    Kelvo::Routine open = Co::Run(ads->Open(eAdsType::InterstitialMovie, false));
+    auto press_back = [&] {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::KeyDown;
+        e.key = engine::Key::Escape;
+        world.input().Queue(e);
+    };
+    Frames(30);  // loaded and showing, not closable yet
+    press_back();
+    Frames(3);
+    EXPECT_TRUE(world.Find("AdCard", true)->activeSelf());
+    Frames(90);
+    press_back();
+    Frames(3);
+    EXPECT_FALSE(world.Find("AdCard", true)->activeSelf());
+    Frames(3);
+    EXPECT_FALSE(Co::IsRun(open));
 }
 
 // Two shows in a row are two shows; the reward of the first is read before the second clears it.
