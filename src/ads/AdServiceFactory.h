@@ -6,12 +6,15 @@
 
 #include "ads/AdMediationService.h"
 #include "ads/BannerService.h"
+#include "ads/LocalNotificationService.h"
 #include "ads/NetworkStatus.h"
 
 namespace ads {
 
 std::unique_ptr<AdMediationService> MakeAdMediationService();
 std::unique_ptr<BannerService> MakeBannerService();
+// The phone's local notifications; the stand-in keeps them in the save directory of the current world.
+std::unique_ptr<LocalNotificationService> MakeLocalNotificationService();
 // The network query of the run, made on first use.
 NetworkStatus& Network();
 
