@@ -2,6 +2,7 @@
 
 #include "ads/AdSimulator.h"
 #include "ads/AdSimulatorViews.h"
+#include "ads/AttributionOutbox.h"
 #include "ads/NotificationStore.h"
 #include "ads/ServiceSettings.h"
 #include "engine/World.h"
@@ -26,6 +27,16 @@ std::unique_ptr<LocalNotificationService> MakeLocalNotificationService() {
     const std::string dir = world ? world->paths().privateDir : std::string(".");
     return std::make_unique<NotificationStore>(dir + "/" + NotificationStore::kFileName,
                                                [] { return engine::Device::NowUnixSeconds(); });
+}
+
+std::unique_ptr<AttributionService> MakeAttributionService() {
+    return std::make_unique<AttributionOutbox>(
+        [] {
+            engine::World* world = engine::World::current();
+            return (world ? world->paths().privateDir : std::string(".")) + "/" +
+                   AttributionOutbox::kFileName;
+        },
+        [] { return engine::Device::NowUnixSeconds(); });
 }
 
 NetworkStatus& Network() {
