@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "ads/AdsComponents.h"
 #include "engine/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
 #include "menus/Menu_SceneBase.h"
@@ -14,4 +15,5 @@ void RegisterGameComponents() {
     Kelvo::RegisterFrameworkComponents();
     Menu_SceneBase::RegisterComponent();
     RegisterSystemMenuComponents();
+    RegisterAdsComponents();
 }

@@ -1,0 +1,47 @@
+#include "ads/AdServiceFactory.h"
+
+#include "ads/AdSimulator.h"
+#include "ads/AdSimulatorViews.h"
+#include "ads/AttributionOutbox.h"
+#include "ads/NotificationStore.h"
+#include "ads/ServiceSettings.h"
+#include "engine/World.h"
+#include "engine/platform/Device.h"
+
+namespace ads {
+
+std::unique_ptr<AdMediationService> MakeAdMediationService() {
+    const eAdSimulatorMode mode = ServiceSettings::current().ads_mode;
+    // Only watched ads have a card to look at; the other modes are over within frames.
+    return std::make_unique<AdMediationSimulator>(
+        mode, mode == eAdSimulatorMode::Watch ? std::make_unique<AdCardView>() : nullptr);
+}
+
+std::unique_ptr<BannerService> MakeBannerService() {
+    return std::make_unique<BannerSimulator>(ServiceSettings::current().ads_mode,
+                                             [] { return std::make_unique<BannerPanelView>(); });
+}
+
+std::unique_ptr<LocalNotificationService> MakeLocalNotificationService() {
+    engine::World* world = engine::World::current();
+    const std::string dir = world ? world->paths().privateDir : std::string(".");
+    return std::make_unique<NotificationStore>(dir + "/" + NotificationStore::kFileName,
+                                               [] { return engine::Device::NowUnixSeconds(); });
+}
+
+std::unique_ptr<AttributionService> MakeAttributionService() {
+    return std::make_unique<AttributionOutbox>(
+        [] {
+            engine::World* world = engine::World::current();
+            return (world ? world->paths().privateDir : std::string(".")) + "/" +
+                   AttributionOutbox::kFileName;
+        },
+        [] { return engine::Device::NowUnixSeconds(); });
+}
+
+NetworkStatus& Network() {
+    static NetworkSwitch network;
+    return network;
+}
+
+}  // namespace ads
