@@ -4,6 +4,7 @@
 
 #include "engine/World.h"
 #include "framework/FadeManager.h"
+#include "framework/SoundMoments.h"
 
 using Kelvo::eFadeType;
 using Kelvo::FadeManager;
@@ -46,6 +47,7 @@ Routine Menu_Logo::Open() {
         _SetEnableLogo(i);
         FadeManager* fades = FadeManager::instance();
         if (fades->IsFade()) co_yield fades->FadeEnd(eFadeType::Color);
+        Kelvo::SoundMoments::Play(Kelvo::SoundMoment::Logo);
         co_yield _WaitOrTouch(_wait_time);
         co_yield FadeManager::instance()->FadeStart(eFadeType::Color);
     }
