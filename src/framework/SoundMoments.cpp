@@ -37,6 +37,23 @@ int SoundMoments::Play(std::string_view moment) {
     return id;
 }
 
+bool SoundMoments::IsReady(std::string_view moment) {
+    const SoundMoments* table = Find();
+    const std::vector<int>* ids = table ? table->Ids(moment) : nullptr;
+    if (!ids || ids->empty()) return false;
+    const SoundManager* sound = SoundManager::instance();
+    return std::all_of(ids->begin(), ids->end(),
+                       [sound](int id) { return sound->IsExist(eAudioClipType::SE, id); });
+}
+
+Routine SoundMoments::PlayWhenReady(std::string moment, float patience) {
+    engine::World* world = engine::World::current();
+    if (!world) co_return;
+    const double until = world->time().unscaledTime() + patience;
+    while (!IsReady(moment) && world->time().unscaledTime() < until) co_yield nullptr;
+    if (IsReady(moment)) Play(moment);
+}
+
 Routine SoundMoments::Load(std::string assetbundle_path) {
     if (!SoundManager::IsAvailable()) co_return;
     auto loader = AssetBundleLoader::Create(assetbundle_path);

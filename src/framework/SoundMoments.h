@@ -62,6 +62,11 @@ public:
     // Plays the moment's effect; returns the id played, or −1 when nothing played.
     // An empty name is a moment kept silent on purpose.
     static int Play(std::string_view moment);
+    // The same as soon as the moment's effect is loaded, waiting at most `patience` seconds of real
+    // time: for the moments of the start-up, which can come a few frames before the sounds do.
+    static Routine PlayWhenReady(std::string moment, float patience);
+    // A table is loaded and every effect of the moment is registered.
+    static bool IsReady(std::string_view moment);
     // Reads the table "sound_moments" of the package onto the sound manager (replacing an earlier one).
     static Routine Load(std::string assetbundle_path);
     // The table of the running sound manager; none before the manager exists.

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/World.h"
+#include "framework/Co.h"
 #include "framework/FadeManager.h"
 #include "framework/SoundMoments.h"
 
@@ -47,7 +48,8 @@ Routine Menu_Logo::Open() {
         _SetEnableLogo(i);
         FadeManager* fades = FadeManager::instance();
         if (fades->IsFade()) co_yield fades->FadeEnd(eFadeType::Color);
-        Kelvo::SoundMoments::Play(Kelvo::SoundMoment::Logo);
+        // The first logo can come a few frames before the sounds have loaded.
+        Kelvo::Co::Run(Kelvo::SoundMoments::PlayWhenReady(Kelvo::SoundMoment::Logo, 1.0f));
         co_yield _WaitOrTouch(_wait_time);
         co_yield FadeManager::instance()->FadeStart(eFadeType::Color);
     }

@@ -134,6 +134,29 @@ TEST_F(SoundMomentsTest, UnknownOrSilentMomentsPlayNothing) {
     EXPECT_EQ(PlayingEffects(), 0);
 }
 
+// The start-up's moments wait a little for the sounds, and not for ever.
+TEST_F(SoundMomentsTest, AnEarlyMomentWaitsForItsEffect) {
+    sound().UnloadSound(Kelvo::eAudioClipType::SE, 24);
+    Frame(0.05f);
+    ASSERT_FALSE(Kelvo::SoundMoments::IsReady(Kelvo::SoundMoment::Logo));
+    Kelvo::Co::Run(Kelvo::SoundMoments::PlayWhenReady(Kelvo::SoundMoment::Logo, 1.0f));
+    Seconds(0.3f);
+    EXPECT_TRUE(played.empty());
+    Register(EffectName(24), 0.3f);
+    Frame(0.05f);
+    EXPECT_EQ(played, std::vector<std::string>{"logo=24"});
+    Seconds(2.0f);
+    EXPECT_EQ(played.size(), 1u);
+
+    played.clear();
+    sound().UnloadSound(Kelvo::eAudioClipType::SE, 24);
+    Kelvo::Co::Run(Kelvo::SoundMoments::PlayWhenReady(Kelvo::SoundMoment::Logo, 1.0f));
+    Seconds(1.2f);
+    Register(EffectName(24), 0.3f);
+    Seconds(0.5f);
+    EXPECT_TRUE(played.empty()) << "played after its patience ran out";
+}
+
 TEST_F(SoundMomentsTest, WithoutATableNothingPlays) {
     world.Destroy(moments);
     Frame(0.05f);
