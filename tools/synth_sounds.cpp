@@ -249,7 +249,9 @@ struct Track {
     Samples left, right;
     bool loop;
     Track(double seconds, bool loops)
-        : left(static_cast<size_t>(std::lround(seconds * kRate)), 0.0f), right(left.size(), 0.0f), loop(loops) {}
+        : left(static_cast<size_t>(std::lround(seconds * kRate)), 0.0f),
+          right(left.size(), 0.0f),
+          loop(loops) {}
 
     size_t size() const { return left.size(); }
 
@@ -268,7 +270,8 @@ struct Track {
             right[static_cast<size_t>(j)] += static_cast<float>(note[i] * gr);
         }
     }
-    void Note(const Instrument& instrument, double at, double held, double midi, double gain, double pan = 0.0) {
+    void Note(const Instrument& instrument, double at, double held, double midi, double gain,
+              double pan = 0.0) {
         static uint32_t seed = 1;
         Add(at, instrument(Midi(midi), held, seed++), gain, pan);
     }
@@ -299,33 +302,25 @@ struct Track {
     }
 };
 
-// Loudness. Music is scaled to an even RMS over the whole piece; an effect to an even
-// RMS over its loudest 50 ms, which is what the ear judges a short sound by. The few
-// peaks above the ceiling are rounded off; one-shots fade out over their last 10 ms.
+// Loudness, judged over 400 ms as the ear (and a momentary loudness meter) does. Music is
+// scaled to an even RMS over the whole piece; an effect to an even RMS over its loudest
+// 400 ms (the whole of it when shorter). The few peaks above the ceiling are rounded off;
+// one-shots fade out over their last 10 ms.
 void Finish(Track& t, double targetRms, bool whole) {
     const size_t n = t.size();
-    double gain = 1.0;
-    if (whole) {
+    const size_t window = whole ? n : std::min(n, static_cast<size_t>(0.4 * kRate));
+    double best = 0.0;
+    for (size_t start = 0; start + window <= n; start += std::max<size_t>(1, window / 8)) {
         double sum = 0.0;
-        for (size_t i = 0; i < n; ++i) sum += static_cast<double>(t.left[i]) * t.left[i] + t.right[i] * t.right[i];
-        const double rms = std::sqrt(sum / static_cast<double>(2 * n));
-        if (rms > 0.0) gain = targetRms / rms;
-    } else {
-        const size_t window = static_cast<size_t>(0.05 * kRate);
-        double best = 0.0;
-        for (size_t start = 0; start < n; start += window / 4) {
-            double sum = 0.0;
-            const size_t end = std::min(n, start + window);
-            for (size_t i = start; i < end; ++i)
-                sum += static_cast<double>(t.left[i]) * t.left[i] + t.right[i] * t.right[i];
-            best = std::max(best, std::sqrt(sum / static_cast<double>(2 * window)));
-        }
-        if (best > 0.0) gain = targetRms / best;
+        for (size_t i = start; i < start + window; ++i)
+            sum += static_cast<double>(t.left[i]) * t.left[i] + static_cast<double>(t.right[i]) * t.right[i];
+        best = std::max(best, std::sqrt(sum / static_cast<double>(2 * window)));
     }
+    const double gain = best > 0.0 ? targetRms / best : 1.0;
     auto limit = [gain](float& v) {
         const double x = v * gain;
         const double a = std::fabs(x);
-        v = static_cast<float>(a < 0.7 ? x : std::copysign(0.7 + 0.25 * std::tanh((a - 0.7) / 0.25), x));
+        v = static_cast<float>(a < 0.6 ? x : std::copysign(0.6 + 0.25 * std::tanh((a - 0.6) / 0.25), x));
     };
     for (float& v : t.left) limit(v);
     for (float& v : t.right) limit(v);
@@ -357,8 +352,8 @@ bool WriteWav(const std::filesystem::path& path, const Track& t) {
     u32(36 + bytes);
     out.write("WAVEfmt ", 8);
     u32(16);
-    u16(1);          // PCM
-    u16(2);          // stereo
+    u16(1);  // PCM
+    u16(2);  // stereo
     u32(kRate);
     u32(kRate * 4);  // bytes per second
     u16(4);          // bytes per frame
@@ -425,10 +420,10 @@ enum class Groove { March, Skip, Sleigh, Calypso };
 //   C  the tag: the tune's outline on the second voice, low and sparse, strings and a soft pulse.
 struct Song {
     double bpm;
-    int root;                  // MIDI note of the tonic in the melody's octave
+    int root;  // MIDI note of the tonic in the melody's octave
     const char* tune[8];
     const char* bridge[8];
-    int chordsA[8];            // scale degrees: 0 = I, 1 = ii, … 5 = vi
+    int chordsA[8];  // scale degrees: 0 = I, 1 = ii, … 5 = vi
     int chordsB[8];
     Instrument lead, second;  // the floor's colour, and the voice that answers it
     double leadGain, secondGain, compGain;
@@ -473,11 +468,12 @@ void Drums(Track& t, const Song& song, double at, double beat, int level, bool f
     } else if (level >= 2) {
         const Instrument& back = song.groove == Groove::March ? Instrument(Snare) : Instrument(Clap);
         for (double b : {1.0, 3.0})
-            if (!(fill && b == 3.0)) t.Note(back, at + b * beat, 0, 0, song.groove == Groove::Sleigh ? 0.25 : 0.35, 0.1);
+            if (!(fill && b == 3.0))
+                t.Note(back, at + b * beat, 0, 0, song.groove == Groove::Sleigh ? 0.25 : 0.35, 0.1);
     }
     // Ticking layer: hats for the town, shakers elsewhere; sixteenths at full strength.
-    const Instrument& tick = song.groove == Groove::March || song.groove == Groove::Sleigh ? Instrument(Hat)
-                                                                                            : Instrument(Shaker);
+    const Instrument& tick =
+        song.groove == Groove::March || song.groove == Groove::Sleigh ? Instrument(Hat) : Instrument(Shaker);
     const int perBar = level >= 4 ? 16 : (half ? 4 : 8);
     const double gain = level == 0 ? 0.2 : (song.groove == Groove::Sleigh ? 0.3 : 0.45);
     for (int i = 0; i < perBar; ++i) {
@@ -501,7 +497,9 @@ void BassLine(Track& t, double at, double beat, int root, int section) {
     // Keep the bass in one comfortable octave.
     while (root >= 48) root -= 12;
     while (root < 36) root += 12;
-    auto note = [&](double b, double held, int n, double g) { t.Note(Bass, at + b * beat, held * beat, n, g); };
+    auto note = [&](double b, double held, int n, double g) {
+        t.Note(Bass, at + b * beat, held * beat, n, g);
+    };
     switch (section) {
         case kA:  // oom-pah: root, fifth, a pickup
             note(0, 0.9, root, 0.55);
@@ -535,8 +533,8 @@ void Melody(Track& t, const Instrument& instrument, double at, double beat, cons
         size_t length = 1;
         while (i + length < steps.size() && steps[i + length] == kHold) ++length;
         const int note = harmony ? ScaleStep(steps[i], harmony) : steps[i];
-        t.Note(instrument, at + static_cast<double>(i) * beat / 2, beat / 2 * static_cast<double>(length) * 0.95,
-               transpose + note, gain, pan);
+        t.Note(instrument, at + static_cast<double>(i) * beat / 2,
+               beat / 2 * static_cast<double>(length) * 0.95, transpose + note, gain, pan);
     }
 }
 
@@ -578,7 +576,7 @@ Track MakeSong(const Song& song) {
                 for (int k = 0; k < 4; ++k)
                     for (int note : chord)
                         track.Note(song.lead, at + (k + 0.5) * beat, beat * 0.4, song.root - 12 + note,
-                                       song.compGain, 0.35);
+                                   song.compGain, 0.35);
             if (section != kA)
                 for (int note : chord) track.Note(Pad, at, bar * 0.95, song.root - 12 + note, 0.09, -0.2);
             BassLine(track, at, beat, song.root - 24 + chord[0], section);
@@ -609,7 +607,11 @@ Track MakeSong(const Song& song) {
                     break;
                 }
             }
-            const int level = section == kA ? 1 : section == kA2 ? 2 : section == kB ? 3 : section == kA3 ? 4 : 0;
+            const int level = section == kA    ? 1
+                              : section == kA2 ? 2
+                              : section == kB  ? 3
+                              : section == kA3 ? 4
+                                               : 0;
             Drums(track, song, at, beat, level, b == 7, b == 0);
         }
     }
@@ -628,11 +630,12 @@ Track Finale() {
         double at, held;
         int note;
     };
-    const Step melody[] = {{0, 0.3, 7},   {1.0 / 3, 0.3, 7}, {2.0 / 3, 0.3, 7}, {1, 1, 12},    {2, 0.5, 11},
-                           {2.5, 0.5, 12}, {3, 1, 14},       {4, 1.5, 16},     {5.5, 0.5, 14}, {6, 2, 12},
-                           {8, 0.3, 9},   {8 + 1.0 / 3, 0.3, 9}, {8 + 2.0 / 3, 0.3, 9}, {9, 1, 17},
-                           {10, 0.5, 16}, {10.5, 0.5, 14},  {11, 1, 16},      {12, 0.5, 19},  {12.5, 0.5, 17},
-                           {13, 0.5, 16}, {13.5, 0.5, 14},  {14, 1.8, 11}};
+    const Step melody[] = {{0, 0.3, 7},           {1.0 / 3, 0.3, 7}, {2.0 / 3, 0.3, 7}, {1, 1, 12},
+                           {2, 0.5, 11},          {2.5, 0.5, 12},    {3, 1, 14},        {4, 1.5, 16},
+                           {5.5, 0.5, 14},        {6, 2, 12},        {8, 0.3, 9},       {8 + 1.0 / 3, 0.3, 9},
+                           {8 + 2.0 / 3, 0.3, 9}, {9, 1, 17},        {10, 0.5, 16},     {10.5, 0.5, 14},
+                           {11, 1, 16},           {12, 0.5, 19},     {12.5, 0.5, 17},   {13, 0.5, 16},
+                           {13.5, 0.5, 14},       {14, 1.8, 11}};
     for (const Step& s : melody) {
         track.Note(Brass, s.at * beat, s.held * beat, root + s.note, 0.5, -0.15);
         track.Note(Bell, s.at * beat, s.held * beat, root + 12 + s.note, 0.1, 0.4);
@@ -675,7 +678,8 @@ Track DrumRoll() {
     for (double k = 0.0; k < seconds; k += 0.07)
         track.Note(Timpani, k, 0, 43 + 5 * (k > seconds * 0.6), 0.04 + 0.18 * k / seconds);
     for (int i = 0; i < 5; ++i)
-        for (int note : {55, 59, 62}) track.Note(Pad, i, 1.0, note + i, 0.04 + 0.02 * i, (i % 2 ? 0.3 : -0.3));
+        for (int note : {55, 59, 62})
+            track.Note(Pad, i, 1.0, note + i, 0.04 + 0.02 * i, (i % 2 ? 0.3 : -0.3));
     Finish(track, 0.13, true);
     return track;
 }
@@ -719,15 +723,18 @@ Track Click() {
 Track Splat(uint32_t seed, double squelch, double thump, double pan) {
     Noise noise(seed);
     double low = 0.0, phase = 0.0, wobble = 0.0;
-    return Mono(Render(0.45, [&](double t) {
-                    low += 0.07 * (noise.Next() - low);
-                    const double f = thump + 170.0 * std::exp(-t * 18.0);
-                    phase += kTwoPi * f / kRate;
-                    const double sf = squelch * (1.0 + 0.6 * std::exp(-t * 25.0));
-                    wobble += kTwoPi * sf / kRate;
-                    return Attack(t, 0.003) * (2.2 * low * std::exp(-t * 9.0) + 0.6 * std::sin(phase) * std::exp(-t * 14.0) +
-                                               0.25 * std::sin(wobble) * std::exp(-t * 20.0) * (t > 0.02));
-                }),
+    return Mono(Render(0.45,
+                       [&](double t) {
+                           low += 0.07 * (noise.Next() - low);
+                           const double f = thump + 170.0 * std::exp(-t * 18.0);
+                           phase += kTwoPi * f / kRate;
+                           const double sf = squelch * (1.0 + 0.6 * std::exp(-t * 25.0));
+                           wobble += kTwoPi * sf / kRate;
+                           return Attack(t, 0.003) *
+                                  (2.2 * low * std::exp(-t * 9.0) +
+                                   0.6 * std::sin(phase) * std::exp(-t * 14.0) +
+                                   0.25 * std::sin(wobble) * std::exp(-t * 20.0) * (t > 0.02));
+                       }),
                 pan);
 }
 
@@ -760,14 +767,16 @@ Track Chime(const std::vector<std::array<double, 3>>& notes, double seconds, con
 Track Breakage() {
     Track t(0.8, false);
     Noise noise(31);
-    const double hits[][3] = {{0.0, 900, -0.3}, {0.03, 1500, 0.3}, {0.07, 650, 0.0}, {0.12, 2200, -0.5},
-                              {0.18, 1200, 0.5}, {0.26, 1800, 0.1}};
+    const double hits[][3] = {{0.0, 900, -0.3},   {0.03, 1500, 0.3}, {0.07, 650, 0.0},
+                              {0.12, 2200, -0.5}, {0.18, 1200, 0.5}, {0.26, 1800, 0.1}};
     for (const auto& h : hits) {
         Resonator r;
         const double centre = h[1];
-        t.Add(h[0], Render(0.25, [&](double x) {
-                  return Attack(x, 0.001) * r.Step(noise.Next(), centre, 0.15) * std::exp(-x * 18.0);
-              }),
+        t.Add(h[0],
+              Render(0.25,
+                     [&](double x) {
+                         return Attack(x, 0.001) * r.Step(noise.Next(), centre, 0.15) * std::exp(-x * 18.0);
+                     }),
               0.7, h[2]);
     }
     t.Add(0.0, Thud().left, 0.5);
@@ -777,11 +786,15 @@ Track Breakage() {
 Track CardFlip() {
     Track t(0.25, false);
     Noise noise(41);
+    // Two soft flaps of card through the air: noise in a falling band, rounded at both ends.
     for (double at : {0.0, 0.07}) {
         Resonator r;
-        t.Add(at, Render(0.08, [&](double x) {
-                  return Attack(x, 0.002) * r.Step(noise.Next(), 2600.0 - 8000.0 * x, 0.7) * std::exp(-x * 45.0);
-              }),
+        t.Add(at,
+              Render(0.1,
+                     [&](double x) {
+                         return r.Step(noise.Next(), 2000.0 - 9000.0 * x, 1.0) *
+                                std::pow(std::sin(kPi * x / 0.1), 2.0);
+                     }),
               1.0, at > 0 ? 0.3 : -0.3);
     }
     return t;
@@ -790,7 +803,8 @@ Track CardFlip() {
 Track Sting(const std::vector<int>& notes, int chordRoot, double seconds) {
     Track t(seconds, false);
     for (size_t i = 0; i < notes.size(); ++i)
-        t.Add(0.07 * static_cast<double>(i), Bell(Midi(notes[i]), 0, 0), 0.4, -0.4 + 0.8 * static_cast<double>(i) / notes.size());
+        t.Add(0.07 * static_cast<double>(i), Bell(Midi(notes[i]), 0, 0), 0.4,
+              -0.4 + 0.8 * static_cast<double>(i) / notes.size());
     const double at = 0.07 * static_cast<double>(notes.size());
     for (int n : {0, 4, 7, 12}) t.Note(Brass, at, 0.5, chordRoot + n, 0.22, 0.0);
     t.Note(Crash, at, 0, 0, 0.25, 0.3);
@@ -799,7 +813,8 @@ Track Sting(const std::vector<int>& notes, int chordRoot, double seconds) {
 
 Track WheelTick() {
     return Mono(Render(0.05, [](double t) {
-        return Attack(t, 0.0005) * (std::sin(kTwoPi * 1800.0 * t) * 0.6 + std::sin(kTwoPi * 2700.0 * t) * 0.3) *
+        return Attack(t, 0.0005) *
+               (std::sin(kTwoPi * 1800.0 * t) * 0.6 + std::sin(kTwoPi * 2700.0 * t) * 0.3) *
                std::exp(-t * 120.0);
     }));
 }
@@ -817,7 +832,8 @@ Track GiftShake() {
 Track GiftOpen() {
     Track t(1.1, false);
     t.Add(0.0, Pop().left, 0.8);
-    for (int i = 0; i < 8; ++i) t.Add(0.06 + 0.06 * i, Glock(Midi(79 + ScaleStep(0, i)), 0, 0), 0.3, -0.6 + 0.15 * i);
+    for (int i = 0; i < 8; ++i)
+        t.Add(0.06 + 0.06 * i, Glock(Midi(79 + ScaleStep(0, i)), 0, 0), 0.3, -0.6 + 0.15 * i);
     return t;
 }
 
@@ -827,7 +843,8 @@ Track Purchase() {
     t.Add(0.09, Bell(Midi(95), 0, 0), 0.45, 0.2);
     Noise noise(51);
     Resonator r;
-    t.Add(0.09, Render(0.4, [&](double x) { return 0.6 * r.Step(noise.Next(), 7000.0, 0.3) * std::exp(-x * 9.0); }),
+    t.Add(0.09,
+          Render(0.4, [&](double x) { return 0.6 * r.Step(noise.Next(), 7000.0, 0.3) * std::exp(-x * 9.0); }),
           0.6, 0.0);
     return t;
 }
@@ -835,8 +852,8 @@ Track Purchase() {
 Track Fanfare() {
     Track t(2.6, false);
     const double beat = 0.3;
-    const double notes[][3] = {{0, 0.3, 67}, {1.0 / 3, 0.3, 67}, {2.0 / 3, 0.3, 67}, {1, 0.9, 72},
-                               {2, 0.45, 71}, {2.5, 0.45, 72},   {3, 3.5, 76}};
+    const double notes[][3] = {{0, 0.3, 67},  {1.0 / 3, 0.3, 67}, {2.0 / 3, 0.3, 67}, {1, 0.9, 72},
+                               {2, 0.45, 71}, {2.5, 0.45, 72},    {3, 3.5, 76}};
     for (const auto& n : notes) {
         t.Note(Brass, n[0] * beat, n[1] * beat, n[2], 0.45, -0.1);
         t.Note(Brass, n[0] * beat, n[1] * beat, n[2] - 5, 0.2, 0.3);
@@ -856,16 +873,20 @@ Track SadTrombone() {
         const double f = Midi(n[2]), held = n[1];
         const bool last = n[0] > 1.0;
         Resonator mute;
-        t.Add(n[0], Render(held + 0.15, [&](double x) {
-                  const double level = x < held ? Attack(x, 0.04) : std::max(0.0, 1.0 - (x - held) / 0.15);
-                  const double wobble = last ? 1.0 + 0.02 * std::sin(kTwoPi * 6.0 * x) * std::min(x / 0.3, 1.0) : 1.0;
-                  const double bend = last ? 1.0 : 1.0 - 0.015 * x / held;
-                  double sum = 0.0;
-                  for (int k = 1; k <= 8; ++k) sum += std::sin(kTwoPi * k * f * wobble * bend * x) / k;
-                  // The plunger mute opens a little on each note: the "wah".
-                  const double open = 500.0 + 900.0 * std::sin(kPi * std::min(x / held, 1.0));
-                  return level * (0.4 * sum + 1.2 * mute.Step(sum, open, 0.6));
-              }),
+        t.Add(n[0],
+              Render(held + 0.15,
+                     [&](double x) {
+                         const double level =
+                             x < held ? Attack(x, 0.04) : std::max(0.0, 1.0 - (x - held) / 0.15);
+                         const double wobble =
+                             last ? 1.0 + 0.02 * std::sin(kTwoPi * 6.0 * x) * std::min(x / 0.3, 1.0) : 1.0;
+                         const double bend = last ? 1.0 : 1.0 - 0.015 * x / held;
+                         double sum = 0.0;
+                         for (int k = 1; k <= 8; ++k) sum += std::sin(kTwoPi * k * f * wobble * bend * x) / k;
+                         // The plunger mute opens a little on each note: the "wah".
+                         const double open = 500.0 + 900.0 * std::sin(kPi * std::min(x / held, 1.0));
+                         return level * (0.4 * sum + 1.2 * mute.Step(sum, open, 0.6));
+                     }),
               0.5, 0.0);
     }
     return t;
@@ -875,8 +896,25 @@ Track SadTrombone() {
 Track ComeBackCoins() {
     std::vector<std::array<double, 3>> notes;
     for (int i = 0; i < 10; ++i)
-        notes.push_back({0.09 * i, static_cast<double>(83 + (i % 2 ? 5 : 0) + (i / 4) * 2), i % 2 ? 0.5 : -0.5});
+        notes.push_back(
+            {0.09 * i, static_cast<double>(83 + (i % 2 ? 5 : 0) + (i / 4) * 2), i % 2 ? 0.5 : -0.5});
     return Chime(notes, 1.7);
+}
+
+Track CoinChime() {
+    return Chime({{0.0, 83, -0.2}, {0.08, 88, 0.2}}, 0.8);
+}
+
+Track KeyChime() {
+    return Chime({{0.0, 84, -0.4}, {0.07, 88, -0.1}, {0.14, 91, 0.1}, {0.21, 96, 0.4}}, 1.0);
+}
+
+Track PrizeSting() {
+    return Sting({72, 76, 79, 84, 88}, 60, 1.4);
+}
+
+Track WinSting() {
+    return Sting({79, 84, 88, 91, 96}, 67, 1.4);
 }
 
 Track Bloop() {
@@ -920,20 +958,21 @@ int main(int argc, char** argv) {
                     0.4,
                     0.1,
                     Groove::March};
-    const Song forest{128,
-                      65,
-                      {"0 4 7 4 12 7 4 7", "9 12 16 12 9 7 9 12", "5 9 12 9 5 9 12 14", "14 11 7 11 14 12 11 7",
-                       "0 4 7 4 12 7 4 7", "9 12 16 12 9 12 16 19", "14 12 9 12 11 9 7 11", "12 - 7 - 0 . . ."},
-                      {"5 . 9 . 12 - 9 .", "7 . 11 . 14 - 11 .", "4 . 7 . 11 - 7 .", "9 . 12 . 16 - 12 .",
-                       "2 . 5 . 9 - 5 .", "7 . 11 . 14 - 17 .", "16 - 12 - 7 - 4 .", "7 - 11 - 14 - - ."},
-                      {0, 5, 3, 4, 0, 5, 1, 4},
-                      {3, 4, 2, 5, 1, 4, 0, 4},
-                      Marimba,
-                      Flute,
-                      0.5,
-                      0.35,
-                      0.14,
-                      Groove::Skip};
+    const Song forest{
+        128,
+        65,
+        {"0 4 7 4 12 7 4 7", "9 12 16 12 9 7 9 12", "5 9 12 9 5 9 12 14", "14 11 7 11 14 12 11 7",
+         "0 4 7 4 12 7 4 7", "9 12 16 12 9 12 16 19", "14 12 9 12 11 9 7 11", "12 - 7 - 0 . . ."},
+        {"5 . 9 . 12 - 9 .", "7 . 11 . 14 - 11 .", "4 . 7 . 11 - 7 .", "9 . 12 . 16 - 12 .",
+         "2 . 5 . 9 - 5 .", "7 . 11 . 14 - 17 .", "16 - 12 - 7 - 4 .", "7 - 11 - 14 - - ."},
+        {0, 5, 3, 4, 0, 5, 1, 4},
+        {3, 4, 2, 5, 1, 4, 0, 4},
+        Marimba,
+        Flute,
+        0.5,
+        0.35,
+        0.14,
+        Groove::Skip};
     const Song snow{120,
                     72,
                     {"7 . 4 . 7 9 7 .", "9 . 12 . 9 7 4 .", "5 . 9 . 12 - 9 .", "7 . 11 . 14 - 11 .",
@@ -966,7 +1005,7 @@ int main(int argc, char** argv) {
     struct Output {
         const char* name;
         std::function<Track()> make;
-        double rms;  // music: whole-piece RMS; effects: RMS of the loudest 50 ms
+        double rms;  // effects: RMS of the loudest 400 ms (music sets its own)
         bool music;
     };
     const std::vector<Output> outputs = {
@@ -976,31 +1015,30 @@ int main(int argc, char** argv) {
         {"BGM_0003", [&] { return MakeSong(sea); }, 0, true},
         {"BGM_0010", Finale, 0, true},
         {"BGM_0011", DrumRoll, 0, true},
-        {"SE_0001", Click, 0.12, false},
-        {"SE_0002", [] { return Whoosh(0.34, 500, 1900, -0.3, 0.3, 7); }, 0.13, false},
-        {"SE_0003", [] { return Splat(11, 210, 70, -0.1); }, 0.16, false},
-        {"SE_0007", [] { return Splat(12, 260, 80, 0.1); }, 0.16, false},
-        {"SE_0008", [] { return Splat(13, 170, 62, 0.0); }, 0.16, false},
-        {"SE_0004", [] { return Chime({{0.0, 83, -0.2}, {0.08, 88, 0.2}}, 0.8); }, 0.13, false},
-        {"SE_0005", [] { return Chime({{0.0, 84, -0.4}, {0.07, 88, -0.1}, {0.14, 91, 0.1}, {0.21, 96, 0.4}}, 1.0); },
-         0.13, false},
-        {"SE_0006", Pop, 0.13, false},
-        {"SE_0009", Thud, 0.16, false},
-        {"SE_0010", Breakage, 0.15, false},
-        {"SE_0011", [] { return Whoosh(0.3, 350, 1700, -0.6, 0.6, 17); }, 0.1, false},
-        {"SE_0012", [] { return Whoosh(0.3, 1700, 350, 0.6, -0.6, 19); }, 0.1, false},
-        {"SE_0013", CardFlip, 0.08, false},
-        {"SE_0014", [] { return Sting({72, 76, 79, 84, 88}, 60, 1.4); }, 0.13, false},
-        {"SE_0015", WheelTick, 0.09, false},
-        {"SE_0016", [] { return Sting({79, 84, 88, 91, 96}, 67, 1.4); }, 0.13, false},
-        {"SE_0017", GiftShake, 0.13, false},
-        {"SE_0018", GiftOpen, 0.13, false},
-        {"SE_0019", Purchase, 0.13, false},
+        {"SE_0001", Click, 0.11, false},
+        {"SE_0002", [] { return Whoosh(0.34, 500, 1900, -0.3, 0.3, 7); }, 0.14, false},
+        {"SE_0003", [] { return Splat(11, 210, 70, -0.1); }, 0.14, false},
+        {"SE_0007", [] { return Splat(12, 260, 80, 0.1); }, 0.14, false},
+        {"SE_0008", [] { return Splat(13, 170, 62, 0.0); }, 0.14, false},
+        {"SE_0004", CoinChime, 0.14, false},
+        {"SE_0005", KeyChime, 0.14, false},
+        {"SE_0006", Pop, 0.14, false},
+        {"SE_0009", Thud, 0.14, false},
+        {"SE_0010", Breakage, 0.14, false},
+        {"SE_0011", [] { return Whoosh(0.3, 350, 1700, -0.6, 0.6, 17); }, 0.14, false},
+        {"SE_0012", [] { return Whoosh(0.3, 1700, 350, 0.6, -0.6, 19); }, 0.14, false},
+        {"SE_0013", CardFlip, 0.11, false},
+        {"SE_0014", PrizeSting, 0.14, false},
+        {"SE_0015", WheelTick, 0.11, false},
+        {"SE_0016", WinSting, 0.14, false},
+        {"SE_0017", GiftShake, 0.14, false},
+        {"SE_0018", GiftOpen, 0.14, false},
+        {"SE_0019", Purchase, 0.14, false},
         {"SE_0020", Fanfare, 0.14, false},
         {"SE_0021", SadTrombone, 0.14, false},
-        {"SE_0022", ComeBackCoins, 0.13, false},
-        {"SE_0023", Bloop, 0.1, false},
-        {"SE_0024", LogoJingle, 0.12, false},
+        {"SE_0022", ComeBackCoins, 0.14, false},
+        {"SE_0023", Bloop, 0.11, false},
+        {"SE_0024", LogoJingle, 0.14, false},
     };
     for (const Output& o : outputs) {
         Track track = o.make();

@@ -24,7 +24,8 @@ int SoundMoments::Play(std::string_view moment) {
     const int id = table->Next(moment);
     if (id < 0) {
         if (!table->Ids(moment) && table->_reported.emplace(moment).second)
-            engine::Log::Warning("sound: no moment '", moment, "' in the table '", kAssetName, "'; it stays silent");
+            engine::Log::Warning("sound: no moment '", moment, "' in the table '", kAssetName,
+                                 "'; it stays silent");
         return -1;
     }
     if (!sound->IsExist(eAudioClipType::SE, id)) {
@@ -82,7 +83,8 @@ Routine SoundMoments::Load(std::string assetbundle_path) {
 bool SoundMoments::ReadTable(std::string_view json, std::string& error) {
     error.clear();
     const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("moments") || !root["moments"].is_object()) {
+    if (root.is_discarded() || !root.is_object() || !root.contains("moments") ||
+        !root["moments"].is_object()) {
         error = "expected an object with an object \"moments\"";
         return false;
     }

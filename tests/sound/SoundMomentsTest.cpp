@@ -37,13 +37,13 @@ std::string EffectName(int id) {
 
 // Every moment the code can mark.
 const std::vector<const char*> kCodeMoments = {
-    Kelvo::SoundMoment::ButtonClick, Kelvo::SoundMoment::ScreenIn,   Kelvo::SoundMoment::ScreenOut,
-    Kelvo::SoundMoment::DialogOpen,  Kelvo::SoundMoment::DialogClose, Kelvo::SoundMoment::Logo,
-    Kelvo::SoundMoment::Throw,       Kelvo::SoundMoment::Splat,       Kelvo::SoundMoment::RagdollLand,
-    Kelvo::SoundMoment::ChainPop,    Kelvo::SoundMoment::Coin,        Kelvo::SoundMoment::Key,
-    Kelvo::SoundMoment::Breakable,   Kelvo::SoundMoment::ChestFlip,   Kelvo::SoundMoment::ChestPrize,
-    Kelvo::SoundMoment::WheelTick,   Kelvo::SoundMoment::WheelWin,    Kelvo::SoundMoment::GiftShake,
-    Kelvo::SoundMoment::GiftOpen,    Kelvo::SoundMoment::Purchase,    Kelvo::SoundMoment::LevelClear,
+    Kelvo::SoundMoment::ButtonClick, Kelvo::SoundMoment::ScreenIn,     Kelvo::SoundMoment::ScreenOut,
+    Kelvo::SoundMoment::DialogOpen,  Kelvo::SoundMoment::DialogClose,  Kelvo::SoundMoment::Logo,
+    Kelvo::SoundMoment::Throw,       Kelvo::SoundMoment::Splat,        Kelvo::SoundMoment::RagdollLand,
+    Kelvo::SoundMoment::ChainPop,    Kelvo::SoundMoment::Coin,         Kelvo::SoundMoment::Key,
+    Kelvo::SoundMoment::Breakable,   Kelvo::SoundMoment::ChestFlip,    Kelvo::SoundMoment::ChestPrize,
+    Kelvo::SoundMoment::WheelTick,   Kelvo::SoundMoment::WheelWin,     Kelvo::SoundMoment::GiftShake,
+    Kelvo::SoundMoment::GiftOpen,    Kelvo::SoundMoment::Purchase,     Kelvo::SoundMoment::LevelClear,
     Kelvo::SoundMoment::StageFail,   Kelvo::SoundMoment::ComeBackCoins};
 
 // The shipped table on the sound manager, every effect it names registered as a short clip.
@@ -98,7 +98,8 @@ TEST_F(SoundMomentsTest, SplatVariantsRotateWithoutRepeating) {
     std::vector<int> heard;
     for (int i = 0; i < 10 * static_cast<int>(variants.size()); ++i)
         heard.push_back(Kelvo::SoundMoments::Play(Kelvo::SoundMoment::Splat));
-    for (size_t i = 1; i < heard.size(); ++i) EXPECT_NE(heard[i], heard[i - 1]) << "the same splat twice running";
+    for (size_t i = 1; i < heard.size(); ++i)
+        EXPECT_NE(heard[i], heard[i - 1]) << "the same splat twice running";
     // Every round of plays hears each variant once.
     for (size_t round = 0; round < heard.size(); round += variants.size()) {
         std::multiset<int> got(heard.begin() + static_cast<long>(round),
@@ -108,7 +109,8 @@ TEST_F(SoundMomentsTest, SplatVariantsRotateWithoutRepeating) {
     // Shuffled, not a fixed cycle.
     std::set<std::vector<int>> orders;
     for (size_t round = 0; round < heard.size(); round += variants.size())
-        orders.emplace(heard.begin() + static_cast<long>(round), heard.begin() + static_cast<long>(round + variants.size()));
+        orders.emplace(heard.begin() + static_cast<long>(round),
+                       heard.begin() + static_cast<long>(round + variants.size()));
     EXPECT_GT(orders.size(), 1u);
 }
 
@@ -176,7 +178,10 @@ TEST(SoundMomentsTable, MalformedTablesAreRefusedOrTrimmed) {
         {"not json", false, {{"old", {1}}}, "object"},
         {"[1, 2]", false, {{"old", {1}}}, "object"},
         {R"({"moments": [1]})", false, {{"old", {1}}}, "object"},
-        {R"({"moments": {"a": [1, 2], "b": 3, "c": [-1], "d": ["x"], "e": [1.5]}})", true, {{"a", {1, 2}}}, "b, c, d, e"},
+        {R"({"moments": {"a": [1, 2], "b": 3, "c": [-1], "d": ["x"], "e": [1.5]}})",
+         true,
+         {{"a", {1, 2}}},
+         "b, c, d, e"},
         {R"({"moments": {}})", true, {}, ""},
     };
     for (const Case& c : cases) {
