@@ -2,7 +2,9 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
 #include "framework/Co.h"
+#include "framework/SoundMoments.h"
 
 namespace Kelvo {
 
@@ -23,6 +25,13 @@ Routine MenuBase::Initialize() {
     }
     _tweens = TweenUtility::GetTweens(&sceneObject());
     TweenUtility::Pause(_tweens);
+    if (!_buttons_sounded && !_se_button.empty()) {
+        _buttons_sounded = true;
+        std::vector<engine::Button*> buttons;
+        sceneObject().GetComponentsInChildren<engine::Button>(buttons, true);
+        for (engine::Button* button : buttons)
+            button->onClick.AddListener([moment = _se_button] { SoundMoments::Play(moment); });
+    }
     co_return;
 }
 
@@ -30,6 +39,7 @@ Routine MenuBase::Open() {
     if (isOpenWithoutClosing() || Co::IsRun(_opening)) co_return;
     if (_closing) Co::End(_closing);
     _closing.reset();
+    SoundMoments::Play(_se_open);
     _Open();
     // The group runs as a routine of its own so that a close can stop it
     // without stopping whoever waits for this opening.
@@ -46,6 +56,7 @@ Routine MenuBase::Close() {
     if (!isOpen() || Co::IsRun(_closing)) co_return;
     if (_opening) Co::End(_opening);
     _opening.reset();
+    SoundMoments::Play(_se_close);
     Routine closing = Co::Run(PlayTweenGroup("out"));
     _closing = closing;
     while (Co::IsRun(closing)) co_yield nullptr;
@@ -101,6 +112,9 @@ void MenuBase::RegisterComponent() {
         f.Field("_camera_name", &MenuBase::_camera_name);
         f.Field("_allocate_to_camera_nearclip", &MenuBase::_allocate_to_camera_nearclip);
         f.Field("_input_mask", &MenuBase::_input_mask);
+        f.Field("_se_open", &MenuBase::_se_open);
+        f.Field("_se_close", &MenuBase::_se_close);
+        f.Field("_se_button", &MenuBase::_se_button);
     });
 }
 

@@ -28,11 +28,15 @@ public:
     engine::Ref<engine::Graphic> _input_mask;
     Routine _opening;
     Routine _closing;
+    // Sound moments (SoundMoments) of opening, closing and of every button of the menu; "" keeps one quiet.
+    std::string _se_open = "screen_in";
+    std::string _se_close = "screen_out";
+    std::string _se_button = "button_click";
 
     const char* typeName() const override { return "Kelvo.MenuBase"; }
 
     virtual Routine Reset();
-    // One step: canvas, camera, tweens (all paused).
+    // One step: canvas, camera, tweens (all paused), the click sound on every button under the menu.
     virtual Routine Initialize();
     virtual Routine Open();
     virtual Routine Close();
@@ -56,6 +60,9 @@ protected:
     virtual Routine PlayTweenGroup(const std::string& group_name);
     // The camera named `_camera_name`: an object of that name carrying a camera.
     virtual engine::Camera* FindCamera(const std::string& camera_name);
+
+private:
+    bool _buttons_sounded = false;
 };
 
 }  // namespace Kelvo

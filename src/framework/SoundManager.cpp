@@ -89,7 +89,7 @@ void SoundManager::SetVolume(eAudioClipType type, float volume) {
 }
 
 void SoundManager::SetVolumeDefaultBGM() {
-    if (_is_bgm_off && _is_bgm_off()) return;
+    if (IsOptionSoundOff()) return;
     SetVolume(eAudioClipType::BGM, _BGM_VOLUME_DEFAULT);
 }
 

@@ -44,6 +44,8 @@ public:
     // Where SetVolumeDefaultBGM learns whether music is switched off (the player's
     // option); without one, music counts as on.
     void setBGMOffSource(std::function<bool()> is_bgm_off) { _is_bgm_off = std::move(is_bgm_off); }
+    // The player has switched sound off; the game's effects (SoundMoments) stay quiet then too.
+    bool IsOptionSoundOff() const { return _is_bgm_off && _is_bgm_off(); }
     void SetPitch(eAudioClipType type, float pitch, float keep_time);
 
     // Loads every clip of a package and registers it; `action` gets what was registered.

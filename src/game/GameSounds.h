@@ -1,6 +1,6 @@
 #pragma once
-// Ids of the game's sounds in the sound manager: the number in each clip's name
-// under content/AssetBundles/InApp/Sound (tools/synth_sounds.cpp makes them).
+// Ids of the game's music in the sound manager: the number in each clip's name
+// under content/AssetBundles/InApp/Sound (tools/make_sounds.sh makes them).
 struct GameSounds {
     // Music, each a seamless loop except the drum roll.
     static constexpr int BGM_Town = 0;    // brass
@@ -10,11 +10,6 @@ struct GameSounds {
     static constexpr int BGM_Finale = 10;
     static constexpr int BGM_DrumRoll = 11;
 
-    // Effects.
-    static constexpr int SE_Tap = 1;
-    static constexpr int SE_Throw = 2;
-    static constexpr int SE_Splat = 3;
-    static constexpr int SE_Coin = 4;
-    static constexpr int SE_Key = 5;
-    static constexpr int SE_Pop = 6;
+    // Effects are played by moment, not by id: Kelvo::SoundMoments::Play(Kelvo::SoundMoment::Splat)
+    // (framework/SoundMoments.h); the table sound_moments.json beside the clips says which id each plays.
 };

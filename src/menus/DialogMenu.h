@@ -9,9 +9,16 @@
 #include "engine/ui/Button.h"
 #include "framework/MenuBase.h"
 #include "framework/MenuManager.h"
+#include "framework/SoundMoments.h"
 
 class DialogMenu : public Kelvo::MenuBase {
 public:
+    // Dialogs pop up with a sound of their own rather than a screen's whoosh.
+    DialogMenu() {
+        _se_open = Kelvo::SoundMoment::DialogOpen;
+        _se_close = Kelvo::SoundMoment::DialogClose;
+    }
+
     Kelvo::Routine Open() override;
     Kelvo::Routine Close() override;
 

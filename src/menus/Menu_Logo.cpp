@@ -3,7 +3,9 @@
 #include <chrono>
 
 #include "engine/World.h"
+#include "framework/Co.h"
 #include "framework/FadeManager.h"
+#include "framework/SoundMoments.h"
 
 using Kelvo::eFadeType;
 using Kelvo::FadeManager;
@@ -46,6 +48,8 @@ Routine Menu_Logo::Open() {
         _SetEnableLogo(i);
         FadeManager* fades = FadeManager::instance();
         if (fades->IsFade()) co_yield fades->FadeEnd(eFadeType::Color);
+        // The first logo can come a few frames before the sounds have loaded.
+        Kelvo::Co::Run(Kelvo::SoundMoments::PlayWhenReady(Kelvo::SoundMoment::Logo, 1.0f));
         co_yield _WaitOrTouch(_wait_time);
         co_yield FadeManager::instance()->FadeStart(eFadeType::Color);
     }

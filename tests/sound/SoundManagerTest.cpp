@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "SoundFixture.h"
@@ -415,13 +417,28 @@ protected:
         }
         ASSERT_TRUE(done);
         for (int id : {0, 1, 2, 3, 10, 11}) EXPECT_TRUE(sound().IsExist(BGM, id)) << "music " << id;
-        for (int id = 1; id <= 6; ++id) EXPECT_TRUE(sound().IsExist(SE, id)) << "effect " << id;
+        for (int id = 1; id <= 24; ++id) EXPECT_TRUE(sound().IsExist(SE, id)) << "effect " << id;
         for (const auto& s : got) {
-            EXPECT_EQ(s->clip->frequency, 22050) << s->clip->name;
-            EXPECT_GT(s->clip->length(), 0.05f) << s->clip->name;
+            EXPECT_EQ(s->clip->frequency, 44100) << s->clip->name;
+            EXPECT_EQ(s->clip->channels, 2) << s->clip->name;
+            EXPECT_GT(s->clip->length(), 0.04f) << s->clip->name;
         }
-        // The finale is waited for during the slow motion: it must be short.
-        EXPECT_LT(channel(BGM).Find(10)->clip->length(), 6.0f);
+        // A floor's music accompanies minutes of play: long loops, not a few bars.
+        for (int id : {0, 1, 2, 3}) {
+            EXPECT_GE(channel(BGM).Find(id)->clip->length(), 60.0f) << "music " << id;
+            EXPECT_LE(channel(BGM).Find(id)->clip->length(), 120.0f) << "music " << id;
+        }
+        // The drum roll waits for the decisive hit through the longest slow motion; the finale
+        // loops after the hit through the rest of the slow motion and the hold after it.
+        const float slow = SlowMotionSeconds();
+        EXPECT_GE(channel(BGM).Find(11)->clip->length(), slow);
+        EXPECT_GE(channel(BGM).Find(10)->clip->length(), slow);
+        EXPECT_LE(channel(BGM).Find(10)->clip->length(), 2 * slow);
+    }
+    static float SlowMotionSeconds() {
+        std::ifstream in(std::string(PIE_SOURCE_DIR) + "/content/Settings/GameSettings.json");
+        const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+        return settings.is_object() ? settings.value("PieHitSlowUnscaledTime", 5.0f) : 5.0f;
     }
 };
 

@@ -14,6 +14,7 @@
 #include "framework/PartManager.h"
 #include "framework/ResourcePack.h"
 #include "framework/SoundManager.h"
+#include "framework/SoundMoments.h"
 #include "game/parts/PartDefinitions.h"
 #include "menus/Menu_Logo.h"
 #include "menus/Menu_Policy.h"
@@ -79,6 +80,7 @@ Routine Part_Logo::_LoadResources() {
     Kelvo::SoundManager* sound = Kelvo::SoundManager::instance();
     while (!sound->isInitialized()) co_yield nullptr;
     co_yield sound->LoadSound("AssetBundles/InApp/Sound");
+    co_yield Kelvo::SoundMoments::Load("AssetBundles/InApp/Sound");
     {
         // The shared resource scene: the pool of game menus and pooled objects.
         auto loader = Kelvo::AssetBundleLoader::Create("AssetBundles/InApp/Resource");
