@@ -2,6 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
+#include "game/pickup/PickupComponents.h"
 #include "menus/Menu_SceneBase.h"
 #include "menus/SystemMenuComponents.h"
 
@@ -14,4 +15,5 @@ void RegisterGameComponents() {
     Kelvo::RegisterFrameworkComponents();
     Menu_SceneBase::RegisterComponent();
     RegisterSystemMenuComponents();
+    RegisterPickupComponents();
 }
