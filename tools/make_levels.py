@@ -70,17 +70,18 @@ def level(number, floor, stages):
 def levels():
     # Level 1, forest: one stage, three targets in a row, close enough to knock each other over.
     l1 = level(1, "Forest", [stage(1, [
-        character("Target_L", -1.1, 12, skin=2, motion="Dance00"),
-        character("Target_C", 0.0, 12.2, skin=3, motion="Dance01"),
-        character("Target_R", 1.1, 12, skin=4, motion="Dance00"),
+        character("Target_L", -1.0, 12, skin=2, motion="Dance00"),
+        character("Target_C", 0.0, 12.15, skin=3, motion="Dance01"),
+        character("Target_R", 1.0, 12, skin=4, motion="Dance00"),
     ])])
     # Level 2, sea: bystanders beside the targets, then a target walking across the lane.
     l2 = level(2, "Sea", [
         stage(1, [
             character("Target_1", -0.9, 11.5, skin=5, motion="Dance00"),
             character("Target_2", 1.6, 13, skin=6, motion="Talk00"),
-            character("Bystander_1", -2.6, 12.5, target=False, skin=7, motion="Talk00"),
-            character("Bystander_2", 0.2, 13.5, target=False, skin=8, motion="Idle", effect=1),
+            # Right behind the first target: it goes down with it.
+            character("Bystander_1", -0.1, 12.1, target=False, skin=7, motion="Talk00"),
+            character("Bystander_2", 0.3, 14.0, target=False, skin=8, motion="Idle", effect=1),
         ]),
         stage(2, [
             character("Target_Walker", 0.0, 12, skin=9, motion="Walk00", yaw=90, moving=(2.2, 3.0)),

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "data/GameConstant.h"
@@ -36,8 +37,9 @@ using engine::Vec3;
 // The drag amount whose curve passes through `target`, found by trying the
 // curve: among the amounts that reach the target without passing close to
 // anyone else first, the one that bends most like a player's throw.
-float AimAt(BallCurveLine& curve, const Vec3& target, const std::vector<Vec3>& others, float preferred) {
-    float best_x = 0.0f;
+std::optional<float> AimAt(BallCurveLine& curve, const Vec3& target, const std::vector<Vec3>& others,
+                           float preferred) {
+    std::optional<float> best_x;
     float best_score = 1e9f;
     for (int i = -150; i <= 150; ++i) {
         const float x = static_cast<float>(i) * 0.01f;
@@ -178,8 +180,14 @@ Kelvo::Routine LevelViewerDirector::Throw(StageController* stage_ptr, int stage_
     engine::Ref<BallController> pie_ref(pie);
     pie->sceneObject().SetActive(true);
     pie->stageNumber = stage_number;
+    // The supporter tosses the pie into the thrower's hand.
+    _supporter->SetPie(skin, false);
+    skin->sceneObject().SetActive(true);
+    _supporter->PlayMotion(GameConstant::eCharacterMotion::PassWait);
+    Kelvo::Co::Run(_player->GetPieAction());
+    co_yield _supporter->PassThePie(_player->GetRightHandTransform());
+    if (!self || !pie_ref) co_return;
     co_yield pie->Setup(_player->GetRightHandTransform(), skin);
-    co_yield _player->GetPieAction();
     co_yield Kelvo::Wait::Seconds(0.3f);
 
     // Aim: the first standing target, passing clear of everyone else.
@@ -196,11 +204,27 @@ Kelvo::Routine LevelViewerDirector::Throw(StageController* stage_ptr, int stage_
     if (!curve || !aim) co_return;
     engine::Ref<BallCurveLine> curve_ref(curve);
     curve->Setup(origin, rotation);
-    const Vec3 target = aim->transform().position() + Vec3(0.0f, 1.0f, 0.0f);
-    const float x = AimAt(*curve, target, others, preferred);
+    engine::Ref<SubCharacter> aim_ref(aim);
+    const Vec3 lift(0.0f, 1.0f, 0.0f);
+    const Vec3 seen = aim->transform().position();
+    float x = AimAt(*curve, seen + lift, others, preferred).value_or(0.0f);
     // The drag: the dotted curve swings from straight to the aim, as a finger would move it.
-    for (int i = 0; i <= 24 && self && curve_ref; ++i) {
-        curve_ref->ShowDots(x * std::fmin(1.0f, static_cast<float>(i) / 16.0f), true);
+    constexpr int kSwing = 16;
+    for (int i = 0; i <= kSwing && self && curve_ref; ++i) {
+        curve_ref->ShowDots(x * static_cast<float>(i) / kSwing, true);
+        co_yield nullptr;
+    }
+    if (!self || !curve_ref || !pie_ref || !aim_ref) co_return;
+    // A walking target is led: where it will be when the pie gets there.
+    const Vec3 now = aim_ref->transform().position();
+    const Vec3 velocity = (now - seen) / (static_cast<float>(kSwing + 1) / 30.0f);
+    if (glm::dot(velocity, velocity) > 0.01f) {
+        const float flight =
+            std::fabs(now.z - origin.z) / curve->_length * GameConstant::SettingsOrDefault().PieThrowTime;
+        x = AimAt(*curve_ref, now + velocity * (flight + 0.45f) + lift, others, preferred).value_or(x);
+    }
+    for (int i = 0; i < 8 && self && curve_ref; ++i) {
+        curve_ref->ShowDots(x, true);
         co_yield nullptr;
     }
     if (!self || !curve_ref || !pie_ref) co_return;
