@@ -6,6 +6,8 @@
 #include "data/GameConstant.h"
 #include "data/SaveDataHolder.h"
 #include "engine/World.h"
+#include "framework/Co.h"
+#include "game/pickup/EffectPlayer.h"
 #include "game/pickup/PickupLinks.h"
 #include "menus/Vibration.h"
 
@@ -22,6 +24,11 @@ void GatherTweens(engine::SceneObject& object, Kelvo::TweenList& tweens) {
 void StartIdle(const Kelvo::TweenList& tweens) {
     Kelvo::TweenUtility::Pause(tweens);
     Kelvo::TweenUtility::PlayForward(tweens, "start");
+}
+
+// A small pop where the pickup was; the pickup itself is gone at once.
+void PlayPop(engine::Transform& where, eEffect effect) {
+    if (auto pop = EffectPlayer::Create(effect, nullptr, where.position())) Kelvo::Co::Run(pop->Play());
 }
 
 // Stage tallies stop at the most the bank can hold, like the bank itself, and never wrap around.
@@ -49,6 +56,7 @@ void CoinObject::OnTriggerEnter(engine::Collider&) {
         PickupLinks::ShowCoinNum(counter);
     }
     Vibration::Light();
+    PlayPop(transform(), eEffect::O_CoinGet);
     world().events().Emit("coin_picked", {{"stage_coins", stage_coins}, {"counter", counter}});
 }
 
@@ -68,5 +76,6 @@ void KeyObject::OnTriggerEnter(engine::Collider&) {
         PickupLinks::ShowKeyNum(counter, true);
     }
     Vibration::Medium();
+    PlayPop(transform(), eEffect::O_KeyGet);
     world().events().Emit("key_picked", {{"stage_keys", stage_keys}, {"counter", counter}});
 }

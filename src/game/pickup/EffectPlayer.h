@@ -35,6 +35,8 @@ enum class eEffect : int32_t {
     O_SpecialHit = 11,
     O_NormalHit = 12,
     O_SmallHit = 13,
+    O_CoinGet = 21,  // the pop of a collected coin
+    O_KeyGet = 22,   // the pop of a collected key
     L_Talk_Left = 102,
     L_Sweat_Left = 105,
 };

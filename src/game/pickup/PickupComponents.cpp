@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/pickup/BreakableObject.h"
 #include "game/pickup/CoinObject.h"
+#include "game/pickup/EffectSprites.h"
 #include "game/pickup/LookToCamera.h"
 
 void RegisterPickupComponents() {
@@ -12,6 +13,7 @@ void RegisterPickupComponents() {
     done = true;
     using engine::ComponentRegistry;
     using engine::Fields;
+    AddEffectSprites();
 
     ComponentRegistry::Register<CoinObject>("CoinObject", [](Fields<CoinObject>& f) {
         f.Field("_gain_coin_num", &CoinObject::_gain_coin_num);
