@@ -2,23 +2,16 @@
 // and each goes back to its pool (a one-shot by itself, a loop when stopped).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/Log.h"
-#include "engine/Template.h"
-#include "engine/assets/PackageStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/render/SpriteLibrary.h"
 #include "game/GameComponents.h"
 #include "game/pickup/EffectPlayer.h"
 #include "PickupWorld.h"
+#include "ShippedContent.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct ShippedPool {
     engine::World world;
@@ -30,16 +23,7 @@ struct ShippedPool {
         world.MakeCurrent();
         world.Seed(3);
         world.events().AddListener([this](const engine::EventLog::Record& r) { events.push_back(r); });
-        const fs::path content = fs::path(PIE_SOURCE_DIR) / "content";
-        world.paths().contentDir = content.string();
-        const std::string folder = "AssetBundles/InApp/Resource";
-        std::ifstream in(content / folder / "resource.scene.json", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        auto scene = engine::Template::Parse(
-            text.str(), folder + "/resource.scene.json",
-            engine::ChainResolvers({engine::BuiltinTemplateResolver(world.packages(), folder),
-                                    engine::BuiltinTemplateResolver(world.packages(), "")}));
+        auto scene = LoadShipped(world, "AssetBundles/InApp/Resource", "resource.scene.json");
         if (scene) scene->InstantiateAll(world);
         world.CreateObject("MainCamera")->AddComponent<engine::Camera>()->transform().setPosition({0, 3, -8});
         pack = Kelvo::ResourcePack::instance();
