@@ -2,14 +2,14 @@
 // and each goes back to its pool (a one-shot by itself, a loop when stopped).
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Texture.h"
-#include "engine/render/SpriteLibrary.h"
-#include "game/GameComponents.h"
-#include "game/pickup/EffectPlayer.h"
 #include "PickupWorld.h"
 #include "ShippedContent.h"
+#include "engine/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/Texture.h"
+#include "game/GameComponents.h"
+#include "game/pickup/EffectPlayer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "PickupWorld.h"
 #include "engine/render/Camera.h"
 #include "game/pickup/LookToCamera.h"
-#include "PickupWorld.h"
 
 namespace {
 

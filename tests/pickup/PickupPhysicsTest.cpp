@@ -2,12 +2,12 @@
 // trigger on a kinematic body, the coin's a trigger standing still.
 #include <gtest/gtest.h>
 
+#include "PickupWorld.h"
 #include "data/SaveDataHolder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/pickup/CoinObject.h"
-#include "PickupWorld.h"
 
 namespace {
 

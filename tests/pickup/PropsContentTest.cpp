@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PickupWorld.h"
+#include "ShippedContent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -7,8 +9,6 @@
 #include "game/GameComponents.h"
 #include "game/pickup/BreakableObject.h"
 #include "game/pickup/CoinObject.h"
-#include "PickupWorld.h"
-#include "ShippedContent.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "engine/World.h"
 #include "engine/assets/PackageStore.h"
 
-inline engine::TemplatePtr LoadShipped(engine::World& world, const std::string& folder, const std::string& file) {
+inline engine::TemplatePtr LoadShipped(engine::World& world, const std::string& folder,
+                                       const std::string& file) {
     namespace fs = std::filesystem;
     const fs::path content = fs::path(PIE_SOURCE_DIR) / "content";
     world.paths().contentDir = content.string();

@@ -65,7 +65,10 @@ int ProjectIntoTextureSpace(const Projector& projector, const Texture& image, co
                 if (src.a <= 0.0f) continue;
                 painted[index] = 1;
                 const Color dst = target.GetPixel(x, y);
-                Color out(Vec3(src) * src.a + Vec3(dst) * (1.0f - src.a), src.a + dst.a * (1.0f - src.a));
+                // Straight alpha "over": paint landing on a clear texture keeps its own colour.
+                const float a = src.a + dst.a * (1.0f - src.a);
+                const Vec3 rgb = (Vec3(src) * src.a + Vec3(dst) * dst.a * (1.0f - src.a)) / a;
+                Color out(rgb, a);
                 target.SetPixel(x, y, out);
                 ++count;
             }

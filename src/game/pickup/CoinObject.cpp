@@ -39,8 +39,12 @@ int32_t AddCapped(int32_t total, int32_t gain, int32_t max) {
 
 }  // namespace
 
-void CoinObject::Awake() { GatherTweens(sceneObject(), _tweens); }
-void CoinObject::Start() { StartIdle(_tweens); }
+void CoinObject::Awake() {
+    GatherTweens(sceneObject(), _tweens);
+}
+void CoinObject::Start() {
+    StartIdle(_tweens);
+}
 
 void CoinObject::OnTriggerEnter(engine::Collider&) {
     // Collected once: a disabled coin also counts as taken for the bonus stage.
@@ -60,8 +64,12 @@ void CoinObject::OnTriggerEnter(engine::Collider&) {
     world().events().Emit("coin_picked", {{"stage_coins", stage_coins}, {"counter", counter}});
 }
 
-void KeyObject::Awake() { GatherTweens(sceneObject(), _tweens); }
-void KeyObject::Start() { StartIdle(_tweens); }
+void KeyObject::Awake() {
+    GatherTweens(sceneObject(), _tweens);
+}
+void KeyObject::Start() {
+    StartIdle(_tweens);
+}
 
 void KeyObject::OnTriggerEnter(engine::Collider&) {
     setEnabled(false);

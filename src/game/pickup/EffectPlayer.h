@@ -63,8 +63,8 @@ public:
         return Create(static_cast<int>(effect_id), parent, position, is_child, is_stay_world_scale);
     }
 
-    EffectPlayer(int effect_id, engine::Transform* parent, std::optional<engine::Vec3> position, bool is_child,
-                 bool is_stay_world_scale);
+    EffectPlayer(int effect_id, engine::Transform* parent, std::optional<engine::Vec3> position,
+                 bool is_child, bool is_stay_world_scale);
     EffectPlayer(const EffectPlayer&) = delete;
     EffectPlayer& operator=(const EffectPlayer&) = delete;
 

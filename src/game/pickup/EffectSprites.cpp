@@ -31,7 +31,8 @@ float PolygonDistance(Vec2 p, const std::vector<Vec2>& v) {
     bool inside = false;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
         d = std::min(d, Segment(p, v[j], v[i]));
-        if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+        if ((v[i].y > p.y) != (v[j].y > p.y) &&
+            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
             inside = !inside;
     }
     return inside ? -d : d;
@@ -97,22 +98,27 @@ void AddEffectSprites() {
     static bool done = false;
     if (done) return;
     done = true;
-    Add("Note", Union({Ellipse({-0.32f, -0.52f}, {0.34f, 0.26f}), Line({-0.02f, -0.5f}, {-0.02f, 0.8f}, 0.08f),
-                       Line({-0.02f, 0.8f}, {0.5f, 0.42f}, 0.09f)}));
+    Add("Note",
+        Union({Ellipse({-0.32f, -0.52f}, {0.34f, 0.26f}), Line({-0.02f, -0.5f}, {-0.02f, 0.8f}, 0.08f),
+               Line({-0.02f, 0.8f}, {0.5f, 0.42f}, 0.09f)}));
     Add("Heart", Union({Circle({-0.36f, 0.22f}, 0.44f), Circle({0.36f, 0.22f}, 0.44f),
                         Polygon({{-0.78f, 0.08f}, {0.78f, 0.08f}, {0.0f, -0.82f}})}));
     Add("Bubble",
-        Union({Ellipse({0.0f, 0.12f}, {0.84f, 0.58f}), Polygon({{-0.55f, -0.2f}, {-0.1f, -0.3f}, {-0.72f, -0.84f}})}),
+        Union({Ellipse({0.0f, 0.12f}, {0.84f, 0.58f}),
+               Polygon({{-0.55f, -0.2f}, {-0.1f, -0.3f}, {-0.72f, -0.84f}})}),
         Union({Circle({-0.38f, 0.12f}, 0.11f), Circle({0.0f, 0.12f}, 0.11f), Circle({0.38f, 0.12f}, 0.11f)}));
-    Add("Drop", Union({Circle({0.0f, -0.3f}, 0.52f), Polygon({{-0.47f, -0.12f}, {0.47f, -0.12f}, {0.0f, 0.86f}})}));
+    Add("Drop",
+        Union({Circle({0.0f, -0.3f}, 0.52f), Polygon({{-0.47f, -0.12f}, {0.47f, -0.12f}, {0.0f, 0.86f}})}));
     Add("Exclamation", Union({Polygon({{-0.2f, 0.86f}, {0.2f, 0.86f}, {0.1f, -0.25f}, {-0.1f, -0.25f}}),
                               Circle({0.0f, -0.64f}, 0.17f)}));
     Add("Bell",
-        Union({Circle({0.0f, 0.18f}, 0.5f), Polygon({{-0.5f, 0.18f}, {0.5f, 0.18f}, {0.72f, -0.42f}, {-0.72f, -0.42f}}),
+        Union({Circle({0.0f, 0.18f}, 0.5f),
+               Polygon({{-0.5f, 0.18f}, {0.5f, 0.18f}, {0.72f, -0.42f}, {-0.72f, -0.42f}}),
                Circle({0.0f, -0.6f}, 0.16f), Circle({0.0f, 0.76f}, 0.12f)}),
         Line({-0.62f, -0.3f}, {0.62f, -0.3f}, 0.035f));
     Add("Sparkle", Polygon(StarPoints(4, 0.86f, 0.22f)));
-    Add("Splat", Union({Circle({0.0f, 0.0f}, 0.52f), Circle({0.55f, 0.3f}, 0.22f), Circle({-0.5f, 0.42f}, 0.2f),
-                        Circle({0.42f, -0.55f}, 0.2f), Circle({-0.6f, -0.35f}, 0.24f), Circle({0.05f, 0.72f}, 0.14f),
-                        Circle({-0.1f, -0.78f}, 0.12f), Circle({0.78f, -0.1f}, 0.12f)}));
+    Add("Splat",
+        Union({Circle({0.0f, 0.0f}, 0.52f), Circle({0.55f, 0.3f}, 0.22f), Circle({-0.5f, 0.42f}, 0.2f),
+               Circle({0.42f, -0.55f}, 0.2f), Circle({-0.6f, -0.35f}, 0.24f), Circle({0.05f, 0.72f}, 0.14f),
+               Circle({-0.1f, -0.78f}, 0.12f), Circle({0.78f, -0.1f}, 0.12f)}));
 }
