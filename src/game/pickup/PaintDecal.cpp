@@ -31,6 +31,7 @@ const std::shared_ptr<engine::Texture>& PaintDecal::DefaultSplat() {
         constexpr int kSize = 64;
         auto t = std::make_shared<engine::Texture>(kSize, kSize);
         t->name = "CreamSplat";
+        t->filterMode = engine::FilterMode::Point;
         // A round blob with lobes and two drops flung off, soft at the edge.
         struct Blob {
             float x, y, r;
