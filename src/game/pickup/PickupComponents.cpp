@@ -8,6 +8,7 @@
 #include "game/pickup/EffectSprites.h"
 #include "game/pickup/LookToCamera.h"
 #include "game/pickup/PaintDecal.h"
+#include "game/pickup/TargetArrowSharedMaterialTween.h"
 
 void RegisterPickupComponents() {
     static bool done = false;
@@ -35,6 +36,14 @@ void RegisterPickupComponents() {
         f.Field("textureToPaintTo", &PaintDecal::textureToPaintTo);
         f.Field("_depth_reach", &PaintDecal::_depth_reach);
     });
+    ComponentRegistry::Register<TargetArrowSharedMaterialTween>(
+        "TargetArrowSharedMaterialTween", [](Fields<TargetArrowSharedMaterialTween>& f) {
+            f.Inherit<Kelvo::Tween>();
+            f.Field("_material_name", &TargetArrowSharedMaterialTween::_material_name);
+            f.Field("_keyword", &TargetArrowSharedMaterialTween::_keyword);
+            f.Field("_from", &TargetArrowSharedMaterialTween::_from);
+            f.Field("_to", &TargetArrowSharedMaterialTween::_to);
+        });
     ComponentRegistry::Register<LookToCamera>("LookToCamera", [](Fields<LookToCamera>& f) {
         f.Field("_camera_name", &LookToCamera::_camera_name);
     });
