@@ -124,6 +124,7 @@ int RunGame(const Options& options) {
     RegisterGameComponents();
     if (!options.viewer.empty()) {
         if (!BuildViewer(world, options.viewer)) return 2;
+        engine.SetSimulatedClock(true);
         return RunAndSaveScreenshot(engine, options);
     }
     // The start-up scene: the part manager, which begins with the logo part.

@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "game/pie/PieComponents.h"
 #include "framework/FrameworkComponents.h"
 #include "game/pickup/PickupComponents.h"
 #include "menus/Menu_SceneBase.h"
@@ -16,4 +17,5 @@ void RegisterGameComponents() {
     Menu_SceneBase::RegisterComponent();
     RegisterSystemMenuComponents();
     RegisterPickupComponents();
+    RegisterPieComponents();
 }
