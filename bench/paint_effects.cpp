@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "framework/CameraHolder.h"
 #include "framework/Co.h"
 #include "framework/ResourcePack.h"
 #include "game/GameComponents.h"
@@ -44,6 +45,7 @@ struct PaintStage {
             body = prototype->Instantiate(world);
         engine::SceneObject* camera = world.CreateObject("MainCamera");
         camera->AddComponent<engine::Camera>();
+        camera->AddComponent<Kelvo::CameraHolderChild>();
         camera->transform().setPosition({0, 0.9f, -2.2f});
         world.CreateObject("Sun")->AddComponent<engine::Light>()->transform().setEulerAngles({50, 30, 0});
         engine::SceneObject* paint = world.CreateObject("Paint");
@@ -122,7 +124,10 @@ void BM_ThirtyEffectsFrame(benchmark::State& state) {
     world.Seed(5);
     if (auto scene = LoadShipped(world, "AssetBundles/InApp/Resource", "resource.scene.json"))
         scene->InstantiateAll(world);
-    world.CreateObject("MainCamera")->AddComponent<engine::Camera>()->transform().setPosition({0, 2, -8});
+    engine::SceneObject* camera = world.CreateObject("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    camera->AddComponent<Kelvo::CameraHolderChild>();
+    camera->transform().setPosition({0, 2, -8});
     if (!Kelvo::ResourcePack::instance()) {
         state.SkipWithError("no resource scene");
         return;

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/Texture.h"
+#include "framework/CameraHolder.h"
 #include "game/GameComponents.h"
 #include "game/pickup/EffectPlayer.h"
 
@@ -25,7 +26,10 @@ struct ShippedPool {
         world.events().AddListener([this](const engine::EventLog::Record& r) { events.push_back(r); });
         auto scene = LoadShipped(world, "AssetBundles/InApp/Resource", "resource.scene.json");
         if (scene) scene->InstantiateAll(world);
-        world.CreateObject("MainCamera")->AddComponent<engine::Camera>()->transform().setPosition({0, 3, -8});
+        engine::SceneObject* camera = world.CreateObject("MainCamera");
+        camera->AddComponent<engine::Camera>();
+        camera->AddComponent<Kelvo::CameraHolderChild>();
+        camera->transform().setPosition({0, 3, -8});
         pack = Kelvo::ResourcePack::instance();
     }
     void Frames(int count) {

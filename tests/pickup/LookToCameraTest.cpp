@@ -2,6 +2,7 @@
 
 #include "PickupWorld.h"
 #include "engine/render/Camera.h"
+#include "framework/CameraHolder.h"
 #include "game/pickup/LookToCamera.h"
 
 namespace {
@@ -10,6 +11,7 @@ TEST(LookToCamera, TurnsItsForwardAwayFromTheCameraEveryFrame) {
     PickupWorld w;
     engine::SceneObject* camera = w.world.CreateObject("MainCamera");
     camera->AddComponent<engine::Camera>();
+    camera->AddComponent<Kelvo::CameraHolderChild>();  // registered under its name
     camera->transform().setPosition({0, 2, -6});
     engine::SceneObject* sign = w.world.CreateObject("Sign");
     sign->transform().setPosition({3, 2, 0});
@@ -23,12 +25,15 @@ TEST(LookToCamera, TurnsItsForwardAwayFromTheCameraEveryFrame) {
     EXPECT_TRUE(billboard->enabled());
 }
 
-TEST(LookToCamera, AnUnregisteredCameraNameSwitchesItOff) {
+TEST(LookToCamera, AnUnregisteredCameraSwitchesItOff) {
     PickupWorld w;
-    w.world.CreateObject("MainCamera")->AddComponent<engine::Camera>();
+    engine::SceneObject* camera = w.world.CreateObject("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    camera->AddComponent<Kelvo::CameraHolderChild>();
     engine::SceneObject* sign = w.world.CreateObject("Sign");
     auto* billboard = sign->AddComponent<LookToCamera>();
     billboard->_camera_name = "SystemCamera";
+    w.world.CreateObject("SystemCamera")->AddComponent<engine::Camera>();  // there, but not registered
     const engine::Quat before = sign->transform().rotation();
     w.Frames(2);
     EXPECT_FALSE(billboard->enabled());

@@ -137,6 +137,8 @@ bool PaintDecal::Reaches(const engine::MeshRenderer& renderer, float& depth) con
         return false;
     if ((target_layer & (1u << (renderer.sceneObject().layer() & 31))) == 0) return false;
     const engine::Bounds b = renderer.worldBounds();
+    const engine::Vec3 size = b.size();
+    if (std::max({size.x, size.y, size.z}) < _min_part_size) return false;
     const engine::Mat4 clip = projector->viewProjectionMatrix();
     const engine::Vec3 origin = projector->transform().position();
     const engine::Vec3 forward = projector->transform().forward();

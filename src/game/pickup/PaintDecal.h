@@ -48,6 +48,9 @@ public:
     // Parts farther behind the nearest struck surface than this stay clean:
     // cream does not go through a body.
     float _depth_reach = 0.3f;
+    // Parts smaller than this across (eyes, buttons, lenses) are left out: the
+    // splat would cover the whole of each, each in a texture of its own.
+    float _min_part_size = 0.15f;
 
     const char* typeName() const override { return "PaintDecal"; }
     void Awake() override;

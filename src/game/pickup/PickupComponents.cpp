@@ -35,6 +35,7 @@ void RegisterPickupComponents() {
         f.Field("_decal_size", &PaintDecal::_decal_size);
         f.Field("textureToPaintTo", &PaintDecal::textureToPaintTo);
         f.Field("_depth_reach", &PaintDecal::_depth_reach);
+        f.Field("_min_part_size", &PaintDecal::_min_part_size);
     });
     ComponentRegistry::Register<TargetArrowSharedMaterialTween>(
         "TargetArrowSharedMaterialTween", [](Fields<TargetArrowSharedMaterialTween>& f) {
