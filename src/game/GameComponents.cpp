@@ -2,7 +2,9 @@
 
 #include "ads/AdsComponents.h"
 #include "engine/ComponentRegistry.h"
+#include "game/pie/PieComponents.h"
 #include "framework/FrameworkComponents.h"
+#include "game/pickup/PickupComponents.h"
 #include "menus/Menu_SceneBase.h"
 #include "menus/SystemMenuComponents.h"
 
@@ -16,4 +18,6 @@ void RegisterGameComponents() {
     Menu_SceneBase::RegisterComponent();
     RegisterSystemMenuComponents();
     RegisterAdsComponents();
+    RegisterPickupComponents();
+    RegisterPieComponents();
 }

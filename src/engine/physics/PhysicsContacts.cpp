@@ -77,6 +77,11 @@ void PhysicsWorld::CollectAndDispatch() {
             Collider* ca = a->colliderAt(pt.m_index0);
             Collider* cb = b->colliderAt(pt.m_index1);
             if (!ca || !cb) continue;
+            if (ta && tb) {
+                // Either trigger may come first in a manifold; keep one order per pair.
+                triggers.insert(ByCreation{}(cb, ca) ? Impl::Pair{cb, ca} : Impl::Pair{ca, cb});
+                continue;
+            }
             if (ta || tb) {
                 triggers.insert(ta ? Impl::Pair{ca, cb} : Impl::Pair{cb, ca});
                 continue;

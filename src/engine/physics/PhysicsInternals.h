@@ -113,7 +113,9 @@ struct LayerFilter : btOverlapFilterCallback {
         if (!o0->checkCollideWith(o1) || !o1->checkCollideWith(o0)) return false;
         const bool ta = a->kind == PhysicsActor::Kind::Trigger;
         const bool tb = b->kind == PhysicsActor::Kind::Trigger;
-        if (ta && tb) return false;
+        // Two triggers meet when one of them rides on a body (a pie's hit volume
+        // sweeping through a coin); two triggers standing still never do.
+        if (ta && tb) return (a->triggerBody || b->triggerBody) && a->triggerBody != b->triggerBody;
         if (ta || tb) {
             PhysicsActor* t = ta ? a : b;
             PhysicsActor* other = ta ? b : a;
