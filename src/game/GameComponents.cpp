@@ -2,6 +2,8 @@
 
 #include "engine/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
+#include "game/play/PlayComponents.h"
+#include "menus/LoopMenuComponents.h"
 #include "menus/Menu_SceneBase.h"
 #include "menus/SystemMenuComponents.h"
 
@@ -14,4 +16,6 @@ void RegisterGameComponents() {
     Kelvo::RegisterFrameworkComponents();
     Menu_SceneBase::RegisterComponent();
     RegisterSystemMenuComponents();
+    RegisterPlayComponents();
+    RegisterLoopMenuComponents();
 }
