@@ -106,6 +106,11 @@ Routine Menu_Level::Open() {
     engine::Ref<Menu_Level> self(this);
     SetBlockInput(true);
     TweenUtility::Reset(_tweens);
+    // A group that shows something and the group that hides it share their target; the
+    // showing group's start is the hidden state, so it is set last.
+    for (const char* group : {"add_pie_in", "pie_count_in", "drag_in", "show_bgm_ticker", "marker_in", "skip_in",
+                              "bonus_in"})
+        TweenUtility::Reset(_tweens, group);
     TweenUtility::Pause(_tweens);
     ++_stage_generation;
     _is_cleared = true;  // nothing may throw until the level starts
