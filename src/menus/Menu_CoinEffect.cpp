@@ -59,11 +59,13 @@ Routine Item_CoinEffect::Play(PlayParam p) {
     const engine::Vec3 spread = p.from + dir;
     sceneObject().SetActive(true);
     _is_playing = true;
-    co_yield _Move({p.from, spread, engine::Vec3(0.0f), engine::Vec3(0.0f), p.spread_time, p.spread_curve});
+    // Named first: g++ 12 destroys a braced temporary argument of a coroutine twice.
+    MoveParam burst{p.from, spread, engine::Vec3(0.0f), engine::Vec3(0.0f), p.spread_time, p.spread_curve};
+    co_yield _Move(burst);
     if (!self) co_return;
-    if (sceneObject().activeSelf())
-        co_yield _Move({spread, p.to, p.gather_from_vec_strength * dir, p.gather_to_vec_sterngth * (spread - p.to),
-                        p.gahter_time, p.gather_curve});
+    MoveParam gather{spread, p.to, p.gather_from_vec_strength * dir, p.gather_to_vec_sterngth * (spread - p.to),
+                     p.gahter_time, p.gather_curve};
+    if (sceneObject().activeSelf()) co_yield _Move(gather);
     if (!self) co_return;
     Vibration::Light();
     sceneObject().SetActive(false);
