@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "ads/AdShowcase.h"
+#include "ads/ServiceSettings.h"
 #include "app/Viewer.h"
 #include "data/GameConstant.h"
 #include "engine/Engine.h"
@@ -93,6 +95,9 @@ int RunGame(const Options& options) {
 
     engine::World& world = engine.world();
     world.paths() = ResolvePaths(options);
+    // The stand-ins of the ad, banner and network services.
+    ads::ServiceSettings::current() =
+        ads::ResolveServiceSettings(options.ads, options.offline, options.headless, world.paths().privateDir);
     // Headless runs are repeatable frame for frame, so their asset loads finish in the frame they start.
     world.packages().SetRunInline(options.headless);
     // Content that other content names by path (animations) is read from the installed packages too.
@@ -124,6 +129,11 @@ int RunGame(const Options& options) {
     RegisterGameComponents();
     if (!options.viewer.empty()) {
         if (!BuildViewer(world, options.viewer)) return 2;
+        return RunAndSaveScreenshot(engine, options);
+    }
+    if (options.adsShowcase) {
+        world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+        if (!AdShowcase::Build()) return 2;
         return RunAndSaveScreenshot(engine, options);
     }
     // The start-up scene: the part manager, which begins with the logo part.

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "ads/ServiceSettings.h"
+
 namespace app {
 namespace {
 
@@ -27,6 +29,10 @@ std::string UsageText() {
            "  --script FILE       play the commands of FILE (tap, drag, key, wait, waitfor, screenshot, quit)\n"
            "  --screenshot FILE   save the last frame as PNG when the run ends\n"
            "  --viewer NAME       show one character body instead of the game\n"
+           "  --ads MODE          ad stand-in: watch, instant, nofill, fail or late\n"
+           "                      (default: instant headless, watch in a window)\n"
+           "  --offline           act as if there were no network\n"
+           "  --ads-showcase      show a screen of buttons for every kind of ad instead of the game\n"
            "  --help              show this text\n";
 }
 
@@ -86,6 +92,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(options.screenshot)) return std::nullopt;
         } else if (arg == "--viewer") {
             if (!value(options.viewer)) return std::nullopt;
+        } else if (arg == "--ads") {
+            if (!value(options.ads)) return std::nullopt;
+            if (!ads::ParseAdSimulatorMode(options.ads)) {
+                error = "--ads needs watch, instant, nofill, fail or late, got '" + options.ads + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--offline") {
+            options.offline = true;
+        } else if (arg == "--ads-showcase") {
+            options.adsShowcase = true;
         } else {
             error = "unknown option '" + arg + "'";
             return std::nullopt;

@@ -19,6 +19,9 @@ struct Options {
     std::string script;
     std::string screenshot;  // written after the last frame of --frames
     std::string viewer;      // body template to show instead of the game
+    std::string ads;         // ad simulator mode; empty: the settings file, else by window
+    bool offline = false;    // the network check reports no network
+    bool adsShowcase = false;  // the ad showcase instead of the game
     bool help = false;
 };
 

@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "ads/AdsComponents.h"
 #include "engine/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
 #include "game/play/PlayComponents.h"
@@ -18,4 +19,5 @@ void RegisterGameComponents() {
     RegisterSystemMenuComponents();
     RegisterPlayComponents();
     RegisterLoopMenuComponents();
+    RegisterAdsComponents();
 }

@@ -1,0 +1,18 @@
+#pragma once
+// The one place that knows which outside services a build talks to. This
+// build makes the local stand-ins; a phone build replaces this file's source
+// with one that makes the real services.
+#include <memory>
+
+#include "ads/AdMediationService.h"
+#include "ads/BannerService.h"
+#include "ads/NetworkStatus.h"
+
+namespace ads {
+
+std::unique_ptr<AdMediationService> MakeAdMediationService();
+std::unique_ptr<BannerService> MakeBannerService();
+// The network query of the run, made on first use.
+NetworkStatus& Network();
+
+}  // namespace ads
