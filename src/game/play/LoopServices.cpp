@@ -3,43 +3,43 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/platform/Device.h"
-#include "menus/Menu_Error.h"
+#include "ads/Menu_Ads.h"
+#include "framework/ResourcePack.h"
 
 using Kelvo::Routine;
 
 namespace {
-const char* AdsName(LoopServices::eAds type) {
+Menu_Ads::eAdsType AdsType(LoopServices::eAds type) {
     switch (type) {
-        case LoopServices::eAds::InterstitialMovie: return "InterstitialMovie";
-        case LoopServices::eAds::RewardedMovie: return "RewardedMovie";
-        case LoopServices::eAds::RequestBannerLarge: return "RequestBannerLarge";
-        case LoopServices::eAds::BannerSmall: return "BannerSmall";
+        case LoopServices::eAds::InterstitialMovie: return Menu_Ads::eAdsType::InterstitialMovie;
+        case LoopServices::eAds::RewardedMovie: return Menu_Ads::eAdsType::RewardedMovie;
+        case LoopServices::eAds::RequestBannerLarge: return Menu_Ads::eAdsType::RequestBannerLarge;
+        case LoopServices::eAds::BannerSmall: break;
     }
-    return "?";
+    return Menu_Ads::eAdsType::BannerSmall;
 }
-bool s_last_reward = false;
+// The ad screen without a log line when the pool has none (screens tested on their own).
+Menu_Ads* Ads() {
+    Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance();
+    return pack && pack->FindPool(Menu_Ads::kPoolName) ? Menu_Ads::Rent() : nullptr;
+}
 }  // namespace
 
 bool LoopServices::CheckNetworkEnable() {
-    return Menu_Error::isNetworkEnable ? Menu_Error::isNetworkEnable() : engine::Device::IsNetworkAvailable();
+    return Menu_Ads::CheckNetworkEnable();
 }
 
-// Until the ad screen is in the resource pool, an advertisement is over at once and a
-// rewarded one pays when there is a network, so the loop can be played through.
 Routine LoopServices::OpenAds(eAds ads_type, bool is_fade) {
-    (void)is_fade;
-    if (ads_type == eAds::RewardedMovie) s_last_reward = CheckNetworkEnable();
-    if (engine::World* world = engine::World::current())
-        world->events().Emit("loop_ads", {{"type", AdsName(ads_type)}});
-    co_return;
+    if (Menu_Ads* ads = Ads()) co_yield ads->Open(AdsType(ads_type), is_fade);
 }
 
 Routine LoopServices::CloseAds() {
-    co_return;
+    if (Menu_Ads* ads = Ads()) co_yield ads->Close();
 }
 
 bool LoopServices::GetIsAddReward() {
-    return s_last_reward;
+    Menu_Ads* ads = Ads();
+    return ads && ads->GetIsAddReward();
 }
 
 void LoopServices::TrackStageIn(int32_t level, int32_t stage) {
