@@ -131,7 +131,8 @@ def coin_counter():
 def key_counter():
     slots = []
     for i in range(3):
-        slot = node("KeyIcon%d" % i, [rect(size=(110, 110), pos=(-110 + 110 * i, 0)), image(SHADE, radius=55)], [
+        slot = node("KeyIcon%d" % i, [rect(size=(110, 110), pos=(-110 + 120 * i, 0)), image(SHADE, radius=55)], [
+            sprite("Empty", "Key", (80, 80), colour="#FFFFFF40"),
             sprite("KeyIcon", "Key", (92, 92), colour=SUN, active=False,
                    extra=[pop("key_pop", ".", 0.35, frm=0.2, to=1.0, _target_transform="BackGround/Top/KeyIcon%d/KeyIcon" % i)]),
         ])
@@ -434,43 +435,52 @@ def title_screen():
 
 # ---------------------------------------------------------------- level result
 
+# The large banner of the ad screen is a rectangle in the middle of the screen
+# (about 750 reference pixels tall); the result and failed screens keep their
+# content above and below it.
+BANNER_HALF = 380
+
+
 def result_screen():
     B = "BackGround/"
-    header_normal = node("NormalRoot", [rect(size=(900, 360), pos=(0, 0))], [
-        node("Ribbon", [rect(size=(860, 190), pos=(0, 60)), image(STRAWBERRY, radius=95, edge=18)],
-             [msg_label("Text", 1020, size=88, box=(820, 150), pos=(0, 8))]),
-        node("Level", [rect(size=(500, 110), pos=(0, -110))], [
-            msg_label("Caption", 1001, size=56, box=(220, 100), pos=(-80, 0)),
-            node("LevelNum", [rect(size=(200, 100), pos=(110, 0))] + text("1", size=72, bold=True, color=SUN, outline=8)),
+    header_normal = node("NormalRoot", [stretch()], [
+        node("Ribbon", [rect(size=(780, 150), pos=(0, 650)), image(STRAWBERRY, radius=75, edge=16)],
+             [msg_label("Text", 1020, size=78, box=(740, 120), pos=(0, 8))]),
+        node("Level", [rect(size=(500, 80), pos=(0, 530))], [
+            msg_label("Caption", 1001, size=52, box=(220, 90), pos=(-70, 0)),
+            node("LevelNum", [rect(size=(200, 90), pos=(110, 0))] + text("1", size=68, bold=True, color=SUN, outline=8)),
         ]),
     ])
-    header_bonus = node("BonusRoot", [rect(size=(900, 360))], [
-        node("Ribbon", [rect(size=(860, 190), pos=(0, 60)), image(SUN, radius=95, edge=18)],
-             [msg_label("Text", 1309, size=80, box=(820, 150), pos=(0, 8))]),
+    header_bonus = node("BonusRoot", [stretch()], [
+        node("Ribbon", [rect(size=(780, 150), pos=(0, 650)), image(SUN, radius=75, edge=16)],
+             [msg_label("Text", 1309, size=76, box=(740, 120), pos=(0, 8))]),
     ], active=False)
-    top_part = node("Top", [top((1000, 420), (0, -SAFE - 180))], [header_normal, header_bonus])
-    coin_row = node("RewardCoin", [rect(size=(900, 560), pos=(0, 217))], [
-        node("Coin", [rect(size=(700, 220), pos=(0, 120)), image(CREAM, radius=110, edge=18)], [
-            sprite("Icon", "Coin", (170, 170), pos=(-220, 0)),
-            node("GetNum", [rect(size=(380, 160), pos=(80, 4))] + text("50", size=110, bold=True, color=INK, outline=0)),
-            node("Magnification", [rect(size=(260, 130), pos=(300, 130)), image(STRAWBERRY, radius=65, edge=12),
+    top_part = node("Top", [stretch()], [header_normal, header_bonus])
+    # The code puts the reward row at y 217 of its parent; the row's parts sit above
+    # and below the banner from there.
+    row_y = 217
+    coin_row = node("RewardCoin", [rect(size=(900, 1000), pos=(0, row_y))], [
+        node("Coin", [rect(size=(560, 120), pos=(0, 430 - row_y)), image(CREAM, radius=60, edge=14)], [
+            sprite("Icon", "Coin", (110, 110), pos=(-190, 0)),
+            node("GetNum", [rect(size=(340, 110), pos=(60, 4))] + text("50", size=84, bold=True, color=INK, outline=0)),
+            node("Magnification", [rect(size=(180, 100), pos=(300, 40)), image(STRAWBERRY, radius=50, edge=10),
                                    {"type": "CanvasGroup", "fields": {"alpha": 0}}],
-                 [node("Text", [rect(size=(240, 110), pos=(0, 4))] + text("x2", size=72, bold=True))]),
+                 [node("Text", [rect(size=(170, 90), pos=(0, 4))] + text("x2", size=58, bold=True))]),
         ]),
-        node("Bonus", [rect(size=(700, 170), pos=(0, -120))], [
-            pill_button("Button", 1024, colour=MINT, size=(640, 170), badge=True, text_size=66),
-            msg_label("Hint", 1021, size=38, box=(800, 60), pos=(0, -120)),
+        node("Bonus", [rect(size=(700, 220), pos=(0, -480 - row_y))], [
+            pill_button("Button", 1024, colour=MINT, size=(600, 160), badge=True, text_size=64, pos=(0, 30)),
+            msg_label("Hint", 1021, size=34, box=(800, 50), pos=(0, -80)),
         ]),
     ])
     reward = node("Reward", [stretch()], [coin_row], active=False)
-    next_btn = node("Next", [rect(size=(560, 170), pos=(0, -520))], [
-        node("Stick", [stretch()], [pill_button("Button", 1300, colour=WHITE, size=(520, 150), text_size=60, ink=True)]),
+    next_btn = node("Next", [rect(size=(520, 150), pos=(0, -740))], [
+        node("Stick", [stretch()], [pill_button("Button", 1300, colour=WHITE, size=(480, 140), text_size=58, ink=True)]),
     ], active=False)
     sparkles = node("Prod", [stretch()], [
         node("Star%d" % i, [rect(size=(70, 70), pos=pos),
                             {"type": "Image", "fields": {"sprite": "Star", "color": SUN, "raycastTarget": False}}])
-        for i, pos in enumerate([(-380, 420), (400, 380), (-300, -120), (360, -60), (0, 520)])], active=False)
-    bottom_part = node("Bottom", [rect(size=(1000, 1200), pos=(0, -160))], [reward, next_btn, sparkles])
+        for i, pos in enumerate([(-400, 560), (410, 520), (-360, 420), (380, 640), (0, 880)])], active=False)
+    bottom_part = node("Bottom", [stretch()], [reward, next_btn, sparkles])
     root = node("BackGround", [stretch()], [node("Dim", [stretch(), image(DIM)]), top_part, bottom_part])
     tweens = fade_in_out() + [
         pop("normal_in", B + "Top/NormalRoot/Ribbon", 0.45, frm=0.3, to=1.0),
@@ -494,42 +504,36 @@ def result_screen():
 
 def failed_screen():
     P = "Root/Panel/"
-    panel = node("Panel", [rect(size=(920, 1180), pos=(0, 40)), image(CREAM, radius=56, edge=22)], [
-        node("Ribbon", [rect(size=(720, 160), pos=(0, 520)), image(STRAWBERRY, radius=80, edge=14)], [
-            msg_label("Caption", 1001, size=60, box=(260, 120), pos=(-80, 6)),
-            node("Level", [rect(size=(200, 120), pos=(130, 6))] + text("1", size=72, bold=True, color=SUN, outline=8)),
+    C = "Root/Choices/"
+    # Between the counters at the top and the banner in the middle.
+    panel = node("Panel", [rect(size=(900, 330), pos=(0, 550)), image(CREAM, radius=50, edge=20)], [
+        node("Ribbon", [rect(size=(560, 110), pos=(0, 115)), image(STRAWBERRY, radius=55, edge=12)], [
+            msg_label("Caption", 1001, size=50, box=(240, 90), pos=(-60, 5)),
+            node("Level", [rect(size=(180, 90), pos=(110, 5))] + text("1", size=62, bold=True, color=SUN, outline=8)),
         ]),
-        # A pie splatted flat: the fail in one picture.
-        node("Splat", [rect(size=(300, 220), pos=(0, 300))], [
-            node("Cream", [rect(size=(300, 130), pos=(0, -20)), image(CREAM, radius=65, edge=0)]),
-            node("Drop", [rect(size=(80, 80), pos=(-120, 50)), image(WHITE, radius=40)]),
-            node("Crust", [rect(size=(220, 70), pos=(20, -60)), image(CRUST, radius=35, edge=10)]),
-        ]),
-        node("Title", [rect(size=(820, 120), pos=(0, 130))] + text("So close!", size=64, bold=True, color=INK, outline=0)),
-        msg_label("Hint", 1034, size=40, box=(820, 70), pos=(0, 40), color=INK, outline=0),
-        node("ContinueRoot", [rect(size=(860, 200), pos=(0, -120))],
-             [pill_button("Continue", 1031, colour=MINT, size=(620, 180), badge=True, text_size=66)]),
-        node("RetryRoot", [rect(size=(860, 200), pos=(0, -120))],
-             [pill_button("Retry", 1032, size=(620, 180), text_size=66)], active=False),
-        node("ContinueRetryRoot", [rect(size=(860, 150), pos=(0, -450)), {"type": "CanvasGroup", "fields": {"alpha": 1}}],
-             [pill_button("Retry", 1032, colour=WHITE, size=(420, 130), text_size=52, ink=True)], active=False),
-        pill_button("Skip", 1033, colour=SUN, size=(520, 140), pos=(0, -300), badge=True, text_size=52),
+        node("Title", [rect(size=(840, 90), pos=(0, 5))] + text("So close!", size=60, bold=True, color=INK, outline=0)),
+        msg_label("Hint", 1034, size=38, box=(840, 60), pos=(0, -90), color=INK, outline=0),
     ])
-    children = [node("Dim", [stretch(), image(DIM)]), node("Root", [stretch()], [panel])]
+    choices = node("Choices", [stretch()], [
+        node("ContinueRoot", [rect(size=(860, 180), pos=(0, -480))],
+             [pill_button("Continue", 1031, colour=MINT, size=(620, 170), badge=True, text_size=64)]),
+        node("RetryRoot", [rect(size=(860, 180), pos=(0, -480))],
+             [pill_button("Retry", 1032, size=(620, 170), text_size=64)], active=False),
+        pill_button("Skip", 1033, colour=SUN, size=(500, 130), pos=(0, -650), badge=True, text_size=50),
+        node("ContinueRetryRoot", [rect(size=(860, 130), pos=(0, -795)), {"type": "CanvasGroup", "fields": {"alpha": 1}}],
+             [pill_button("Retry", 1032, colour=WHITE, size=(380, 110), text_size=46, ink=True)], active=False),
+    ])
+    children = [node("Dim", [stretch(), image(DIM)]), node("Root", [stretch()], [panel, choices])]
     tweens = pop_tweens() + [
-        pop("skip_in", P + "Skip", 0.35, frm=0.0, to=1.0, delay=0.3),
-        pop("continue_retry_in", P + "ContinueRetryRoot", 0.35, frm=0.0, to=1.0),
-        alpha("continue_retry_in", P + "ContinueRetryRoot", 0.2, 0, 1),
+        pop("skip_in", C + "Skip", 0.35, frm=0.0, to=1.0, delay=0.3),
+        pop("continue_retry_in", C + "ContinueRetryRoot", 0.35, frm=0.0, to=1.0),
+        alpha("continue_retry_in", C + "ContinueRetryRoot", 0.2, 0, 1),
     ]
-    for t in tweens:  # the entrance and exit of the whole panel, as the system dialogs have
-        if t["fields"].get("_target_transform") == "Root":
-            t["fields"]["_target_transform"] = "Root/Panel"
-    fields = {"_title_text": P + "Title", "_level_text": P + "Ribbon/Level", "_continue_object": P + "ContinueRoot",
-              "_retry_object": P + "RetryRoot", "_continue_retry_object": P + "ContinueRetryRoot",
-              "_continue_button": P + "ContinueRoot/Continue", "_retry_button": P + "RetryRoot/Retry",
-              "_continue_retry_button": P + "ContinueRetryRoot/Retry", "_skip_button": P + "Skip"}
-    tree = canvas("Canvas_LevelFailed", "Menu_LevelFailed", fields, children, sorting=350, tweens=tweens)
-    return tree
+    fields = {"_title_text": P + "Title", "_level_text": P + "Ribbon/Level", "_continue_object": C + "ContinueRoot",
+              "_retry_object": C + "RetryRoot", "_continue_retry_object": C + "ContinueRetryRoot",
+              "_continue_button": C + "ContinueRoot/Continue", "_retry_button": C + "RetryRoot/Retry",
+              "_continue_retry_button": C + "ContinueRetryRoot/Retry", "_skip_button": C + "Skip"}
+    return canvas("Canvas_LevelFailed", "Menu_LevelFailed", fields, children, sorting=350, tweens=tweens)
 
 
 if __name__ == "__main__":
