@@ -47,12 +47,17 @@ def visual(name, mesh, colour, position, scale, rotation=(0, 0, 0), tint=True):
     return node
 
 
+# Every ragdoll part knocks over standing characters it strikes just after its body falls.
+CHAIN_HIT = {"type": "CharacterChainHit"}
+
+
 def capsule_part(radius, height, mass):
     # Hangs down from the joint at the object's origin.
     return [
         {"type": "Rigidbody", "fields": {"mass": mass, "isKinematic": True, "angularDrag": 0.5, "drag": 0.05}},
         {"type": "CapsuleCollider", "fields": {"radius": radius, "height": height,
                                                "center": [0, round(-height / 2 + radius, 4), 0]}},
+        CHAIN_HIT,
     ]
 
 
@@ -182,6 +187,7 @@ def body(skin_id):
                 {"type": "Rigidbody", "fields": {"mass": 1.2, "isKinematic": True, "angularDrag": 0.5, "drag": 0.05}},
                 {"type": "SphereCollider", "fields": {"radius": 0.26, "center": [0, 0.24, 0]}},
                 cone("Torso", [0, 1, 0], [30, 30, 40]),
+                CHAIN_HIT,
             ],
             "children": [visual("Head_Mesh", "Sphere", skin, (0, 0.24, 0), (0.52, 0.52, 0.52))] + face(extra) +
                         hair(hair_shape, hair_colour) + head_extras}
@@ -193,6 +199,7 @@ def body(skin_id):
              "components": [
                  {"type": "Rigidbody", "fields": {"mass": 3.0, "isKinematic": True, "angularDrag": 0.5, "drag": 0.05}},
                  {"type": "CapsuleCollider", "fields": {"radius": 0.19, "height": 0.52, "center": [0, 0.17, 0]}},
+                 CHAIN_HIT,
              ],
              "children": torso_children + [head, arm("L", shirt, skin), arm("R", shirt, skin),
                                            leg("L", trousers, shoes), leg("R", trousers, shoes)]}
@@ -202,8 +209,18 @@ def body(skin_id):
         "components": [
             {"type": "Ragdoll"},
             {"type": "Animator", "fields": {"controller": CONTROLLER}},
+            # The face is where the cream goes.
+            {"type": "CharacterRagdollAnimatorController", "fields": {
+                "_renderer": "Torso/Head/Head_Mesh", "_main_rigidbody": "Torso",
+                "_right_hand_transform": "Torso/UpperArm_R/LowerArm_R/Hand_R"}},
+            # The shadow follows the torso, also while the body falls.
+            {"type": "CharacterDropShadow", "fields": {"_transform": "Torso", "_shadow_transform": "Shadow"}},
         ],
-        "children": [torso],
+        "children": [torso, {"name": "Shadow", "rotation": [90, 0, 0], "scale": [0.8, 0.8, 0.8], "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": "Quad", "castShadows": False, "receiveShadows": False,
+                                                "materials": [{"name": "shadow", "shader": "Unlit",
+                                                               "color": [0.17, 0.13, 0.25, 0.45],
+                                                               "renderQueue": 3000}]}}]}],
     }
 
 

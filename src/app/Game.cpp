@@ -130,6 +130,7 @@ int RunGame(const Options& options) {
     RegisterGameComponents();
     if (!options.viewer.empty()) {
         if (!BuildViewer(world, options.viewer)) return 2;
+        engine.SetSimulatedClock(true);
         return RunAndSaveScreenshot(engine, options);
     }
     if (options.adsShowcase) {

@@ -1,5 +1,7 @@
 #include "app/Viewer.h"
 
+#include "app/LevelViewer.h"
+
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -120,11 +122,13 @@ engine::MeshRenderer* Prop(engine::World& world, const char* name, engine::Primi
 }  // namespace
 
 bool BuildViewer(engine::World& world, const std::string& bodyName) {
-    // Body names are template names, never paths.
+    // Names are template names, never paths.
     if (bodyName.empty() || bodyName.find_first_of("/\\.") != std::string::npos) {
-        engine::Log::Error("viewer: '", bodyName, "' is not a body name (like Skin_03)");
+        engine::Log::Error("viewer: '", bodyName, "' is not a body, pie or level name (like Skin_03)");
         return false;
     }
+    if (bodyName.starts_with("Level_") || bodyName.starts_with("Bonus_")) return BuildLevelViewer(world, bodyName);
+    if (bodyName.starts_with("BallSkin_")) return BuildPieViewer(world, bodyName);
     const std::string path =
         world.paths().contentDir + "/AssetBundles/InApp/Resource/" + bodyName + ".template.json";
     std::ifstream in(path);

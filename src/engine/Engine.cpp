@@ -82,7 +82,7 @@ int Engine::Run() {
                 }
             }
             const double now = platform_->NowSeconds();
-            delta = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
+            delta = simulatedClock_ ? SimulatedFrameTime() : static_cast<float>(std::clamp(now - last, 0.0, 0.25));
             last = now;
         }
         RunFrame(delta);

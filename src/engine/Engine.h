@@ -46,11 +46,15 @@ public:
     void RunFrame(float unscaledDelta);
     // Frame time a headless run uses: one frame of the target rate, 60 fps when none is set.
     float SimulatedFrameTime() const;
+    // Windowed runs on the simulated clock too (paced to the target rate), so a
+    // tool's show reaches the same moment at the same frame windowed or headless.
+    void SetSimulatedClock(bool on) { simulatedClock_ = on; }
 
 private:
     bool LimitReached() const;
 
     EngineConfig config_;
+    bool simulatedClock_ = false;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Renderer> renderer_;
     PhysicsStepper* physics_ = nullptr;

@@ -1,6 +1,7 @@
 #include "framework/FrameworkComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "framework/CameraHolder.h"
 #include "framework/MenuBase.h"
 #include "framework/ResourcePack.h"
 #include "framework/SimpleMessage.h"
@@ -18,6 +19,7 @@ void RegisterFrameworkComponents() {
     RegisterTweenComponents();
     MenuBase::RegisterComponent();
     ResourcePack::RegisterComponent();
+    RegisterCameraHolderComponents();
 }
 
 }  // namespace Kelvo

@@ -2,9 +2,11 @@
 
 #include "ads/AdsComponents.h"
 #include "engine/ComponentRegistry.h"
+#include "game/pie/PieComponents.h"
 #include "framework/FrameworkComponents.h"
 #include "game/play/PlayComponents.h"
 #include "menus/LoopMenuComponents.h"
+#include "game/pickup/PickupComponents.h"
 #include "menus/Menu_SceneBase.h"
 #include "menus/SystemMenuComponents.h"
 
@@ -20,4 +22,6 @@ void RegisterGameComponents() {
     RegisterPlayComponents();
     RegisterLoopMenuComponents();
     RegisterAdsComponents();
+    RegisterPickupComponents();
+    RegisterPieComponents();
 }

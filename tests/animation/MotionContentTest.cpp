@@ -11,6 +11,7 @@
 #include "engine/Template.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
+#include "game/GameComponents.h"
 
 using namespace engine;
 
@@ -206,7 +207,8 @@ TEST(MotionContent, PosesReadAsIntended) {
 // The shipped bodies play the shipped motions: every joint of the machine is
 // found on them and a throw releases.
 TEST(MotionContent, ShippedBodiesPlayTheMotions) {
-    RegisterEngineComponents();
+    // Bodies carry the game's character components too.
+    RegisterGameComponents();
     const std::string resource = std::string(PIE_SOURCE_DIR) + "/content/AssetBundles/InApp/Resource/";
     for (const char* skin : {"Skin_01", "Skin_99"}) {
         std::ifstream in(resource + skin + ".template.json");

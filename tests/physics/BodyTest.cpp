@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/GameComponents.h"
 
 using namespace engine;
 
@@ -27,7 +28,8 @@ std::string BodyName(int id) {
 }
 
 std::shared_ptr<const Template> LoadBody(const std::string& name) {
-    RegisterEngineComponents();
+    // Bodies carry the game's character components too.
+    RegisterGameComponents();
     const std::string path =
         std::string(PIE_SOURCE_DIR) + "/content/AssetBundles/InApp/Resource/" + name + ".template.json";
     std::ifstream in(path);

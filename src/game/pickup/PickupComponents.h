@@ -1,0 +1,3 @@
+#pragma once
+// Registers the pickups', breakables', effects' and paint's component types.
+void RegisterPickupComponents();
