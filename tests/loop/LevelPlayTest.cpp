@@ -188,7 +188,7 @@ TEST_F(LevelPlay, QuickReleaseThrowsStraightWithAFreshCurve) {
     Throw();
     ASSERT_FALSE(links->dots.empty());
     EXPECT_FLOAT_EQ(links->dots.front(), 0.0f);
-    EXPECT_EQ(std::stod(w.Field("throw", "x")), 0.0);
+    EXPECT_EQ(std::stod(w.Field("throw_release", "x")), 0.0);
 }
 
 // A failed stage banks its coins and the failure at once: 4 coins of stage 2 go to the

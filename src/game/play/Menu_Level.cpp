@@ -333,7 +333,7 @@ Routine Menu_Level::_ChangeCurve() {
     links->HideDots(curve);
     const bool slow = !record.IsBonusLevel() && links->GetStageCount() == record.stage &&
                       links->IsLastTarget(record.stage);
-    world().events().Emit("throw", {{"x", static_cast<double>(x)}, {"slow", slow}, {"pies_left", _pie_count}});
+    world().events().Emit("throw_release", {{"x", static_cast<double>(x)}, {"slow", slow}, {"pies_left", _pie_count}});
     Co::Run(_ThrowRoutine(pie, x, curve, slow, _pie_count < 1, generation), Kelvo::eCoType::Frame, &sceneObject());
     if (_current_ball_controller == pie) _current_ball_controller = 0;
     if (!_is_cleared) SetDrag(true);

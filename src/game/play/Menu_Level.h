@@ -12,11 +12,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/MenuBase.h"
+#include "game/camera/SlowMotionBgm.h"
 #include "game/play/LevelPlayLinks.h"
 
 class Item_LevelStageIcon;
 
-class Menu_Level : public Kelvo::MenuBase {
+class Menu_Level : public Kelvo::MenuBase, public SlowMotionBgm {
 public:
     static constexpr const char* kMenuName = "Canvas_Level";
     static constexpr int kPieCountMessage = 24;
@@ -54,9 +55,9 @@ public:
     void Show(bool is_show);
     Kelvo::Routine SetSkinSelect(int character_skin_id, int pie_skin_id, bool play_effect);
     Kelvo::Routine TearDownSkinSelect();
-    void PlaySlowMotion_BGM_Dramroll();
-    void PlaySlowMotionBGM_Vetoven();
-    Kelvo::Routine EndSloMotionBGM(bool is_failed);
+    void PlaySlowMotion_BGM_Dramroll() override;
+    void PlaySlowMotionBGM_Vetoven() override;
+    Kelvo::Routine EndSloMotionBGM(bool is_failed) override;
     void PlayBGM(int floor);
 
     void OnDragBegin();
