@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ads/AdShowcase.h"
+#include "menus/LoopShowcase.h"
 #include "ads/ServiceSettings.h"
 #include "app/Viewer.h"
 #include "data/GameConstant.h"
@@ -154,6 +155,7 @@ int RunGame(const Options& options) {
     world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
     auto* parts = world.CreateObject("PartManager")->AddComponent<Kelvo::PartManager>();
     parts->startPart = PartDefinitions::Name(PartDefinitions::ePart::Logo);
+    if (!options.openScreen.empty()) LoopShowcase::Start(options.openScreen);
 
     return RunAndSaveScreenshot(engine, options);
 }

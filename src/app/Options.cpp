@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/ServiceSettings.h"
+#include "menus/LoopShowcase.h"
 
 namespace app {
 namespace {
@@ -34,6 +35,7 @@ std::string UsageText() {
            "                      (default: instant headless, watch in a window)\n"
            "  --offline           act as if there were no network\n"
            "  --ads-showcase      show a screen of buttons for every kind of ad instead of the game\n"
+           "  --open-screen S     once the title is up, open play, result or failed with sample values\n"
            "  --help              show this text\n";
 }
 
@@ -103,6 +105,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.offline = true;
         } else if (arg == "--ads-showcase") {
             options.adsShowcase = true;
+        } else if (arg == "--open-screen") {
+            if (!value(options.openScreen)) return std::nullopt;
+            if (!LoopShowcase::IsKnown(options.openScreen)) {
+                error = "--open-screen needs play, result or failed, got '" + options.openScreen + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + arg + "'";
             return std::nullopt;

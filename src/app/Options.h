@@ -22,6 +22,7 @@ struct Options {
     std::string ads;         // ad simulator mode; empty: the settings file, else by window
     bool offline = false;    // the network check reports no network
     bool adsShowcase = false;  // the ad showcase instead of the game
+    std::string openScreen;    // a loop screen opened over the title with sample values
     bool help = false;
 };
 

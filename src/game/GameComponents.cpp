@@ -4,6 +4,8 @@
 #include "engine/ComponentRegistry.h"
 #include "game/pie/PieComponents.h"
 #include "framework/FrameworkComponents.h"
+#include "game/play/PlayComponents.h"
+#include "menus/LoopMenuComponents.h"
 #include "game/pickup/PickupComponents.h"
 #include "menus/Menu_SceneBase.h"
 #include "menus/SystemMenuComponents.h"
@@ -17,6 +19,8 @@ void RegisterGameComponents() {
     Kelvo::RegisterFrameworkComponents();
     Menu_SceneBase::RegisterComponent();
     RegisterSystemMenuComponents();
+    RegisterPlayComponents();
+    RegisterLoopMenuComponents();
     RegisterAdsComponents();
     RegisterPickupComponents();
     RegisterPieComponents();

@@ -4,6 +4,7 @@
 #include "framework/Co.h"
 #include "framework/MenuBase.h"
 #include "framework/ResourcePack.h"
+#include "menus/Menu_Title.h"
 
 using Kelvo::Routine;
 
@@ -30,8 +31,8 @@ Routine Part_Main::Setup(Kelvo::PartArgumentsPtr) {
         }
         co_yield menu->Initialize();
     }
-    Kelvo::MenuBase* title = pack ? pack->Rent<Kelvo::MenuBase>("Canvas_Title") : nullptr;
-    if (title) co_yield title->Open();
+    Menu_Title* title = pack ? pack->Rent<Menu_Title>(Menu_Title::kMenuName) : nullptr;
+    if (title) co_yield title->Open(false, true);
     Kelvo::Co::Run(Execute());
 }
 

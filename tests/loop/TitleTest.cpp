@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "LoopWorld.h"
+#include "data/GameConstant.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "menus/Item_TitleParameterUp.h"
+#include "menus/Menu_Title.h"
+
+using eParameter = Item_TitleParameterUp::eParameter;
+
+namespace {
+
+struct AdvanceCase {
+    const char* name;
+    int level, bonus_played, all_cleared;
+    bool is_cleared, is_first;
+    int want_level, want_bonus_played, want_all_cleared;
+};
+
+TEST(TitleLevel, AdvanceRules) {
+    const AdvanceCase cases[] = {
+        {"clear advances", 5, 4, 0, true, false, 6, 4, 0},
+        {"clearing the last level wraps to 10", 99, 97, 0, true, false, 10, 97, 99},
+        {"an old all-cleared mark resumes after it", 12, 10, 50, false, false, 51, 10, 0},
+        {"a played bonus level is used up", 4, 1, 0, false, false, 4, 4, 0},
+        {"a restart does not use up an unplayed bonus level", 4, 1, 0, false, true, 4, 1, 0},
+        {"a failed normal level stays", 3, 1, 0, false, false, 3, 1, 0},
+        {"a level beyond the maximum is brought back", 150, 150, 0, false, false, 99, 150, 0},
+        {"a level below 1 is brought back", -3, 1, 0, false, false, 1, 1, 0},
+    };
+    for (const AdvanceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemSaveData record;
+        record.level = c.level;
+        record.bonusPlayedLevel = c.bonus_played;
+        record.allCleardLevel = c.all_cleared;
+        record.stage = 3;
+        record.coinInCurrentLevel = 7;
+        record.rareCoinInCurrentStage = 1;
+        Menu_Title::AdvanceLevel(record, c.is_cleared, c.is_first);
+        EXPECT_EQ(record.level, c.want_level);
+        EXPECT_EQ(record.bonusPlayedLevel, c.want_bonus_played);
+        EXPECT_EQ(record.allCleardLevel, c.want_all_cleared);
+        EXPECT_EQ(record.stage, 1);
+        EXPECT_EQ(record.coinInCurrentLevel, 0);
+        EXPECT_EQ(record.rareCoinInCurrentStage, 0);
+    }
+}
+
+class Upgrades : public ::testing::Test {
+protected:
+    LoopWorld w;
+    Item_TitleParameterUp* up = nullptr;
+    Item_TitleParameterButton* buttons[3] = {};
+
+    void SetUp() override {
+        w.LoadTables();
+        w.world.BeginBatch();
+        engine::SceneObject* root = w.world.CreateObject("Upgrades");
+        up = root->AddComponent<Item_TitleParameterUp>();
+        const eParameter types[] = {eParameter::Amount, eParameter::Power, eParameter::RecoveryRate};
+        for (int i = 0; i < 3; ++i) {
+            engine::SceneObject* b = w.world.CreateObject("Button" + std::to_string(i), root);
+            b->AddComponent<engine::Image>();
+            auto* button = b->AddComponent<engine::Button>();
+            buttons[i] = b->AddComponent<Item_TitleParameterButton>();
+            buttons[i]->_type = types[i];
+            buttons[i]->_button = button;
+            buttons[i]->_cost_text = w.world.CreateObject("Cost", b)->AddComponent<engine::Text>();
+            up->_parameters.push_back({types[i], buttons[i]});
+        }
+        w.world.EndBatch();
+        // Level 9 still needs only the three pies everyone has, so no shortage offer.
+        w.record().level = 9;
+    }
+    void Show() {
+        up->Initialize();
+        up->Setup();
+    }
+};
+
+// The purchase takes the price, raises the stat and saves, all at once.
+TEST_F(Upgrades, CoinPurchaseTakesThePriceRaisesTheLevelAndSaves) {
+    w.record().coin_num = 150;
+    Show();
+    ASSERT_EQ(buttons[0]->_cost, 100);
+    const int saves = w.Count("save");
+    ASSERT_TRUE(w.Run(up->LevelUp(0)));
+    EXPECT_EQ(w.record().coin_num, 50);
+    EXPECT_EQ(w.record().pie_count_level, 2);
+    EXPECT_EQ(buttons[0]->_level, 2);
+    EXPECT_EQ(buttons[0]->_cost, 300);
+    EXPECT_GT(w.Count("save"), saves);
+    EXPECT_EQ(w.Field("upgrade", "stat"), "Amount");
+    EXPECT_EQ(w.Field("upgrade", "cost"), "100");
+}
+
+TEST_F(Upgrades, ASecondTapWhileAPurchaseRunsIsIgnored) {
+    w.record().coin_num = 1000;
+    Show();
+    Kelvo::Co::Run(up->LevelUp(0));
+    Kelvo::Co::Run(up->LevelUp(0));
+    w.Seconds(1.0f);
+    EXPECT_EQ(w.record().pie_count_level, 2);
+    EXPECT_EQ(w.record().coin_num, 900);
+    EXPECT_EQ(w.Count("upgrade"), 1);
+}
+
+TEST_F(Upgrades, NotEnoughCoinsBuysNothing) {
+    w.record().coin_num = 99;
+    Show();
+    EXPECT_FALSE(buttons[0]->interactable());
+    ASSERT_TRUE(w.Run(up->LevelUp(0)));
+    EXPECT_EQ(w.record().coin_num, 99);
+    EXPECT_EQ(w.record().pie_count_level, 1);
+    EXPECT_EQ(w.Count("upgrade"), 0);
+}
+
+// At the last row there is nothing to buy; the coins are not taken.
+TEST_F(Upgrades, NoNextRowTakesNoCoins) {
+    w.record().coin_num = 5000;
+    w.record().pie_count_level = 6;  // the table's top level, priced 0
+    Show();
+    EXPECT_TRUE(buttons[0]->_is_max_level);
+    EXPECT_FALSE(buttons[0]->interactable());
+    ASSERT_TRUE(w.Run(up->LevelUp(0)));
+    EXPECT_EQ(w.record().coin_num, 5000);
+    EXPECT_EQ(w.record().pie_count_level, 6);
+}
+
+// A price with no level after it in the table (a broken table): nothing is bought.
+TEST_F(Upgrades, MissingNextRowTakesNoCoins) {
+    auto power = std::make_unique<MasterData_PlayerStatusThrowPower>();
+    power->playerStatusThrowPower.push_back({1, 1.0f, 100, 80, 1});
+    MasterDataManager::instance()->Register(std::move(power), false);
+    w.record().coin_num = 500;
+    Show();
+    ASSERT_TRUE(buttons[1]->interactable());
+    ASSERT_TRUE(w.Run(up->LevelUp(1)));
+    EXPECT_EQ(w.record().coin_num, 500);
+    EXPECT_EQ(w.record().throw_power_level, 1);
+}
+
+// Level 10 needs four pies: a player short of them and of the price gets the pie upgrade free.
+TEST_F(Upgrades, PieShortageOffersThePieUpgradeFree) {
+    w.record().coin_num = 99;
+    w.record().level = 10;
+    Show();
+    EXPECT_TRUE(buttons[0]->_isAdvertising);
+    EXPECT_TRUE(buttons[0]->interactable());
+}
+
+// A balance of 75 against a price of 100 after a level offers the second and third
+// stats free for an advertisement; the first is held back by the reset; 74 gets nothing.
+TEST_F(Upgrades, SeventyFivePercentOfThePriceOffersAFreeUpgrade) {
+    for (int balance : {75, 74}) {
+        SCOPED_TRACE(balance);
+        w.record().coin_num = balance;
+        w.record().throw_power_level = 1;
+        w.record().coin_recoveryrate_level = 1;
+        up->Initialize();
+        up->_levelup_stagelevel = 8;
+        up->ResetAdsLevelUp();
+        // Prices of 100 for the second and third stats at their first level.
+        int cost = 0, restriction = 0;
+        float value = 0;
+        ASSERT_TRUE(Item_TitleParameterUp::_TryGetCostAndValue(eParameter::RecoveryRate, 1, cost, value, restriction));
+        ASSERT_EQ(cost, 100);
+        up->Setup();
+        EXPECT_FALSE(buttons[0]->_isAdvertising);
+        EXPECT_EQ(buttons[2]->_isAdvertising, balance == 75);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The title as a returning player meets it: it comes up with the level behind it and
+# the screen lit, an upgrade bought on it is paid, raised and saved at once, a tap
+# starts the level, and a restart on a pending bonus level does not use it up.
+set -uo pipefail
+game="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; for f in "$work"/*.err; do echo "== $f"; tail -5 "$f"; done; exit 1; }
+record() { python3 "$here/save_record.py" "$game" "$work/save" "$@"; }
+field() { record | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
+run() {  # run NAME SCRIPT: one headless run from the save
+  "$game" --headless --ads instant --save-dir "$work/save" --events "$work/$1.jsonl" --script "$2" \
+    2> "$work/$1.err" || fail "run $1 exited with $?"
+}
+
+cat > "$work/agree.txt" <<'SCRIPT'
+waitfor menu_open menu=Canvas_Policy timeout=60
+tap Canvas_Policy/Root/Panel/Button_Agree
+waitfor title_ready timeout=30
+quit
+SCRIPT
+run first "$work/agree.txt"
+grep -q '"event":"title_ready".*"level":1' "$work/first.jsonl" || fail "a new player's title did not come up on level 1"
+
+# A returning player with coins on level 3: buy the pie upgrade, then start the level.
+record coin_num=450 level=3 bonusPlayedLevel=1
+cat > "$work/buy.txt" <<'SCRIPT'
+waitfor title_ready timeout=60
+tap Canvas_Title/Root/Upgrades/Amount
+waitfor upgrade timeout=10
+wait 20
+tap Canvas_Title/Root/StartButton
+waitfor level_start timeout=20
+quit
+SCRIPT
+run buy "$work/buy.txt"
+grep -q '"event":"upgrade".*"stat":"Amount".*"level":2.*"cost":100' "$work/buy.jsonl" || fail "no pie upgrade to level 2 for 100"
+[ "$(field coin_num)" = 350 ] || fail "coins after the upgrade: $(field coin_num), not 350"
+[ "$(field pie_count_level)" = 2 ] || fail "the pie level was not saved"
+grep -q '"event":"level_start".*"level":3.*"stage":1.*"bonus":false' "$work/buy.jsonl" || fail "the level did not start"
+# The colour fade of the logos is gone once the title is up.
+grep -q '"event":"menu_open".*"menu":"Canvas_Title"' "$work/buy.jsonl" || fail "the title did not open"
+if grep -q '"event":"menu_open".*"menu":"Canvas_Policy"' "$work/buy.jsonl"; then fail "the consent was asked again"; fi
+
+# Level 4 is a bonus level not yet played: restarting the game keeps it pending.
+record level=4 bonusPlayedLevel=1 bonusPlayCount=0
+printf 'waitfor title_ready timeout=60\nquit\n' > "$work/restart.txt"
+run restart "$work/restart.txt"
+[ "$(field bonusPlayedLevel)" = 1 ] || fail "a restart used up the bonus level (bonusPlayedLevel $(field bonusPlayedLevel))"
+[ "$(field level)" = 4 ] || fail "the level moved on a restart"
+echo "title checks pass"
