@@ -26,7 +26,7 @@ std::unique_ptr<LocalNotificationService> MakeLocalNotificationService() {
     engine::World* world = engine::World::current();
     const std::string dir = world ? world->paths().privateDir : std::string(".");
     return std::make_unique<NotificationStore>(dir + "/" + NotificationStore::kFileName,
-                                               [] { return engine::Device::NowUnixSeconds(); });
+                                               [] { return engine::Device::nowUnixSeconds(); });
 }
 
 std::unique_ptr<AttributionService> MakeAttributionService() {
@@ -36,7 +36,7 @@ std::unique_ptr<AttributionService> MakeAttributionService() {
             return (world ? world->paths().privateDir : std::string(".")) + "/" +
                    AttributionOutbox::kFileName;
         },
-        [] { return engine::Device::NowUnixSeconds(); });
+        [] { return engine::Device::nowUnixSeconds(); });
 }
 
 NetworkStatus& Network() {

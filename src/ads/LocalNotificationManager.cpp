@@ -20,8 +20,8 @@ void LocalNotificationManager::Awake() {
 void LocalNotificationManager::Setup() {
     if (!_service) return;
     ads::NotificationChannel channel;
-    channel.id = engine::Device::ProductName();
-    channel.title = engine::Device::ProductName();
+    channel.id = engine::Device::productName();
+    channel.title = engine::Device::productName();
     channel.description = kChannelDescription;
     channel.importance = ads::eImportance::High;
     _service->RegisterChannel(channel);
@@ -31,7 +31,7 @@ int LocalNotificationManager::Set(int message, int64_t after_sec) {
     if (!_service) return 0;
     ads::LocalNotification notification;
     notification.message = message;
-    notification.title = engine::Device::ProductName();
+    notification.title = engine::Device::productName();
     notification.text = Kelvo::MessegeManagerUtility::ToMessage(message);
     // While the game shuts down the message table may already be gone: keep the text read before.
     for (size_t i = 0; i < kReminders.size(); ++i) {
@@ -43,8 +43,8 @@ int LocalNotificationManager::Set(int message, int64_t after_sec) {
     }
     notification.small_icon = kSmallIcon;
     notification.large_icon = kLargeIcon;
-    notification.fire_time = engine::Device::NowUnixSeconds() + after_sec;
-    const int id = _service->SendNotification(notification, engine::Device::ProductName());
+    notification.fire_time = engine::Device::nowUnixSeconds() + after_sec;
+    const int id = _service->SendNotification(notification, engine::Device::productName());
     if (engine::World* w = engine::World::current())
         w->events().Emit("notification_scheduled", {{"message", message}, {"delay", after_sec}});
     return id;

@@ -14,7 +14,7 @@ bool NetworkSwitch::IsNetworkAvailable() {
         case eNetworkState::Device:
             break;
     }
-    return engine::Device::IsNetworkAvailable();
+    return engine::Device::isNetworkAvailable();
 }
 
 }  // namespace ads

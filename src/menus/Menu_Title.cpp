@@ -106,7 +106,7 @@ Routine Menu_Title::Open(bool is_cleared, bool is_first) {
 
     SaveDataHolder* holder = SaveDataHolder::instance();
     SystemSaveData& record = holder->system_data;
-    const engine::LocalDateTime now = engine::Device::LocalNow();
+    const engine::LocalDateTime now = engine::Device::localNow();
     const int today = now.year * 10000 + now.month * 100 + now.day;
     if (today != record.last_login_day) {
         record.last_login_day = today;
@@ -155,7 +155,7 @@ Routine Menu_Title::Open(bool is_cleared, bool is_first) {
 
     if (is_first) engine::Log::Info("title: the come-back bonus is not in the game yet");
     if (record.isAgreePolicy) {
-        record.end_game_time = engine::Device::NowTicks();
+        record.end_game_time = engine::Device::nowTicks();
         holder->SystemSave();
     }
     Co::Run(_Idle(), Kelvo::eCoType::Frame, &sceneObject());

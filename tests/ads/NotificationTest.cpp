@@ -27,7 +27,7 @@ protected:
         const std::string path = StorePath();
         LocalNotificationManager::makeService = [path, seconds] {
             return std::make_unique<NotificationStore>(
-                path, [seconds] { return engine::Device::NowUnixSeconds() + seconds; });
+                path, [seconds] { return engine::Device::nowUnixSeconds() + seconds; });
         };
     }
     // What a fresh look at the file finds scheduled (opened with the real clock, so nothing is delivered).
@@ -67,7 +67,7 @@ TEST_F(Notifications, PauseSchedulesTheThreeRemindersOnceAndResumeCancelsThem) {
 
 TEST_F(Notifications, EachReminderCarriesItsTextIconsAndFireTime) {
     LocalNotificationManager* manager = LocalNotificationManager::instance();
-    const int64_t before = engine::Device::NowUnixSeconds();
+    const int64_t before = engine::Device::nowUnixSeconds();
     manager->OnApplicationPause(true);
     NotificationStore store(StorePath(), [] { return int64_t{0}; });
     ASSERT_EQ(store.scheduled().size(), 3u);
@@ -78,7 +78,7 @@ TEST_F(Notifications, EachReminderCarriesItsTextIconsAndFireTime) {
     EXPECT_EQ(first.notification.large_icon, "icon_l");
     EXPECT_EQ(first.channel, "Pie Party");
     EXPECT_GE(first.notification.fire_time, before + 86400);
-    EXPECT_LE(first.notification.fire_time, engine::Device::NowUnixSeconds() + 86400);
+    EXPECT_LE(first.notification.fire_time, engine::Device::nowUnixSeconds() + 86400);
     const auto channels = store.GetChannels();
     ASSERT_EQ(channels.size(), 1u);
     EXPECT_EQ(channels[0].importance, ads::eImportance::High);

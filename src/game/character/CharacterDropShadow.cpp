@@ -8,7 +8,7 @@ void CharacterDropShadow::Awake() {
     if (engine::SceneObject* shadow = _shadow_transform.get())
         if (auto* r = shadow->GetComponent<engine::MeshRenderer>();
             r && r->material() && !r->material()->mainTexture())
-            r->material()->setMainTexture(engine::Texture::BlobShadow());
+            r->material()->setMainTexture(engine::Texture::blobShadow());
 }
 
 engine::Vec3 CharacterDropShadow::ShadowPoint(const engine::Vec3& p, const engine::Vec3& light) {

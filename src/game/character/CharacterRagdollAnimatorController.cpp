@@ -95,12 +95,12 @@ void CharacterRagdollAnimatorController::SetRagdollEnable(bool is_ragdoll) {
     if (engine::Ragdoll* ragdoll = _ragdoll.get()) {
         // Standing up again: back into the standing pose before the animation takes over.
         if (!is_ragdoll && ragdoll->isPhysical()) ResetPose();
-        ragdoll->SetPhysical(is_ragdoll);
+        ragdoll->setPhysical(is_ragdoll);
     }
     for (const auto& c : _ragdoll_collideres)
         if (engine::Collider* collider = c.get()) collider->setEnabled(true);
     if (is_ragdoll) {
-        sceneObject().setLayerRecursively(static_cast<int>(GameConstant::eLayer::SubCharacterRagDoll));
+        sceneObject().SetLayerRecursively(static_cast<int>(GameConstant::eLayer::SubCharacterRagDoll));
         if (_on_died) {
             // A copy: the callback may set a new one.
             auto on_died = _on_died;
@@ -181,7 +181,7 @@ void CharacterRagdollAnimatorController::SetupSub(engine::SceneObject* parent, i
     sceneObject().SetParent(parent, true);
     transform().setLocalPosition(Vec3(0.0f));
     transform().setLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    sceneObject().setLayerRecursively(layer);
+    sceneObject().SetLayerRecursively(layer);
     SetTint(is_tinted ? GameConstant::SettingsOrDefault().TargetCharacterColor : Vec4(0.0f));
     sceneObject().SetActive(true);
 }
@@ -194,7 +194,7 @@ void CharacterRagdollAnimatorController::SetupUI(engine::SceneObject* parent, co
     transform().setLocalPosition(local_position);
     transform().setLocalEulerAngles(local_euler);
     transform().setLocalScale(local_scale);
-    sceneObject().setLayerRecursively(layer);
+    sceneObject().SetLayerRecursively(layer);
     SetTint(Vec4(0.0f));
 }
 

@@ -195,7 +195,7 @@ Routine EffectPlayer::_PlayAnimation(std::shared_ptr<EffectPlayer> self,
     RunningGuard running(self->_running);
     if (engine::KeyframePlayer* a = animation.get()) a->Play();
     while (engine::KeyframePlayer* a = animation.get()) {
-        if (!a->IsPlaying() || !a->sceneObject().activeInHierarchy()) break;
+        if (!a->isPlaying() || !a->sceneObject().activeInHierarchy()) break;
         co_yield nullptr;
     }
 }

@@ -79,7 +79,7 @@ Kelvo::Routine BallBullet::_Settle() {
         if (!self) co_return;
         engine::Collider* c = _collider.get();
         if (!c || !c->enabled()) co_return;
-        if (engine::Rigidbody* body = _rigidbody.get(); body && body->IsSleeping()) break;
+        if (engine::Rigidbody* body = _rigidbody.get(); body && body->isSleeping()) break;
         t += w->time().deltaTime();
     }
     if (self) Freeze();

@@ -35,7 +35,7 @@ void BallSkin::Reset() {
     _bullets.clear();
     _renderers.clear();
     Gather();
-    sceneObject().setLayerRecursively(kBallLayer);
+    sceneObject().SetLayerRecursively(kBallLayer);
     for (const auto& r : _renderers)
         if (engine::MeshRenderer* renderer = r.get()) {
             renderer->castShadows = true;
@@ -50,7 +50,7 @@ void BallSkin::Setup(engine::SceneObject* parent) {
     transform().setLocalPosition(_hand_position);
     transform().setLocalEulerAngles(_hand_euler_angles);
     transform().setLocalScale(Vec3(1.0f));
-    sceneObject().setLayerRecursively(kBallLayer);
+    sceneObject().SetLayerRecursively(kBallLayer);
     sceneObject().SetActive(true);
 }
 
@@ -78,7 +78,7 @@ void BallSkin::SetupUI(engine::SceneObject* parent, const Vec3& local_position, 
     transform().setLocalPosition(local_position);
     transform().setLocalEulerAngles(local_euler + _ui_euler_angles);
     transform().setLocalScale(local_scale);
-    sceneObject().setLayerRecursively(layer);
+    sceneObject().SetLayerRecursively(layer);
 }
 
 void BallSkin::LocationResetForThrow() {
