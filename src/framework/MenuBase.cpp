@@ -1,5 +1,7 @@
 #include "framework/MenuBase.h"
 
+#include "framework/CameraHolder.h"
+
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -103,8 +105,7 @@ Routine MenuBase::PlayTweenGroup(const std::string& group_name) {
 }
 
 engine::Camera* MenuBase::FindCamera(const std::string& camera_name) {
-    engine::SceneObject* holder = world().Find(camera_name, true);
-    return holder ? holder->GetComponent<engine::Camera>() : nullptr;
+    return camera_name.empty() ? nullptr : CameraHolder::Find(camera_name);
 }
 
 void MenuBase::RegisterComponent() {

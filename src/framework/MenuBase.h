@@ -58,7 +58,7 @@ protected:
     void _Close();
     // Plays a tween group to its end; a group without tweens finishes at once.
     virtual Routine PlayTweenGroup(const std::string& group_name);
-    // The camera named `_camera_name`: an object of that name carrying a camera.
+    // The camera registered as `_camera_name` in the camera registry.
     virtual engine::Camera* FindCamera(const std::string& camera_name);
 
 private:

@@ -40,7 +40,7 @@ void Item_Option::ShowSwitches() {
 
 Routine Item_Option::Open() {
     if (engine::Text* version = _version.get())
-        version->text = std::string("ver ") + engine::Device::version();
+        version->text = engine::Device::version();
     ShowSwitches();
     _is_open = true;
     TweenUtility::PlayForward(_tweens);

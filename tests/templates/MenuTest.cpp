@@ -13,6 +13,9 @@
 #include "engine/Template.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "framework/CameraHolder.h"
 #include "framework/Co.h"
 #include "framework/DotNetExtension.h"
 #include "framework/ListStack.h"
@@ -556,3 +559,23 @@ TEST(DotNetExtension, LookupsGiveNoneOutsideAndShuffleKeepsTheElements) {
 }
 
 }  // namespace
+
+// A screen bound to a camera takes the one registered under its name: an
+// object of the same name that never registered is not a camera of the game.
+TEST_F(MenuWorld, ScreenCameraComesFromTheCameraRegistry) {
+    engine::SceneObject* stray = world.CreateObject("MainCamera");
+    stray->AddComponent<engine::Camera>();
+    engine::SceneObject* rig = world.CreateObject("Rig");
+    engine::SceneObject* registered = world.CreateObject("MainCamera", rig);
+    auto* camera = registered->AddComponent<engine::Camera>();
+    Kelvo::CameraHolder::instance()->Register("MainCamera", camera);
+
+    engine::SceneObject* object = world.CreateObject("Canvas_Bound");
+    auto* canvas = world.CreateObject("Canvas", object)->AddComponent<engine::Canvas>();
+    auto* menu = object->AddComponent<TestMenu>();
+    menu->_camera_name = "MainCamera";
+    object->SetActive(false);
+    Co::Run(menu->Initialize());
+    Frame();
+    EXPECT_EQ(canvas->worldCamera.get(), camera);
+}

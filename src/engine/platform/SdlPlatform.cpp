@@ -96,6 +96,8 @@ void SdlPlatform::PollEvents(Input& input) {
                         input.Queue({InputEvent::Type::KeyDown, Vec2(0.0f), Key::Return});
                         break;
                     default:
+                        // Any other key still counts as a key press (the logo wait ends on one).
+                        input.Queue({InputEvent::Type::KeyDown, Vec2(0.0f), Key::Other});
                         break;
                 }
                 break;
