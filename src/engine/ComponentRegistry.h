@@ -58,27 +58,9 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
+#include "engine/TemplateTypes.h"
 
 namespace engine {
-
-class Template;
-
-// A template named by another (a pool's template, a spawner's prefab). The name
-// stays even when the template could not be found, so a pool still knows its name.
-struct TemplateRef {
-    std::string name;
-    std::shared_ptr<const Template> ptr;
-
-    const Template* get() const { return ptr.get(); }
-    explicit operator bool() const { return ptr != nullptr; }
-};
-
-// The objects of one copy being made, by their index in the prototype.
-struct InstanceContext {
-    const std::vector<SceneObject*>* objects = nullptr;
-    size_t base = 0;
-    SceneObject* Object(size_t index) const { return (*objects)[base + index]; }
-};
 
 // What a field reader may ask of the template being read. Implemented by the template loader.
 class TemplateReadContext {
@@ -105,8 +87,6 @@ public:
 
 namespace detail {
 
-// Applies one field's value to the owner object (the exact registered type).
-using ErasedApply = std::function<void(void*, const InstanceContext&)>;
 using FieldReader = std::function<ErasedApply(const nlohmann::json&, TemplateReadContext&)>;
 
 struct FieldInfo {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/assets/Asset.h"

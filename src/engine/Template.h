@@ -23,13 +23,13 @@
 // with one log line naming the file, the object path and the field.
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
+#include "engine/TemplateTypes.h"
 #include "engine/Math.h"
 
 namespace engine {

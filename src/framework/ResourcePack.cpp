@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/World.h"

@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
+#include "engine/TemplateTypes.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/render/Texture.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
