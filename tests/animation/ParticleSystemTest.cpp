@@ -33,10 +33,10 @@ TEST(ParticleSystem, BurstGoesOutOnPlayAndTheSystemEndsAfterTheLifetime) {
     World world;
     ParticleSystem* system = Splat(world);
     system->duration = 0.3f;
-    EXPECT_FALSE(system->IsPlaying());
+    EXPECT_FALSE(system->isPlaying());
     system->Play();
     EXPECT_EQ(system->particleCount(), 12u);  // on the frame of the hit
-    EXPECT_TRUE(system->IsPlaying());
+    EXPECT_TRUE(system->isPlaying());
     Frame(world, 0.1f);
     EXPECT_EQ(system->particleCount(), 12u);  // one burst only
     float lastY = 0.0f;
@@ -47,12 +47,12 @@ TEST(ParticleSystem, BurstGoesOutOnPlayAndTheSystemEndsAfterTheLifetime) {
     EXPECT_LT(nowY, lastY);  // gravity pulls down
     for (int i = 0; i < 2; ++i) Frame(world, 0.1f);
     EXPECT_FALSE(system->isEmitting());  // the 0.3 s cycle is over
-    EXPECT_TRUE(system->IsPlaying());    // but the particles are still out
+    EXPECT_TRUE(system->isPlaying());    // but the particles are still out
     for (int i = 0; i < 5; ++i) Frame(world, 0.1f);
-    EXPECT_TRUE(system->IsPlaying());  // the longest-lived ones live 1 s
+    EXPECT_TRUE(system->isPlaying());  // the longest-lived ones live 1 s
     for (int i = 0; i < 2; ++i) Frame(world, 0.1f);
     EXPECT_EQ(system->particleCount(), 0u);
-    EXPECT_FALSE(system->IsPlaying());
+    EXPECT_FALSE(system->isPlaying());
 }
 
 TEST(ParticleSystem, StopEmittingLetsParticlesFinishAndClearEndsAtOnce) {
@@ -67,16 +67,16 @@ TEST(ParticleSystem, StopEmittingLetsParticlesFinishAndClearEndsAtOnce) {
     EXPECT_TRUE(system->isEmitting());
     EXPECT_NEAR(static_cast<float>(system->particleCount()), 50.0f * 0.4f, 5.0f);
     system->Stop();
-    EXPECT_TRUE(system->IsPlaying());
+    EXPECT_TRUE(system->isPlaying());
     Frame(world, 0.2f);
-    EXPECT_TRUE(system->IsPlaying());
+    EXPECT_TRUE(system->isPlaying());
     Frame(world, 0.21f);
-    EXPECT_FALSE(system->IsPlaying());
+    EXPECT_FALSE(system->isPlaying());
 
     system->Play();
     Frame(world, 0.1f);
     system->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
-    EXPECT_FALSE(system->IsPlaying());
+    EXPECT_FALSE(system->isPlaying());
 }
 
 TEST(ParticleSystem, RateEmitsItsCountOverTheCycle) {
@@ -130,10 +130,10 @@ TEST(ParticleSystem, ChildrenPlayStopAndCountTowardsPlaying) {
     root->Play();
     EXPECT_TRUE(child->isEmitting());
     Frame(world, 0.5f);
-    EXPECT_FALSE(root->IsPlaying(false));
-    EXPECT_TRUE(root->IsPlaying());  // the child's particles are still out
+    EXPECT_FALSE(root->isPlaying(false));
+    EXPECT_TRUE(root->isPlaying());  // the child's particles are still out
     root->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
-    EXPECT_FALSE(root->IsPlaying());
+    EXPECT_FALSE(root->isPlaying());
 }
 
 TEST(ParticleSystem, SizeAndColourFollowTheirCurvesOverLife) {
@@ -162,7 +162,7 @@ TEST(ParticleSystem, DeactivatingClearsAndPlayOnAwakeStartsOnActivation) {
     system->Play();
     EXPECT_GT(system->particleCount(), 0u);
     system->sceneObject().SetActive(false);  // back to the pool
-    EXPECT_FALSE(system->IsPlaying());
+    EXPECT_FALSE(system->isPlaying());
     system->sceneObject().SetActive(true);
     Frame(world, 0.0f);
     EXPECT_EQ(system->particleCount(), 12u);
@@ -176,7 +176,7 @@ TEST(ParticleSystem, SystemBuiltInCodePlaysWithTheFieldsItWasGiven) {
     system->lifetime = {2.0f, 2.0f};
     Frame(world, 0.1f);
     EXPECT_EQ(system->particleCount(), 9u);
-    EXPECT_TRUE(system->IsPlaying());
+    EXPECT_TRUE(system->isPlaying());
 }
 
 TEST(ParticleSystem, LocalSpaceParticlesFollowTheirObject) {

@@ -44,7 +44,7 @@ TEST(AnimationTemplates, FieldsAreReadFromTemplates) {
     ASSERT_EQ(particles->colors.size(), 2u);
     EXPECT_NEAR(particles->colors[0].b, 0xDC / 255.0f, 1e-3f);
     EXPECT_FALSE(particles->sizeOverLife.empty());
-    EXPECT_FALSE(particles->IsPlaying());  // playOnAwake off
+    EXPECT_FALSE(particles->isPlaying());  // playOnAwake off
     particles->Play();
     EXPECT_EQ(particles->particleCount(), 18u);
     EXPECT_FLOAT_EQ(particles->particles()[0].color.a, particles->particles()[0].startColor.a);

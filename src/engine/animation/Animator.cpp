@@ -312,7 +312,7 @@ void Animator::WritePose() {
         }
     }
     for (size_t j = 0; j < n; ++j) {
-        Transform* t = rig_.transform(static_cast<int>(j));
+        Transform* t = rig_.GetTransform(static_cast<int>(j));
         if (!t) continue;
         const Rig::Joint& joint = rig_.joints()[j];
         t->setLocalRotation(joint.restRotation * rotations_[j]);

@@ -113,7 +113,7 @@ void KeyframePlayer::WritePose() {
         t = static_cast<float>(std::clamp(time_, 0.0, length));
     }
     for (size_t k = 0; k < binding_.size(); ++k) {
-        Transform* target = rig_.transform(binding_[k]);
+        Transform* target = rig_.GetTransform(binding_[k]);
         if (!target) continue;
         const Rig::Joint& joint = rig_.joints()[static_cast<size_t>(binding_[k])];
         const ClipTrack& track = clip_->tracks[k];

@@ -72,7 +72,7 @@ void ParticleSystem::Clear(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& s) { s.particles_.clear(); });
 }
 
-bool ParticleSystem::IsPlaying(bool withChildren) const {
+bool ParticleSystem::isPlaying(bool withChildren) const {
     if (emitting_ || !particles_.empty()) return true;
     if (!withChildren) return false;
     std::vector<ParticleSystem*> systems;

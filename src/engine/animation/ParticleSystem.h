@@ -86,7 +86,7 @@ public:
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
     // Still emitting or with particles alive (in a child, too, withChildren).
-    bool IsPlaying(bool withChildren = true) const;
+    bool isPlaying(bool withChildren = true) const;
     bool isEmitting() const { return emitting_; }
     // Emits now, whether playing or not.
     void Emit(int count);

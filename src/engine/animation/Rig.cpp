@@ -42,7 +42,7 @@ std::vector<int> Rig::BindClip(const AnimationClip& clip) {
     return indices;
 }
 
-Transform* Rig::transform(int index) const {
+Transform* Rig::GetTransform(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= joints_.size()) return nullptr;
     SceneObject* object = joints_[static_cast<size_t>(index)].object.get();
     return object ? &object->transform() : nullptr;

@@ -34,7 +34,7 @@ public:
     // Bind() for every track of the clip; index -1 marks a target that was not found.
     std::vector<int> BindClip(const AnimationClip& clip);
     const std::vector<Joint>& joints() const { return joints_; }
-    Transform* transform(int index) const;
+    Transform* GetTransform(int index) const;
     // Takes the current local pose as the rest pose again (the body was rebuilt).
     void CaptureRestPose();
 

@@ -74,8 +74,8 @@ void PhysicsWorld::CollectAndDispatch() {
         for (int p = 0; p < count; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() > (ta || tb ? 0.0f : kTouching)) continue;
-            Collider* ca = a->colliderAt(pt.m_index0);
-            Collider* cb = b->colliderAt(pt.m_index1);
+            Collider* ca = a->ColliderAt(pt.m_index0);
+            Collider* cb = b->ColliderAt(pt.m_index1);
             if (!ca || !cb) continue;
             if (ta && tb) {
                 // Either trigger may come first in a manifold; keep one order per pair.

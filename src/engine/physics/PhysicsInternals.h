@@ -48,7 +48,7 @@ struct PhysicsActor {
         return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr;
     }
     bool dynamic() const { return kind == Kind::Body && body && !body->isKinematic(); }
-    Collider* colliderAt(int index) const {
+    Collider* ColliderAt(int index) const {
         if (colliders.empty()) return nullptr;
         if (index < 0 || static_cast<size_t>(index) >= colliders.size())
             return colliders.size() == 1 ? colliders[0] : nullptr;

@@ -90,7 +90,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const PhysicsActor* actor = ActorOf(r.m_collisionObject);
         Collider* c =
-            actor ? actor->colliderAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0) : nullptr;
+            actor ? actor->ColliderAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0) : nullptr;
         if (!Accepts(actor, c, mask, triggers) || r.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
@@ -116,7 +116,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const PhysicsActor* actor = ActorOf(r.m_hitCollisionObject);
         Collider* c =
-            actor ? actor->colliderAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0) : nullptr;
+            actor ? actor->ColliderAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0) : nullptr;
         if (!Accepts(actor, c, mask, triggers) || r.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
@@ -146,7 +146,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         const PhysicsActor* a1 = ActorOf(w1->getCollisionObject());
         const PhysicsActor* actor = a0 ? a0 : a1;
         const int index = a0 ? index0 : index1;
-        Collider* c = actor ? actor->colliderAt(index) : nullptr;
+        Collider* c = actor ? actor->ColliderAt(index) : nullptr;
         if (Accepts(actor, c, mask, triggers) && std::find(found.begin(), found.end(), c) == found.end())
             found.push_back(c);
         return 0;
@@ -213,7 +213,7 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
         const bool compound = root->isCompound();
         const int children = compound ? static_cast<const btCompoundShape*>(root)->getNumChildShapes() : 1;
         for (int i = 0; i < children; ++i) {
-            Collider* c = actor->colliderAt(i);
+            Collider* c = actor->ColliderAt(i);
             if (!Accepts(actor, c, mask, triggers)) continue;
             const btCollisionShape* shape = root;
             btTransform world = pose;
