@@ -39,4 +39,10 @@ kept=$(find "$work/save" -name '*.dat.broken' -type f -exec grep -l '^not a save
 grep -q "kept as '.*\.broken'" "$work/third.txt" || fail "the log does not say where the damaged file is kept"
 run fourth
 [ "$(outcome fourth system)" = read ] || fail "the replacement record does not read back"
+# Saves far larger than any record (3 GB each, sparse) are not read: the start-up goes on at once.
+find "$work/save" -name '*.dat' -type f -exec truncate -s 3G {} \; || fail "cannot make the oversized saves"
+run fifth
+[ "$(outcome fifth system)" = replaced ] || fail "the oversized player record was not replaced"
+[ "$(outcome fifth attribution)" = replaced ] || fail "the oversized attribution record was not replaced"
+grep -q "more than any save holds" "$work/fifth.txt" || fail "no log line for the oversized saves"
 echo "save files survive restarts and damage"
