@@ -10,6 +10,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/TweenUtility.h"
 
 namespace ads {
 
@@ -33,6 +34,7 @@ private:
     engine::Ref<engine::Text> _countdown;
     engine::Ref<engine::RectTransform> _fill;
     engine::Ref<engine::SceneObject> _close;
+    Kelvo::TweenList _tweens;
     bool _close_requested = false;
     bool _failed = false;
 };
