@@ -29,6 +29,14 @@ engine::SceneObject* InstantiateStandIn(const std::string& name) {
 
 namespace {
 
+// "ad_card" events, for scripts that wait for the card to let them close it.
+void EmitCard(eFullScreenKind kind, const char* state) {
+    if (engine::World* world = engine::World::current())
+        world->events().Emit(
+            "ad_card",
+            {{"kind", kind == eFullScreenKind::Rewarded ? "rewarded" : "interstitial"}, {"state", state}});
+}
+
 void Destroy(engine::Ref<engine::SceneObject>& object) {
     engine::World* world = engine::World::current();
     if (object && world && !world->isTearingDown()) world->Destroy(object.get());
@@ -77,6 +85,7 @@ void AdCardView::Show(eFullScreenKind kind, float duration) {
     Kelvo::TweenUtility::Reset(_tweens);
     Kelvo::TweenUtility::PlayForward(_tweens, "in");
     Kelvo::TweenUtility::PlayForward(_tweens, "playing");
+    EmitCard(kind, "shown");
     SetProgress(duration, 0.0f, false);
 }
 
@@ -92,7 +101,10 @@ void AdCardView::SetProgress(float remaining, float played, bool closable) {
     if (_fill) _fill->anchorMax.x = std::clamp(played, 0.0f, 1.0f);
     if (_close && _close->activeSelf() != closable) {
         _close->SetActive(closable);
-        if (closable) Kelvo::TweenUtility::PlayForward(_tweens, "closable");
+        if (closable) {
+            Kelvo::TweenUtility::PlayForward(_tweens, "closable");
+            EmitCard(_kind, "closable");
+        }
     }
     // The phone's back key closes the ad once it may be closed.
     engine::World* world = engine::World::current();
@@ -107,7 +119,10 @@ bool AdCardView::TakeCloseRequest() {
 
 void AdCardView::Hide() {
     Kelvo::TweenUtility::Pause(_tweens);
-    if (_root) _root->SetActive(false);
+    if (_root && _root->activeSelf()) {
+        _root->SetActive(false);
+        EmitCard(_kind, "hidden");
+    }
 }
 
 // ---- the banner ----
