@@ -29,6 +29,14 @@ engine::SceneObject* InstantiateStandIn(const std::string& name) {
 
 namespace {
 
+// "ad_card" events, for scripts that wait for the card to let them close it.
+void EmitCard(eFullScreenKind kind, const char* state) {
+    if (engine::World* world = engine::World::current())
+        world->events().Emit(
+            "ad_card",
+            {{"kind", kind == eFullScreenKind::Rewarded ? "rewarded" : "interstitial"}, {"state", state}});
+}
+
 void Destroy(engine::Ref<engine::SceneObject>& object) {
     engine::World* world = engine::World::current();
     if (object && world && !world->isTearingDown()) world->Destroy(object.get());
@@ -52,6 +60,8 @@ bool AdCardView::Build() {
         return false;
     }
     _root = root;
+    _tweens = Kelvo::TweenUtility::GetTweens(root);
+    Kelvo::TweenUtility::Pause(_tweens);
     if (engine::SceneObject* text = root->Find("Countdown")) _countdown = text->GetComponent<engine::Text>();
     if (engine::SceneObject* fill = root->Find("Bar/Fill"))
         _fill = fill->GetComponent<engine::RectTransform>();
@@ -72,6 +82,10 @@ void AdCardView::Show(eFullScreenKind kind, float duration) {
             text->text = kind == eFullScreenKind::Rewarded ? "Watch to the end for your reward" : "Sponsored";
     _root->SetActive(true);
     if (_close) _close->SetActive(false);
+    Kelvo::TweenUtility::Reset(_tweens);
+    Kelvo::TweenUtility::PlayForward(_tweens, "in");
+    Kelvo::TweenUtility::PlayForward(_tweens, "playing");
+    EmitCard(kind, "shown");
     SetProgress(duration, 0.0f, false);
 }
 
@@ -85,7 +99,13 @@ void AdCardView::SetProgress(float remaining, float played, bool closable) {
         line = seconds > 0 ? "Ad ends in " + std::to_string(seconds) + " s" : "Thanks for watching";
     if (_countdown) _countdown->text = line;
     if (_fill) _fill->anchorMax.x = std::clamp(played, 0.0f, 1.0f);
-    if (_close && _close->activeSelf() != closable) _close->SetActive(closable);
+    if (_close && _close->activeSelf() != closable) {
+        _close->SetActive(closable);
+        if (closable) {
+            Kelvo::TweenUtility::PlayForward(_tweens, "closable");
+            EmitCard(_kind, "closable");
+        }
+    }
     // The phone's back key closes the ad once it may be closed.
     engine::World* world = engine::World::current();
     if (closable && world && world->input().GetKeyDown(engine::Key::Escape)) _close_requested = true;
@@ -98,7 +118,11 @@ bool AdCardView::TakeCloseRequest() {
 }
 
 void AdCardView::Hide() {
-    if (_root) _root->SetActive(false);
+    Kelvo::TweenUtility::Pause(_tweens);
+    if (_root && _root->activeSelf()) {
+        _root->SetActive(false);
+        EmitCard(_kind, "hidden");
+    }
 }
 
 // ---- the banner ----

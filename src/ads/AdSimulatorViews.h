@@ -2,7 +2,8 @@
 // What the ad simulator draws: the full-screen advertisement card and the
 // banner, both user-interface objects of the running world made from the
 // templates in content/StandIns. Without a world or a template they draw
-// nothing (one log line), and the simulator carries on unseen.
+// nothing (one log line), and the simulator carries on unseen. The card reports
+// "ad_card" {kind, state} events: shown, closable (its close button came up), hidden.
 #include <string>
 
 #include "ads/AdSimulator.h"
@@ -10,6 +11,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/TweenUtility.h"
 
 namespace ads {
 
@@ -33,6 +35,7 @@ private:
     engine::Ref<engine::Text> _countdown;
     engine::Ref<engine::RectTransform> _fill;
     engine::Ref<engine::SceneObject> _close;
+    Kelvo::TweenList _tweens;
     bool _close_requested = false;
     bool _failed = false;
 };

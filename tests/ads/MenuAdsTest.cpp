@@ -216,7 +216,19 @@ TEST_F(MenuAds, BannersReplaceEachOtherAndFailSilently) {
     EXPECT_FALSE(ads->GetIsOpenBannar());
     Frames(2);
     EXPECT_TRUE(ads->GetIsOpenBannar());
+    // One banner on the screen, the strip.
+    std::vector<engine::SceneObject*> shown;
+    for (engine::SceneObject* root : world.roots())
+        if (root->name() == "AdBanner" && root->activeSelf()) shown.push_back(root);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0]->Find("Small")->activeSelf());
+    EXPECT_FALSE(shown[0]->Find("Large")->activeSelf());
     RunToEnd(ads->Close());
+    Frames(1);
+    for (engine::SceneObject* root : world.roots())
+        if (root->name() == "AdBanner") {
+            EXPECT_FALSE(root->activeSelf());
+        }
     EXPECT_FALSE(ads->GetIsOpenBannar());
 
     std::vector<std::string> seen;
@@ -269,4 +281,30 @@ TEST_F(MenuAds, ErrorDialogRemovesTheBanner) {
     Menu_Error::removeBanner = hook;
     EXPECT_TRUE(out.error_dialog);
     EXPECT_FALSE(ads->GetIsOpenBannar());
+}
+
+// The pooled ad screen, and the simulator's drawings with the parts it fills in.
+TEST_F(MenuAds, TemplatesCarryWhatTheCodeLooksFor) {
+    struct Case {
+        const char* file;
+        std::vector<const char*> parts;
+    };
+    const Case cases[] = {
+        {"AssetBundles/InApp/Resource/Menus/Ads_manager.template.json", {}},
+        {"StandIns/AdCard.template.json", {"Countdown", "Bar/Fill", "Button_Close", "Header/Kind"}},
+        {"StandIns/AdBanner.template.json", {"Small", "Large"}},
+        {"StandIns/AdShowcase.template.json", {"Buttons/Button_Rewarded", "Result/Text"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(PIE_SOURCE_DIR) + "/content/" + c.file);
+        std::stringstream text;
+        text << in.rdbuf();
+        engine::TemplatePtr prototype = engine::Template::Parse(text.str(), c.file);
+        ASSERT_TRUE(prototype);
+        engine::SceneObject* root = prototype->Instantiate(world);
+        ASSERT_TRUE(root);
+        for (const char* part : c.parts) EXPECT_TRUE(root->Find(part)) << part;
+    }
+    EXPECT_EQ(log.find("[warning]"), std::string::npos) << log;
 }

@@ -27,7 +27,8 @@ tap AdShowcase/Buttons/Button_Rewarded
 waitfor ad_show kind=rewarded timeout=5
 wait 6s
 screenshot $work/rewarded_mid.png
-wait 10s
+waitfor ad_card kind=rewarded state=closable timeout=60
+wait 0.5s
 screenshot $work/rewarded_end.png
 tap AdCard/Button_Close
 waitfor ad_close kind=rewarded timeout=5
@@ -35,7 +36,8 @@ tap AdShowcase/Buttons/Button_Interstitial
 waitfor ad_show kind=interstitial timeout=5
 wait 1s
 screenshot $work/interstitial.png
-wait 3s
+waitfor ad_card kind=interstitial state=closable timeout=60
+wait 5
 tap AdCard/Button_Close
 waitfor ad_close kind=interstitial timeout=5
 quit

@@ -10,7 +10,7 @@ backdrop so that they never pass for a screen of the game itself.
 Run from the repository root: python3 tools/menus/make_ads_menus.py
 """
 from make_system_menus import (CREAM, CRUST, INK, MINT, POOL_DIR, SKY, STRAWBERRY, SUN, WHITE, button, image, label,
-                               node, rect, stretch, text, write)
+                               node, rect, stretch, text, tween, write)
 
 STAND_IN_DIR = "content/StandIns"
 NIGHT = "#1C1630"
@@ -73,6 +73,14 @@ def ad_card():
         {"type": "Canvas", "fields": {"sortingOrder": 2000}},
         {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920]}},
         stretch(),
+        # The product pops in when the ad starts, and the close button when it may be used; the sun
+        # behind the jar keeps turning while the ad plays.
+        tween("Tween_Scale", "in", 0.35, {"_target_transform": "Product", "_from": [0.85, 0.85, 1],
+                                          "_to": [1, 1, 1]}, ease="pop"),
+        tween("Tween_Scale", "closable", 0.3, {"_target_transform": "Button_Close", "_from": [0.5, 0.5, 1],
+                                                "_to": [1, 1, 1]}, ease="pop"),
+        tween("Tween_Scale", "playing", 1.2, {"_target_transform": "Product/Jar", "_from": [1, 1, 1],
+                                               "_to": [1.04, 1.04, 1], "_play_type": "PingPong"}),
     ]
     return {"name": "AdCard", "components": comps, "children": children, "active": False}
 
