@@ -6,7 +6,7 @@
 #include "data/SaveDataHolder.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/render/Camera.h"
 #include "framework/CameraHolder.h"
 #include "framework/Co.h"
 #include "framework/ResourcePack.h"
@@ -197,7 +197,12 @@ public:
         if (SlowMotionCamera* rig = Rig()) rig->TitleToIngame();
     }
     engine::Vec2 WorldToScreen(const engine::Vec3& position) const override {
-        return engine::RectTransformUtility::WorldToScreenPoint(Kelvo::CameraHolder::Find("MainCamera"), position);
+        // Through the viewport, so the point is in window pixels whatever the camera renders into.
+        const engine::Camera* camera = Kelvo::CameraHolder::Find("MainCamera");
+        if (!camera) return engine::Vec2(0.0f);
+        const engine::Vec3 v = camera->WorldToViewportPoint(position);
+        return {v.x * static_cast<float>(_world->input().screenWidth()),
+                v.y * static_cast<float>(_world->input().screenHeight())};
     }
 
 private:
