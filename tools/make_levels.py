@@ -46,6 +46,24 @@ def crate_stack(name, x, z):
             "components": [{"type": "BreakableObject", "fields": {"_frame_per_break": 3}}], "children": crates}
 
 
+PROPS = "AssetBundles/InApp/Resource/Props/"
+
+
+def prop(name, kind, x, z, y=0.0, yaw=0):
+    """A coin, key or breakable from tools/make_props.py. Pickups float at the
+    pie's flight height (1 unit) so a throw can sweep through them."""
+    node = {"name": name, "template": PROPS + kind, "position": [x, y, z]}
+    if yaw:
+        node["rotation"] = [0, yaw, 0]
+    return node
+
+
+def on_the_way(target_x, target_z, before, y=1.0):
+    """A point on the straight line from the thrower to a target, `before` units short of it."""
+    z = target_z - before
+    return round(target_x * z / target_z, 3), z, y
+
+
 def stage(number, cast, extra=(), camera=None):
     name = f"Stage_{number:02d}"
     fields = {"_transform": f"{name}/Root"}
@@ -73,6 +91,11 @@ def levels():
         character("Target_L", -1.1, 12, skin=2, motion="Dance00"),
         character("Target_C", 0.0, 12.2, skin=3, motion="Dance01"),
         character("Target_R", 1.1, 12, skin=4, motion="Dance00"),
+    ], extra=[
+        prop("Coin_1", "Coin", *on_the_way(-1.1, 12, 1.0)[:2], y=1.0),
+        prop("Coin_2", "Coin", 2.2, 9.0, y=1.0),
+        prop("Key_1", "Key", -2.4, 10.0, y=1.0),
+        prop("Crates", "Breakable_Crates", 3.2, 14.0, yaw=-15),
     ])])
     # Level 2, sea: bystanders beside the targets, then a target walking across the lane.
     l2 = level(2, "Sea", [
@@ -81,6 +104,11 @@ def levels():
             character("Target_2", 1.6, 13, skin=6, motion="Talk00"),
             character("Bystander_1", -2.6, 12.5, target=False, skin=7, motion="Talk00"),
             character("Bystander_2", 0.2, 13.5, target=False, skin=8, motion="Idle", effect=1),
+        ], extra=[
+            # Right in the way of the first throw: it breaks, and the next throw bends round it.
+            prop("Vase", "Breakable_Vase", *on_the_way(-0.9, 11.5, 3.0)[:2]),
+            prop("Coin_1", "Coin", *on_the_way(1.6, 13, 1.2)[:2], y=1.0),
+            prop("Key_1", "Key", -1.9, 9.5, y=1.0),
         ]),
         stage(2, [
             character("Target_Walker", 0.0, 12, skin=9, motion="Walk00", yaw=90, moving=(2.2, 3.0)),
@@ -89,12 +117,15 @@ def levels():
     ])
     # Level 3, snow: five stages, ending on a pair for the slow-motion finish.
     l3 = level(3, "Snow", [
-        stage(1, [character("Target_1", 0.3, 11, skin=1, motion="Dance00")]),
+        stage(1, [character("Target_1", 0.3, 11, skin=1, motion="Dance00", effect=4)],
+              extra=[prop("Key_1", "Key", *on_the_way(0.3, 11, 1.0)[:2], y=1.0),
+                     prop("Snowman", "Breakable_Snowman", -2.2, 12.5, yaw=160)]),
         stage(2, [character("Target_1", -1.4, 12, skin=2, motion="Dance01"),
                   character("Target_2", 1.5, 12.5, skin=3, motion="Dance00")]),
-        stage(3, [character("Target_1", 0.0, 12.5, skin=4, motion="Talk00"),
-                  character("Bystander_1", -1.3, 12.8, target=False, skin=5, motion="Talk00"),
-                  character("Bystander_2", 1.4, 13.2, target=False, skin=6, motion="Idle")]),
+        stage(3, [character("Target_1", 0.0, 12.5, skin=4, motion="Talk00", effect=2),
+                  character("Bystander_1", -1.3, 12.8, target=False, skin=5, motion="Talk00", effect=102),
+                  character("Bystander_2", 1.4, 13.2, target=False, skin=6, motion="Idle", effect=6)],
+              extra=[prop("Coin_1", "Coin", *on_the_way(0.0, 12.5, 1.2)[:2], y=1.0)]),
         stage(4, [character("Target_1", -1.0, 12, skin=7, motion="Dance00"),
                   character("Target_2", 0.0, 12.4, skin=8, motion="Dance01"),
                   character("Target_3", 1.0, 12, skin=9, motion="Dance00")]),

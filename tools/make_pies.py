@@ -113,7 +113,12 @@ def ball_controller():
         "gravity": 0.0, "sizeOverLife": [[0, 1], [1, 0.2]],
         "colorOverLife": [{"time": 0, "color": [1, 1, 1, 0.8]}, {"time": 1, "color": [1, 0.96, 0.86, 0]}],
     }}]}
-    paint = {"name": "Paint", "active": False}
+    # The paint projector rides a little behind the pie, looking where it flies,
+    # so at the hit its view starts in front of the struck surface.
+    paint = {"name": "Paint", "active": False, "position": [0, 0, -0.5], "components": [
+        {"type": "Projector", "fields": {"orthographic": True, "orthographicSize": 0.2, "nearClipPlane": 0.05,
+                                         "farClipPlane": 1.6}},
+        {"type": "PaintDecal", "fields": {"_projector": "Paint", "_decal_size": 0.2}}]}
     return {
         "// generated": "by tools/make_pies.py",
         "name": "BallController",

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/World.h"
+#include "engine/assets/PackageStore.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -246,7 +247,12 @@ bool ReadPrototype(engine::World& world, const std::string& relative, engine::Te
     }
     std::stringstream text;
     text << in.rdbuf();
-    out = engine::Template::Parse(text.str(), path);
+    // Templates it names (the props of a level) are found as the game finds them.
+    const std::string folder = relative.substr(0, relative.rfind('/'));
+    out = engine::Template::Parse(
+        text.str(), path,
+        engine::ChainResolvers({engine::BuiltinTemplateResolver(world.packages(), folder),
+                                engine::BuiltinTemplateResolver(world.packages(), "")}));
     return out != nullptr;
 }
 

@@ -2,10 +2,10 @@
 
 #include <set>
 
+#include "PickupWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/pickup/BreakableObject.h"
-#include "PickupWorld.h"
 
 namespace {
 

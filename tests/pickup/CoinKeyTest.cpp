@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "PickupWorld.h"
 #include "data/GameConstant.h"
 #include "data/SaveDataHolder.h"
 #include "engine/physics/Collider.h"
 #include "framework/Tweens.h"
 #include "game/pickup/CoinObject.h"
-#include "PickupWorld.h"
 
 namespace {
 

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "PickupWorld.h"
 #include "engine/animation/ParticleSystem.h"
 #include "framework/Tweens.h"
 #include "game/pickup/EffectPlayer.h"
-#include "PickupWorld.h"
 
 namespace {
 
 using Kelvo::Co;
 
 // A one-shot burst (or a looping stream) of particles living `life` seconds.
-engine::SceneObject* ParticleEffect(PickupWorld& w, const std::string& name, bool looping, float life = 0.2f) {
+engine::SceneObject* ParticleEffect(PickupWorld& w, const std::string& name, bool looping,
+                                    float life = 0.2f) {
     engine::SceneObject* root = w.world.CreateObject(name);
     engine::SceneObject* spark = w.world.CreateObject("Spark", root);
     auto* p = spark->AddComponent<engine::ParticleSystem>();
@@ -154,7 +155,8 @@ TEST(EffectPlayer, AChildRidesWithItsParent) {
     engine::SceneObject* character = w.world.CreateObject("Character");
     character->transform().setPosition({1, 0, 1});
     character->transform().setLocalScale({2, 2, 2});
-    auto effect = EffectPlayer::Create(eEffect::O_Exclamation, &character->transform(), engine::Vec3(0, 1, 0), true);
+    auto effect =
+        EffectPlayer::Create(eEffect::O_Exclamation, &character->transform(), engine::Vec3(0, 1, 0), true);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(copy->parent(), character);
     EXPECT_EQ(copy->transform().localScale(), engine::Vec3(1, 1, 1));

@@ -153,7 +153,9 @@ struct LayerFilter : btOverlapFilterCallback {
         if (!o0->checkCollideWith(o1) || !o1->checkCollideWith(o0)) return false;
         const bool ta = a->kind == PhysicsActor::Kind::Trigger;
         const bool tb = b->kind == PhysicsActor::Kind::Trigger;
-        if (ta && tb) return false;
+        // Two triggers meet when one of them rides on a body (a pie's hit volume
+        // sweeping through a coin); two triggers standing still never do.
+        if (ta && tb) return (a->triggerBody || b->triggerBody) && a->triggerBody != b->triggerBody;
         if (ta || tb) {
             PhysicsActor* t = ta ? a : b;
             PhysicsActor* other = ta ? b : a;
@@ -955,6 +957,11 @@ void PhysicsWorld::CollectAndDispatch() {
             Collider* ca = a->colliderAt(pt.m_index0);
             Collider* cb = b->colliderAt(pt.m_index1);
             if (!ca || !cb) continue;
+            if (ta && tb) {
+                // Either trigger may come first in a manifold; keep one order per pair.
+                triggers.insert(cb < ca ? Impl::Pair{cb, ca} : Impl::Pair{ca, cb});
+                continue;
+            }
             if (ta || tb) {
                 triggers.insert(ta ? Impl::Pair{ca, cb} : Impl::Pair{cb, ca});
                 continue;

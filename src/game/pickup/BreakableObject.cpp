@@ -13,9 +13,13 @@ void BreakableObject::Awake() {
     for (engine::Rigidbody* body : bodies) _rigidbodies.emplace_back(body);
 }
 
-void BreakableObject::Break() { Kelvo::Co::Run(_StepBreak()); }
+void BreakableObject::Break() {
+    Kelvo::Co::Run(_StepBreak());
+}
 
-Kelvo::Routine BreakableObject::_StepBreak() { return _StepBreak(engine::Ref<BreakableObject>(this)); }
+Kelvo::Routine BreakableObject::_StepBreak() {
+    return _StepBreak(engine::Ref<BreakableObject>(this));
+}
 
 Kelvo::Routine BreakableObject::_StepBreak(engine::Ref<BreakableObject> self) {
     if (!self) co_return;
@@ -23,7 +27,8 @@ Kelvo::Routine BreakableObject::_StepBreak(engine::Ref<BreakableObject> self) {
     const int shift = self->world().RandomRange(0, frames);
     if (!self->_is_broken) {
         self->_is_broken = true;
-        self->world().events().Emit("break", {{"object", self->name()}, {"parts", static_cast<int>(self->_rigidbodies.size())}});
+        self->world().events().Emit(
+            "break", {{"object", self->name()}, {"parts", static_cast<int>(self->_rigidbodies.size())}});
     }
     for (int k = 0; k < frames; ++k) {
         if (!self) co_return;
@@ -35,7 +40,8 @@ Kelvo::Routine BreakableObject::_StepBreak(engine::Ref<BreakableObject> self) {
                 ++released;
             }
         }
-        self->world().events().Emit("break_step", {{"object", self->name()}, {"step", k}, {"released", released}});
+        self->world().events().Emit("break_step",
+                                    {{"object", self->name()}, {"step", k}, {"released", released}});
         co_yield nullptr;
     }
 }

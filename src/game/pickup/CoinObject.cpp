@@ -6,6 +6,8 @@
 #include "data/GameConstant.h"
 #include "data/SaveDataHolder.h"
 #include "engine/World.h"
+#include "framework/Co.h"
+#include "game/pickup/EffectPlayer.h"
 #include "game/pickup/PickupLinks.h"
 #include "menus/Vibration.h"
 
@@ -24,6 +26,11 @@ void StartIdle(const Kelvo::TweenList& tweens) {
     Kelvo::TweenUtility::PlayForward(tweens, "start");
 }
 
+// A small pop where the pickup was; the pickup itself is gone at once.
+void PlayPop(engine::Transform& where, eEffect effect) {
+    if (auto pop = EffectPlayer::Create(effect, nullptr, where.position())) Kelvo::Co::Run(pop->Play());
+}
+
 // Stage tallies stop at the most the bank can hold, like the bank itself, and never wrap around.
 int32_t AddCapped(int32_t total, int32_t gain, int32_t max) {
     const int64_t sum = static_cast<int64_t>(total) + gain;
@@ -32,8 +39,12 @@ int32_t AddCapped(int32_t total, int32_t gain, int32_t max) {
 
 }  // namespace
 
-void CoinObject::Awake() { GatherTweens(sceneObject(), _tweens); }
-void CoinObject::Start() { StartIdle(_tweens); }
+void CoinObject::Awake() {
+    GatherTweens(sceneObject(), _tweens);
+}
+void CoinObject::Start() {
+    StartIdle(_tweens);
+}
 
 void CoinObject::OnTriggerEnter(engine::Collider&) {
     // Collected once: a disabled coin also counts as taken for the bonus stage.
@@ -49,11 +60,16 @@ void CoinObject::OnTriggerEnter(engine::Collider&) {
         PickupLinks::ShowCoinNum(counter);
     }
     Vibration::Light();
+    PlayPop(transform(), eEffect::O_CoinGet);
     world().events().Emit("coin_picked", {{"stage_coins", stage_coins}, {"counter", counter}});
 }
 
-void KeyObject::Awake() { GatherTweens(sceneObject(), _tweens); }
-void KeyObject::Start() { StartIdle(_tweens); }
+void KeyObject::Awake() {
+    GatherTweens(sceneObject(), _tweens);
+}
+void KeyObject::Start() {
+    StartIdle(_tweens);
+}
 
 void KeyObject::OnTriggerEnter(engine::Collider&) {
     setEnabled(false);
@@ -68,5 +84,6 @@ void KeyObject::OnTriggerEnter(engine::Collider&) {
         PickupLinks::ShowKeyNum(counter, true);
     }
     Vibration::Medium();
+    PlayPop(transform(), eEffect::O_KeyGet);
     world().events().Emit("key_picked", {{"stage_keys", stage_keys}, {"counter", counter}});
 }

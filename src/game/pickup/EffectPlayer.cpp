@@ -37,7 +37,8 @@ EffectPlayer::EffectPlayer(int effect_id, engine::Transform* parent, std::option
     Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance();
     engine::SceneObject* instance = pack ? pack->Rent<engine::SceneObject>(TemplateName(effect_id)) : nullptr;
     if (!instance) {
-        engine::Log::Warning("effect ", TemplateName(effect_id), " is not in the resource pool; nothing plays");
+        engine::Log::Warning("effect ", TemplateName(effect_id),
+                             " is not in the resource pool; nothing plays");
         return;
     }
     _transform = instance;
@@ -75,7 +76,9 @@ bool EffectPlayer::isPlayable() const {
     return _transform && (_particle || _animation || !_tweens.empty());
 }
 
-bool EffectPlayer::isPlaying() const { return _is_playing; }
+bool EffectPlayer::isPlaying() const {
+    return _is_playing;
+}
 
 bool EffectPlayer::isLooping() const {
     if (engine::ParticleSystem* p = _particle.get(); p && p->looping) return true;
@@ -102,7 +105,8 @@ void EffectPlayer::followTarget(engine::Transform* target) {
 Routine EffectPlayer::Play() {
     std::shared_ptr<EffectPlayer> self = weak_from_this().lock();
     if (!self) {
-        engine::Log::Warning("effect ", TemplateName(_effect_id), " played without being held; nothing plays");
+        engine::Log::Warning("effect ", TemplateName(_effect_id),
+                             " played without being held; nothing plays");
         return Kelvo::Done();
     }
     return _Play(std::move(self));
@@ -114,7 +118,9 @@ Routine EffectPlayer::Stop(bool is_immediately) {
     return _Stop(std::move(self), is_immediately);
 }
 
-bool EffectPlayer::_AnyRoutineRuns() const { return _running > 0; }
+bool EffectPlayer::_AnyRoutineRuns() const {
+    return _running > 0;
+}
 
 namespace {
 // Counts a play routine as running from its start until its frame goes,
@@ -150,7 +156,8 @@ Routine EffectPlayer::_Play(std::shared_ptr<EffectPlayer> self) {
     if (!self->_tweens.empty()) self->_Start(_PlayTweens(self, self->_tweens));
 
     Routine follower = Co::Run(_Follow(self), eCoType::LateFrame);
-    co_yield Kelvo::WaitWhile([follower] { return Co::IsRun(follower, eCoType::LateFrame); }, "effect follower");
+    co_yield Kelvo::WaitWhile([follower] { return Co::IsRun(follower, eCoType::LateFrame); },
+                              "effect follower");
 
     self->_ReturnInstance();
     self->routineList.clear();
@@ -173,7 +180,8 @@ void EffectPlayer::_Start(Routine routine) {
     routineList.push_back(Co::Run(routine));
 }
 
-Routine EffectPlayer::_PlayParticle(std::shared_ptr<EffectPlayer> self, engine::Ref<engine::ParticleSystem> particle) {
+Routine EffectPlayer::_PlayParticle(std::shared_ptr<EffectPlayer> self,
+                                    engine::Ref<engine::ParticleSystem> particle) {
     RunningGuard running(self->_running);
     if (engine::ParticleSystem* p = particle.get()) p->Play(true);
     while (engine::ParticleSystem* p = particle.get()) {

@@ -35,6 +35,8 @@ enum class eEffect : int32_t {
     O_SpecialHit = 11,
     O_NormalHit = 12,
     O_SmallHit = 13,
+    O_CoinGet = 21,  // the pop of a collected coin
+    O_KeyGet = 22,   // the pop of a collected key
     L_Talk_Left = 102,
     L_Sweat_Left = 105,
 };
@@ -61,8 +63,8 @@ public:
         return Create(static_cast<int>(effect_id), parent, position, is_child, is_stay_world_scale);
     }
 
-    EffectPlayer(int effect_id, engine::Transform* parent, std::optional<engine::Vec3> position, bool is_child,
-                 bool is_stay_world_scale);
+    EffectPlayer(int effect_id, engine::Transform* parent, std::optional<engine::Vec3> position,
+                 bool is_child, bool is_stay_world_scale);
     EffectPlayer(const EffectPlayer&) = delete;
     EffectPlayer& operator=(const EffectPlayer&) = delete;
 

@@ -1,7 +1,7 @@
 #include "game/pickup/LookToCamera.h"
 
-#include "engine/Math.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/render/Camera.h"
 #include "game/pickup/PickupLinks.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "framework/CameraHolder.h"
 #include "framework/ResourcePack.h"
 
 namespace PickupLinks {
@@ -18,12 +19,8 @@ engine::SceneObject* FindScreen(const std::string& name) {
 
 }  // namespace
 
-// Cameras are registered by the names of their objects, so until the camera
-// registry is part of the build the object of that name stands in for it.
 engine::Camera* FindCamera(const std::string& name) {
-    engine::World* world = engine::World::current();
-    engine::SceneObject* object = world ? world->Find(name) : nullptr;
-    return object ? object->GetComponent<engine::Camera>() : nullptr;
+    return Kelvo::CameraHolder::Find(name);
 }
 
 // The counters' components (Menu_Coin.SetCoinNum, Menu_Key.SetKeyNum(value, true))

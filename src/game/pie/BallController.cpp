@@ -15,6 +15,7 @@
 #include "game/character/SubCharacter.h"
 #include "game/pickup/BreakableObject.h"
 #include "game/pickup/EffectPlayer.h"
+#include "game/pickup/PaintDecal.h"
 #include "game/pie/BallCurveLine.h"
 #include "game/pie/BallSkin.h"
 #include "game/pie/ImpactPush.h"
@@ -85,6 +86,9 @@ Kelvo::Routine BallController::Throw(BallCurveLine* ball_curve, bool is_slow_ena
     engine::Ref<BallCurveLine> curve(ball_curve);
     if (BallSkin* skin = _skin.get()) skin->LocationResetForThrow();
     _slow_enable = is_slow_enable;
+    if (engine::SceneObject* paint = _decal_projector.get())
+        if (auto* decal = paint->GetComponent<PaintDecal>())
+            decal->SetDecalMaterial(_skin ? _skin->decalMaterial() : nullptr);
     sceneObject().SetParent(nullptr, true);
     world().events().Emit("throw", {{"stage", stageNumber},
                                     {"x", static_cast<double>(curve ? curve->GetX() : 0.0f)},
@@ -179,7 +183,9 @@ Kelvo::Routine BallController::_Throw(engine::Ref<BallCurveLine> curve) {
 
 // The paint projector travelling with the pie leaves the skin's cream on the body.
 void BallController::PaintOn(CharacterRagdollAnimatorController* body) {
-    (void)body;
+    engine::SceneObject* paint = _decal_projector.get();
+    PaintDecal* decal = paint ? paint->GetComponent<PaintDecal>() : nullptr;
+    if (decal && body) decal->__PaintDecal(&body->sceneObject());
 }
 
 void BallController::EmitHit(const engine::Collider& other, bool is_target) {

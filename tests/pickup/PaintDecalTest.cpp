@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include "PickupWorld.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PaintProjection.h"
+#include "game/pickup/PaintDecal.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+const Color kStrawberry(1.0f, 0.353f, 0.478f, 1.0f);
+
+struct Painting {
+    PickupWorld w;
+    engine::SceneObject* paintNode;
+    PaintDecal* decal;
+    engine::Projector* projector;
+    std::shared_ptr<engine::Material> paint = std::make_shared<engine::Material>("pie_paint");
+
+    Painting() {
+        PaintDecal::ResetRenderTexture();
+        paintNode = w.world.CreateObject("Paint");
+        projector = paintNode->AddComponent<engine::Projector>();
+        projector->nearClipPlane = 0.05f;
+        projector->farClipPlane = 2.0f;
+        decal = paintNode->AddComponent<PaintDecal>();
+        paint->setColor(kStrawberry);
+        decal->SetDecalMaterial(paint);
+        Aim({0, 1, -1});
+        w.Frame();
+    }
+    ~Painting() { PaintDecal::ResetRenderTexture(); }
+
+    // The projector looks along +z from `from`.
+    void Aim(Vec3 from) { paintNode->transform().setPosition(from); }
+
+    engine::MeshRenderer* Part(const std::string& name, Vec3 at, engine::SceneObject* parent = nullptr,
+                               float size = 0.5f) {
+        engine::SceneObject* o = w.world.CreateObject(name, parent);
+        o->transform().setPosition(at);
+        o->transform().setLocalScale(Vec3(size));
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Mesh::Primitive(engine::PrimitiveType::Sphere);
+        r->materials = {std::make_shared<engine::Material>(name + "_body"),
+                        std::make_shared<engine::Material>(name + "_tint", "Rim")};
+        return r;
+    }
+    // Entries bound to a part (the table is shared by every test of the run).
+    static int Bound() {
+        int n = 0;
+        for (const RenderTextureSet& e : PaintDecal::table()) n += !e.isFree();
+        return n;
+    }
+    static std::shared_ptr<engine::Texture> Decal(const engine::MeshRenderer* r) {
+        return r->materials[0]->GetTexture("_DecalTex");
+    }
+    // Painted pixels, and how many of them are not the paint's colour.
+    static std::pair<int, int> Count(const engine::Texture& t, const Color& colour) {
+        int painted = 0, other = 0;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x) {
+                const Color c = t.GetPixel(x, y);
+                if (c.a <= 0.0f) continue;
+                ++painted;
+                if (std::abs(c.r - colour.r) > 0.04f || std::abs(c.g - colour.g) > 0.04f ||
+                    std::abs(c.b - colour.b) > 0.04f)
+                    ++other;
+            }
+        return {painted, other};
+    }
+};
+
+TEST(PaintDecal, AHitPaintsThePiesColourIntoTheStruckPartOnly) {
+    Painting p;
+    engine::SceneObject* body = p.w.world.CreateObject("Body");
+    engine::MeshRenderer* torso = p.Part("Torso", {0, 1, 0}, body);
+    engine::MeshRenderer* feet = p.Part("Feet", {0, 0.2f, 0}, body);
+    const int pixels = p.decal->__PaintDecal(body);
+    EXPECT_GT(pixels, 0);
+    ASSERT_EQ(Painting::Bound(), 1);
+    auto painted = Painting::Decal(torso);
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(torso->materials[1]->GetTexture("_DecalTex"), painted);  // every material of the part
+    EXPECT_EQ(Painting::Decal(feet), nullptr);
+    const auto [count, other] = Painting::Count(*painted, kStrawberry);
+    EXPECT_GE(count, pixels);  // spread by a pixel to close seams
+    EXPECT_EQ(other, 0);
+    EXPECT_LT(count, painted->width() * painted->height() / 2) << "a splat, not the whole part";
+    ASSERT_NE(p.w.Last("paint"), nullptr);
+    EXPECT_EQ(*p.w.Last("paint")->Find("object"), "Body/Torso");
+    EXPECT_EQ(*p.w.Last("paint")->Find("pixels"), std::to_string(pixels));
+    EXPECT_FALSE(p.paintNode->activeSelf()) << "the paint node rests after painting";
+}
+
+TEST(PaintDecal, ThePaintStaysWithThePartAsItMoves) {
+    Painting p;
+    engine::MeshRenderer* torso = p.Part("Torso", {0, 1, 0});
+    p.decal->__PaintDecal(torso);
+    auto painted = Painting::Decal(torso);
+    ASSERT_NE(painted, nullptr);
+    const auto before = Painting::Count(*painted, kStrawberry);
+    torso->transform().setPosition({3, 0.2f, 4});
+    torso->transform().setEulerAngles({80, 30, 0});
+    EXPECT_EQ(Painting::Decal(torso), painted);
+    EXPECT_EQ(Painting::Count(*painted, kStrawberry), before);
+}
+
+TEST(PaintDecal, PartsBehindTheStruckSurfaceStayClean) {
+    Painting p;
+    engine::SceneObject* body = p.w.world.CreateObject("Body");
+    engine::MeshRenderer* chest = p.Part("Chest", {0, 1, 0}, body);
+    engine::MeshRenderer* hand = p.Part("Hand", {0.15f, 1, 0.05f}, body, 0.2f);  // beside it, as near
+    engine::MeshRenderer* back = p.Part("Backpack", {0, 1, 0.9f}, body, 0.3f);   // behind the chest
+    p.decal->__PaintDecal(body);
+    EXPECT_NE(Painting::Decal(chest), nullptr);
+    EXPECT_NE(Painting::Decal(hand), nullptr);
+    EXPECT_EQ(Painting::Decal(back), nullptr);
+    EXPECT_EQ(Painting::Bound(), 2);
+}
+
+TEST(PaintDecal, PaintingTwiceShowsBothSplatsInOneTexture) {
+    Painting p;
+    engine::MeshRenderer* torso = p.Part("Torso", {0, 1, 0}, nullptr, 1.0f);
+    p.decal->__PaintDecal(torso);
+    auto painted = Painting::Decal(torso);
+    const int first = Painting::Count(*painted, kStrawberry).first;
+    p.Aim({0.3f, 1.3f, -1});
+    p.decal->__PaintDecal(torso);
+    EXPECT_EQ(Painting::Decal(torso), painted);
+    EXPECT_EQ(Painting::Bound(), 1);
+    EXPECT_GT(Painting::Count(*painted, kStrawberry).first, first + first / 4);
+}
+
+TEST(PaintDecal, TwoCharactersGetTextureEach) {
+    Painting p;
+    engine::MeshRenderer* a = p.Part("A", {0, 1, 0});
+    engine::MeshRenderer* b = p.Part("B", {2, 1, 0});
+    p.decal->__PaintDecal(a);
+    p.Aim({2, 1, -1});
+    p.decal->__PaintDecal(b);
+    ASSERT_NE(Painting::Decal(a), nullptr);
+    ASSERT_NE(Painting::Decal(b), nullptr);
+    EXPECT_NE(Painting::Decal(a), Painting::Decal(b));
+    EXPECT_EQ(Painting::Bound(), 2);
+}
+
+TEST(PaintDecal, OpeningALevelClearsAllPaintAndTheNextHitReusesAnEntry) {
+    Painting p;
+    engine::MeshRenderer* a = p.Part("A", {0, 1, 0});
+    engine::MeshRenderer* b = p.Part("B", {2, 1, 0});
+    p.decal->__PaintDecal(a);
+    p.Aim({2, 1, -1});
+    p.decal->__PaintDecal(b);
+    const size_t entries = PaintDecal::table().size();
+    PaintDecal::ResetRenderTexture();
+    EXPECT_EQ(Painting::Decal(a), nullptr);
+    EXPECT_EQ(Painting::Decal(b), nullptr);
+    ASSERT_EQ(PaintDecal::table().size(), entries) << "entries stay for reuse";
+    EXPECT_EQ(Painting::Bound(), 0);
+
+    engine::MeshRenderer* c = p.Part("C", {-2, 1, 0});
+    p.Aim({-2, 1.2f, -1});
+    const int pixels = p.decal->__PaintDecal(c);
+    EXPECT_EQ(PaintDecal::table().size(), entries);
+    auto reused = Painting::Decal(c);
+    ASSERT_NE(reused, nullptr);
+    // Only the new splat is on it: whatever it held before was cleared.
+    const int count = Painting::Count(*reused, kStrawberry).first;
+    EXPECT_GE(count, pixels);
+    EXPECT_LT(count, pixels * 3);
+}
+
+TEST(PaintDecal, APieWithoutPaintPaintsNothing) {
+    Painting p;
+    p.decal->SetDecalMaterial(nullptr);
+    engine::MeshRenderer* torso = p.Part("Torso", {0, 1, 0});
+    EXPECT_EQ(p.decal->__PaintDecal(torso), 0);
+    EXPECT_EQ(p.decal->__PaintDecal(&torso->sceneObject()), 0);
+    EXPECT_EQ(Painting::Decal(torso), nullptr);
+    EXPECT_EQ(Painting::Bound(), 0);
+    EXPECT_EQ(p.w.Count("paint"), 0);
+}
+
+TEST(PaintDecal, APartOutOfReachGetsNoEntry) {
+    Painting p;
+    engine::MeshRenderer* far = p.Part("Far", {0, 1, 5});
+    const size_t entries = PaintDecal::table().size();
+    EXPECT_EQ(p.decal->__PaintDecal(far), 0);
+    EXPECT_EQ(PaintDecal::table().size(), entries);
+    EXPECT_EQ(Painting::Bound(), 0);
+}
+
+// The detailed copy is the plain one moved by one pixel along each diagonal.
+TEST(PaintDecal, TheDetailedCopySpreadsEachPixelDiagonally) {
+    Painting p;
+    engine::MeshRenderer* torso = p.Part("Torso", {0, 1, 0});
+    ASSERT_GT(p.decal->__PaintDecal(torso), 0);
+    auto plain = p.decal->GetClearRT(nullptr);
+    auto detailed = p.decal->GetClearRT(nullptr);
+    p.decal->DrawTexture(*plain, false);
+    p.decal->DrawTexture(*detailed, true);
+    const int w = plain->width(), h = plain->height();
+    auto at = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && plain->GetPixel(x, y).a > 0.0f;
+    };
+    int mismatches = 0, painted = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool expected =
+                at(x - 1, y - 1) || at(x + 1, y - 1) || at(x - 1, y + 1) || at(x + 1, y + 1);
+            const bool got = detailed->GetPixel(x, y).a > 0.0f;
+            mismatches += expected != got;
+            painted += got;
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(painted, Painting::Count(*plain, kStrawberry).first);
+}
+
+}  // namespace
+
+namespace {
+
+// Half-covered paint landing on a clear texture keeps the paint's own colour
+// (blending it with the clear texture's black would leave a dark rim round every splat).
+TEST(PaintProjection, SoftEdgesKeepThePaintsColourOnAClearTexture) {
+    PickupWorld w;
+    engine::SceneObject* node = w.world.CreateObject("Projector");
+    node->transform().setPosition({0, 0, -1});
+    auto* projector = node->AddComponent<engine::Projector>();
+    projector->orthographicSize = 0.3f;
+    engine::SceneObject* ball = w.world.CreateObject("Ball");
+    auto* renderer = ball->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = engine::Mesh::Primitive(engine::PrimitiveType::Sphere);
+    engine::Texture half(1, 1, engine::TextureFormat::RGBA32, Color(1, 1, 1, 0.5f));
+    engine::RenderTexture target(64, 64);
+    ASSERT_GT(engine::ProjectIntoTextureSpace(*projector, half, *renderer, target, kStrawberry), 0);
+    int seen = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const Color c = target.GetPixel(x, y);
+            if (c.a <= 0.0f) continue;
+            ++seen;
+            EXPECT_NEAR(c.r, kStrawberry.r, 0.01f);
+            EXPECT_NEAR(c.g, kStrawberry.g, 0.01f);
+            EXPECT_NEAR(c.a, 0.5f, 0.01f);
+        }
+    EXPECT_GT(seen, 0);
+}
+
+}  // namespace
