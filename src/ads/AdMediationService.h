@@ -2,6 +2,7 @@
 // The ad mediation service as the game needs it: full-screen rewarded videos and
 // interstitials. On this machine a simulator stands in for it (AdSimulator.h); a
 // phone build supplies a class that talks to the real service instead.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,35 @@ enum class eMediationEvent : int {
     InterstitialAdOpened,
     InterstitialAdClosed,
     InterstitialAdRewarded,
+    // The per-instance forms, which name the ad instance they are about.
+    RewardedVideoAdOpenedDemandOnly,
+    RewardedVideoAdClosedDemandOnly,
+    RewardedVideoAvailabilityChangedDemandOnly,
+    RewardedVideoAdRewardedDemandOnly,
+    RewardedVideoAdShowFailedDemandOnly,
+    RewardedVideoAdClickedDemandOnly,
+    InterstitialAdReadyDemandOnly,
+    InterstitialAdLoadFailedDemandOnly,
+    InterstitialAdShowSucceededDemandOnly,
+    InterstitialAdShowFailedDemandOnly,
+    InterstitialAdClickedDemandOnly,
+    InterstitialAdOpenedDemandOnly,
+    InterstitialAdClosedDemandOnly,
     Max,
 };
 
 struct MediationEvent {
     eMediationEvent kind = eMediationEvent::Max;
-    bool available = false;  // availability changes
-    std::string text;        // the placement of a reward or click, the error of a failure
+    bool available = false;   // availability changes
+    std::string text;         // the placement of a reward or click, the error of a failure
+    std::string instance_id;  // the per-instance forms only
+};
+
+// A placement as the service has it configured.
+struct AdPlacement {
+    std::string name;
+    std::string reward_name;
+    int reward_amount = 0;
 };
 
 using MediationNotifications =
@@ -60,11 +83,43 @@ public:
     virtual bool IsInterstitialPlacementCapped(const std::string& placement) = 0;
     virtual void ShowInterstitial() = 0;
 
+    virtual std::optional<AdPlacement> GetPlacement(const std::string& placement) = 0;
+
+    // Per-instance ads. The game uses none; a service without them answers "not ready" and fails shows.
+    virtual bool IsDemandOnlyRewardedVideoAvailable(const std::string& instance_id) {
+        (void)instance_id;
+        return false;
+    }
+    virtual void ShowDemandOnlyRewardedVideo(const std::string& instance_id) {
+        PostForInstance(eMediationEvent::RewardedVideoAdShowFailedDemandOnly, instance_id,
+                        "no per-instance ads");
+    }
+    virtual void LoadDemandOnlyInterstitial(const std::string& instance_id) {
+        PostForInstance(eMediationEvent::InterstitialAdLoadFailedDemandOnly, instance_id,
+                        "no per-instance ads");
+    }
+    virtual bool IsDemandOnlyInterstitialReady(const std::string& instance_id) {
+        (void)instance_id;
+        return false;
+    }
+    virtual void ShowDemandOnlyInterstitial(const std::string& instance_id) {
+        PostForInstance(eMediationEvent::InterstitialAdShowFailedDemandOnly, instance_id,
+                        "no per-instance ads");
+    }
+
     // Once a frame on the logic thread with the real seconds since the last call.
     // A service that works on threads of its own has nothing to do here.
     virtual void Poll(float real_delta) { (void)real_delta; }
 
 protected:
+    void PostForInstance(eMediationEvent kind, std::string instance_id, std::string text) {
+        MediationEvent event;
+        event.kind = kind;
+        event.instance_id = std::move(instance_id);
+        event.text = std::move(text);
+        notifications_.Post(std::move(event));
+    }
+
     MediationNotifications notifications_;
 };
 

@@ -2,7 +2,11 @@
 
 #include "ads/AdSimulator.h"
 #include "ads/AdSimulatorViews.h"
+#include "ads/AttributionOutbox.h"
+#include "ads/NotificationStore.h"
 #include "ads/ServiceSettings.h"
+#include "engine/World.h"
+#include "engine/platform/Device.h"
 
 namespace ads {
 
@@ -16,6 +20,23 @@ std::unique_ptr<AdMediationService> MakeAdMediationService() {
 std::unique_ptr<BannerService> MakeBannerService() {
     return std::make_unique<BannerSimulator>(ServiceSettings::current().ads_mode,
                                              [] { return std::make_unique<BannerPanelView>(); });
+}
+
+std::unique_ptr<LocalNotificationService> MakeLocalNotificationService() {
+    engine::World* world = engine::World::current();
+    const std::string dir = world ? world->paths().privateDir : std::string(".");
+    return std::make_unique<NotificationStore>(dir + "/" + NotificationStore::kFileName,
+                                               [] { return engine::Device::NowUnixSeconds(); });
+}
+
+std::unique_ptr<AttributionService> MakeAttributionService() {
+    return std::make_unique<AttributionOutbox>(
+        [] {
+            engine::World* world = engine::World::current();
+            return (world ? world->paths().privateDir : std::string(".")) + "/" +
+                   AttributionOutbox::kFileName;
+        },
+        [] { return engine::Device::NowUnixSeconds(); });
 }
 
 NetworkStatus& Network() {

@@ -77,6 +77,11 @@ void AdMediationSimulator::ShowInterstitial() {
     Start(eFullScreenKind::Interstitial);
 }
 
+std::optional<AdPlacement> AdMediationSimulator::GetPlacement(const std::string& placement) {
+    if (placement != kPlacement) return std::nullopt;
+    return AdPlacement{kPlacement, "Reward", 1};
+}
+
 float AdMediationSimulator::Duration(eFullScreenKind kind) const {
     return kind == eFullScreenKind::Rewarded ? kRewardedSeconds : kInterstitialSeconds;
 }
@@ -112,7 +117,7 @@ void AdMediationSimulator::PollInstant(Show& show) {
     if (show.closed) {
         // Only the late mode keeps a show after its close: for the reward that comes after it.
         if (++show.polls_since_close >= kLateRewardPolls) {
-            Post(eMediationEvent::RewardedVideoAdRewarded, "DefaultRewardedVideo");
+            Post(eMediationEvent::RewardedVideoAdRewarded, kPlacement);
             _show.reset();
         }
         return;
@@ -123,7 +128,7 @@ void AdMediationSimulator::PollInstant(Show& show) {
             break;
         case 2:
             if (rewarded && _mode == eAdSimulatorMode::Instant)
-                Post(eMediationEvent::RewardedVideoAdRewarded, "DefaultRewardedVideo");
+                Post(eMediationEvent::RewardedVideoAdRewarded, kPlacement);
             break;
         default:
             if (rewarded) {
@@ -151,7 +156,7 @@ void AdMediationSimulator::PollWatch(Show& show, float real_delta) {
     if (rewarded && ended && !show.rewarded) {
         show.rewarded = true;
         Post(eMediationEvent::RewardedVideoAdEnded);
-        Post(eMediationEvent::RewardedVideoAdRewarded, "DefaultRewardedVideo");
+        Post(eMediationEvent::RewardedVideoAdRewarded, kPlacement);
     }
     const bool closable = rewarded ? ended : show.elapsed >= kInterstitialClosableAfter;
     if (closable) show.closable_for += real_delta;

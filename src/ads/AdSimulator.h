@@ -45,6 +45,8 @@ public:
 
 class AdMediationSimulator : public AdMediationService {
 public:
+    // The one placement the simulator knows, named in every reward.
+    static constexpr const char* kPlacement = "DefaultRewardedVideo";
     static constexpr float kRewardedSeconds = 15.0f;
     static constexpr float kInterstitialSeconds = 5.0f;
     static constexpr float kInterstitialClosableAfter = 3.0f;
@@ -72,6 +74,7 @@ public:
     bool IsInterstitialReady() override;
     bool IsInterstitialPlacementCapped(const std::string&) override { return false; }
     void ShowInterstitial() override;
+    std::optional<AdPlacement> GetPlacement(const std::string& placement) override;
 
     void Poll(float real_delta) override;
 

@@ -131,7 +131,41 @@ bool DraviVideoHandler::IsInterstitialPlacementCapped(const std::string& placeme
     return _service && _service->IsInterstitialPlacementCapped(placementName);
 }
 
+std::optional<ads::AdPlacement> DraviVideoHandler::GetPlacement(const std::string& placementname) {
+    return _service ? _service->GetPlacement(placementname) : std::nullopt;
+}
+bool DraviVideoHandler::IsDemandOnlyRewardReady(const std::string& instanceid) {
+    return _service && _service->IsDemandOnlyRewardedVideoAvailable(instanceid);
+}
+void DraviVideoHandler::ShowDemandOnlyReward(const std::string& placementname) {
+    if (_service) _service->ShowDemandOnlyRewardedVideo(placementname);
+}
+void DraviVideoHandler::LoadDemandOnlyInterstitial(const std::string& placementname) {
+    if (_service) _service->LoadDemandOnlyInterstitial(placementname);
+}
+bool DraviVideoHandler::IsDemandOnlyInterstitialReady(const std::string& instanceid) {
+    return _service && _service->IsDemandOnlyInterstitialReady(instanceid);
+}
+void DraviVideoHandler::ShowDemandOnlyInterstitial(const std::string& placementname) {
+    if (_service) _service->ShowDemandOnlyInterstitial(placementname);
+}
+
 namespace {
+
+void AddInstance(eMediationEvent kind, std::function<void(const std::string&)> action) {
+    ads::AdMediationService* service = DraviVideoHandler::service();
+    if (!service || !action) return;
+    service->notifications().Add(
+        kind, [action = std::move(action)](const MediationEvent& e) { action(e.instance_id); });
+}
+
+void AddInstanceText(eMediationEvent kind,
+                     std::function<void(const std::string&, const std::string&)> action) {
+    ads::AdMediationService* service = DraviVideoHandler::service();
+    if (!service || !action) return;
+    service->notifications().Add(
+        kind, [action = std::move(action)](const MediationEvent& e) { action(e.instance_id, e.text); });
+}
 
 void Add(eMediationEvent kind, std::function<void()> action) {
     ads::AdMediationService* service = DraviVideoHandler::service();
@@ -199,6 +233,52 @@ void DraviInterstitialCallBack::SetOnInterstitialAdLoadFailedEvent(TextAction a)
 }
 void DraviInterstitialCallBack::SetOnInterstitialAdShowFailedEvent(TextAction a) {
     AddText(eMediationEvent::InterstitialAdShowFailed, std::move(a));
+}
+
+void DraviRewardCallBack::SetOnRewardedVideoAdOpenedDemandOnlyEvent(InstanceAction a) {
+    AddInstance(eMediationEvent::RewardedVideoAdOpenedDemandOnly, std::move(a));
+}
+void DraviRewardCallBack::SetOnRewardedVideoAdClosedDemandOnlyEvent(InstanceAction a) {
+    AddInstance(eMediationEvent::RewardedVideoAdClosedDemandOnly, std::move(a));
+}
+void DraviRewardCallBack::SetonRewardedVideoAvailabilityChangedDemandOnlyEvent(
+    std::function<void(const std::string&, bool)> a) {
+    ads::AdMediationService* service = DraviVideoHandler::service();
+    if (!service || !a) return;
+    service->notifications().Add(
+        eMediationEvent::RewardedVideoAvailabilityChangedDemandOnly,
+        [a = std::move(a)](const MediationEvent& e) { a(e.instance_id, e.available); });
+}
+void DraviRewardCallBack::SetOnRewardedVideoAdRewardedDemandOnlyEvent(InstanceTextAction a) {
+    AddInstanceText(eMediationEvent::RewardedVideoAdRewardedDemandOnly, std::move(a));
+}
+void DraviRewardCallBack::SetOnRewardedVideoAdShowFailedDemandOnlyEvent(InstanceTextAction a) {
+    AddInstanceText(eMediationEvent::RewardedVideoAdShowFailedDemandOnly, std::move(a));
+}
+void DraviRewardCallBack::SetOnRewardedVideoAdClickedDemandOnlyEvent(InstanceTextAction a) {
+    AddInstanceText(eMediationEvent::RewardedVideoAdClickedDemandOnly, std::move(a));
+}
+
+void DraviInterstitialCallBack::SetOnInterstitialAdReadyDemandOnlyEvent(InstanceAction a) {
+    AddInstance(eMediationEvent::InterstitialAdReadyDemandOnly, std::move(a));
+}
+void DraviInterstitialCallBack::SetOnInterstitialAdLoadFailedDemandOnlyEvent(InstanceTextAction a) {
+    AddInstanceText(eMediationEvent::InterstitialAdLoadFailedDemandOnly, std::move(a));
+}
+void DraviInterstitialCallBack::SetOnInterstitialAdShowSucceededDemandOnlyEvent(InstanceAction a) {
+    AddInstance(eMediationEvent::InterstitialAdShowSucceededDemandOnly, std::move(a));
+}
+void DraviInterstitialCallBack::SetOnInterstitialAdShowFailedDemandOnlyEvent(InstanceTextAction a) {
+    AddInstanceText(eMediationEvent::InterstitialAdShowFailedDemandOnly, std::move(a));
+}
+void DraviInterstitialCallBack::SetOnInterstitialAdClickedDemandOnlyEvent(InstanceAction a) {
+    AddInstance(eMediationEvent::InterstitialAdClickedDemandOnly, std::move(a));
+}
+void DraviInterstitialCallBack::SetOnInterstitialAdOpenedDemandOnlyEvent(InstanceAction a) {
+    AddInstance(eMediationEvent::InterstitialAdOpenedDemandOnly, std::move(a));
+}
+void DraviInterstitialCallBack::SetOnInterstitialAdClosedDemandOnlyEvent(InstanceAction a) {
+    AddInstance(eMediationEvent::InterstitialAdClosedDemandOnly, std::move(a));
 }
 
 }  // namespace DRAVI::Advertisement::Video

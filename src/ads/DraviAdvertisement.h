@@ -67,6 +67,12 @@ public:
     static bool IsInterstitialReady();
     static void ShowInterstitial();
     static bool IsInterstitialPlacementCapped(const std::string& placementName);
+    static std::optional<ads::AdPlacement> GetPlacement(const std::string& placementname);
+    static bool IsDemandOnlyRewardReady(const std::string& instanceid);
+    static void ShowDemandOnlyReward(const std::string& placementname);
+    static void LoadDemandOnlyInterstitial(const std::string& placementname);
+    static bool IsDemandOnlyInterstitialReady(const std::string& instanceid);
+    static void ShowDemandOnlyInterstitial(const std::string& placementname);
 
 private:
     static inline ads::AdMediationService* _service = nullptr;
@@ -85,6 +91,17 @@ public:
     static void SetOnRewardedVideoAdRewardedEvent(TextAction onActionResult);    // the placement
     static void SetOnRewardedVideoAdClickedEvent(TextAction onActionResult);     // the placement
     static void SetOnRewardedVideoAdShowFailedEvent(TextAction onActionResult);  // the error
+
+    // The per-instance forms: the instance id, and the value of the plain form where it has one.
+    using InstanceAction = std::function<void(const std::string& instance_id)>;
+    using InstanceTextAction = std::function<void(const std::string& instance_id, const std::string&)>;
+    static void SetOnRewardedVideoAdOpenedDemandOnlyEvent(InstanceAction onActionResult);
+    static void SetOnRewardedVideoAdClosedDemandOnlyEvent(InstanceAction onActionResult);
+    static void SetonRewardedVideoAvailabilityChangedDemandOnlyEvent(
+        std::function<void(const std::string& instance_id, bool)> onActionResult);
+    static void SetOnRewardedVideoAdRewardedDemandOnlyEvent(InstanceTextAction onActionResult);
+    static void SetOnRewardedVideoAdShowFailedDemandOnlyEvent(InstanceTextAction onActionResult);
+    static void SetOnRewardedVideoAdClickedDemandOnlyEvent(InstanceTextAction onActionResult);
 };
 
 class DraviInterstitialCallBack {
@@ -99,6 +116,16 @@ public:
     static void SetOnInterstitialAdRewardedEvent(Action onActionResult);
     static void SetOnInterstitialAdLoadFailedEvent(TextAction onActionResult);  // the error
     static void SetOnInterstitialAdShowFailedEvent(TextAction onActionResult);  // the error
+
+    using InstanceAction = std::function<void(const std::string& instance_id)>;
+    using InstanceTextAction = std::function<void(const std::string& instance_id, const std::string& error)>;
+    static void SetOnInterstitialAdReadyDemandOnlyEvent(InstanceAction onActionResult);
+    static void SetOnInterstitialAdLoadFailedDemandOnlyEvent(InstanceTextAction onActionResult);
+    static void SetOnInterstitialAdShowSucceededDemandOnlyEvent(InstanceAction onActionResult);
+    static void SetOnInterstitialAdShowFailedDemandOnlyEvent(InstanceTextAction onActionResult);
+    static void SetOnInterstitialAdClickedDemandOnlyEvent(InstanceAction onActionResult);
+    static void SetOnInterstitialAdOpenedDemandOnlyEvent(InstanceAction onActionResult);
+    static void SetOnInterstitialAdClosedDemandOnlyEvent(InstanceAction onActionResult);
 };
 
 }  // namespace DRAVI::Advertisement::Video

@@ -8,6 +8,7 @@ void Input::BeginFrame() {
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
     keysDown_.clear();
+    pauseChanged_ = false;
     bool buttonChanged = false;
     while (!queue_.empty()) {
         const InputEvent& event = queue_.front();
@@ -37,6 +38,13 @@ void Input::BeginFrame() {
             case InputEvent::Type::Quit:
                 quit_ = true;
                 break;
+            case InputEvent::Type::Pause:
+            case InputEvent::Type::Resume: {
+                const bool paused = event.type == InputEvent::Type::Pause;
+                if (paused != paused_) pauseChanged_ = !pauseChanged_;
+                paused_ = paused;
+                break;
+            }
         }
         queue_.pop_front();
     }

@@ -12,7 +12,8 @@ enum class Key { None, Escape, Space, Return, Back, Left, Right, Up, Down, Other
 // scripted runs produce them directly, so both reach the game the same way.
 // Positions are in window pixels with the origin at the top left.
 struct InputEvent {
-    enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, Quit };
+    // Pause and Resume: the application goes to the background (focus lost, minimised) and back.
+    enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, Quit, Pause, Resume };
     Type type = Type::PointerMove;
     Vec2 position{0.0f};
     Key key = Key::None;
@@ -36,6 +37,9 @@ public:
     Vec2 mousePosition() const { return position_; }
     bool GetKeyDown(Key key) const;
     bool quitRequested() const { return quit_; }
+    // In the background; and whether that changed at the start of this frame.
+    bool applicationPaused() const { return paused_; }
+    bool pauseChanged() const { return pauseChanged_; }
     void RequestQuit() { quit_ = true; }
 
     // Only one touch is ever tracked; the flag is kept for the game's own switch.
@@ -61,6 +65,8 @@ private:
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
     bool quit_ = false;
+    bool paused_ = false;
+    bool pauseChanged_ = false;
     bool multiTouch_ = true;
 };
 

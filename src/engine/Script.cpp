@@ -135,6 +135,9 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
             if (args != 1) return fail("screenshot needs a file name");
             command.kind = ScriptCommand::Kind::Screenshot;
             command.text = tokens[1];
+        } else if (verb == "pause" || verb == "resume") {
+            if (args != 0) return fail(verb + " takes nothing");
+            command.kind = verb == "pause" ? ScriptCommand::Kind::Pause : ScriptCommand::Kind::Resume;
         } else if (verb == "quit") {
             if (args != 0) return fail("quit takes nothing");
             command.kind = ScriptCommand::Kind::Quit;
@@ -237,6 +240,10 @@ bool ScriptPlayer::Step(const ScriptCommand& command) {
         }
         case Kind::Key:
             input.Queue({Type::KeyDown, Vec2(0.0f), command.key});
+            return true;
+        case Kind::Pause:
+        case Kind::Resume:
+            input.Queue({command.kind == Kind::Pause ? Type::Pause : Type::Resume, Vec2(0.0f), Key::None});
             return true;
         case Kind::WaitFrames:
             if (phase_ == 0) {

@@ -12,6 +12,7 @@
 //   waitfor EVENT [k=v ...] [timeout=S]
 //                             until an event with those fields is seen (default time-out 30 s)
 //   screenshot FILE           the last drawn frame as PNG
+//   pause, resume             the application goes to the background, and comes back
 //   quit                      end the run
 #include <functional>
 #include <optional>
@@ -30,7 +31,9 @@ class World;
 class SceneObject;
 
 struct ScriptCommand {
-    enum class Kind { TapPoint, TapPath, Drag, Key, WaitFrames, WaitSeconds, WaitEvent, Screenshot, Quit };
+    enum class Kind {
+        TapPoint, TapPath, Drag, Key, WaitFrames, WaitSeconds, WaitEvent, Screenshot, Pause, Resume, Quit
+    };
     Kind kind = Kind::Quit;
     int line = 0;
     Vec2 from{0.0f};

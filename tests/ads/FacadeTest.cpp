@@ -30,6 +30,7 @@ public:
     bool IsInterstitialReady() override { return interstitial_ready; }
     bool IsInterstitialPlacementCapped(const std::string&) override { return false; }
     void ShowInterstitial() override { ++shows; }
+    std::optional<ads::AdPlacement> GetPlacement(const std::string&) override { return std::nullopt; }
     void Send(eMediationEvent kind) {
         ads::MediationEvent e;
         e.kind = kind;
@@ -129,6 +130,25 @@ TEST_F(Facade, InterstitialThatNeverBecomesReadyIsSkipped) {
     EXPECT_EQ(mediation->loads, 1);
     EXPECT_EQ(mediation->shows, 0);
     EXPECT_FLOAT_EQ(lowest, 1.0f);
+}
+
+// The per-instance forms have no ads behind them: never ready, and every request reports its failure.
+TEST_F(Facade, PerInstanceFormsReportFailureWithTheInstance) {
+    using namespace DRAVI::Advertisement::Video;
+    std::vector<std::string> seen;
+    DraviRewardCallBack::SetOnRewardedVideoAdShowFailedDemandOnlyEvent(
+        [&](const std::string& id, const std::string&) { seen.push_back("reward " + id); });
+    DraviInterstitialCallBack::SetOnInterstitialAdLoadFailedDemandOnlyEvent(
+        [&](const std::string& id, const std::string&) { seen.push_back("load " + id); });
+    DraviInterstitialCallBack::SetOnInterstitialAdShowFailedDemandOnlyEvent(
+        [&](const std::string& id, const std::string&) { seen.push_back("show " + id); });
+    EXPECT_FALSE(DraviVideoHandler::IsDemandOnlyRewardReady("a"));
+    EXPECT_FALSE(DraviVideoHandler::IsDemandOnlyInterstitialReady("b"));
+    DraviVideoHandler::ShowDemandOnlyReward("a");
+    DraviVideoHandler::LoadDemandOnlyInterstitial("b");
+    DraviVideoHandler::ShowDemandOnlyInterstitial("c");
+    Frames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"reward a", "load b", "show c"}));
 }
 
 // Notifications posted from another thread reach the handlers on the logic thread, all and in order.

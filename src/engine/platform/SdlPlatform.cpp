@@ -102,6 +102,13 @@ void SdlPlatform::PollEvents(Input& input) {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     input.SetScreenSize(event.window.data1, event.window.data2);
+                // Out of the player's sight counts as the application going to the background.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    input.Queue({InputEvent::Type::Pause, Vec2(0.0f), Key::None});
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    input.Queue({InputEvent::Type::Resume, Vec2(0.0f), Key::None});
                 break;
             default:
                 break;

@@ -1,5 +1,6 @@
 #include "game/parts/Part_Logo.h"
 
+#include "ads/LocalNotificationManager.h"
 #include "data/MasterDataManager.h"
 #include "data/SaveDataHolder.h"
 #include "engine/Log.h"
@@ -133,8 +134,8 @@ Routine Part_Logo::_HoldOnPolicy() {
 }
 
 void Part_Logo::_ApplyOptions() {
-    // The reminder notifications come with the advertising and notification services.
-    if (SaveDataHolder::instance()->system_data.firstLocalNoticed) Missing("local notifications");
+    // A player who has reached the reminders' level gets them from this start on.
+    if (SaveDataHolder::instance()->system_data.firstLocalNoticed) LocalNotificationManager::instance();
     // The music switch lives in the player record; the options panel flips it later, so the
     // sound manager asks the record each time it restores the music volume.
     auto is_bgm_off = [] {

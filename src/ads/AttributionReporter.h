@@ -1,0 +1,31 @@
+#pragma once
+// Reports the player's progress to the attribution service: one event per
+// cleared level and one per stage entered and left, each at most once per
+// player however often a level is replayed. How far reporting has got lives
+// in the save records (attributionTrackedLevel, and the attribution record's
+// in_code and out_code); the event tokens come from "level_data" and "stage_data".
+#include <memory>
+
+#include "ads/AttributionService.h"
+
+class AttributionReporter {
+public:
+    AttributionReporter() = delete;
+
+    // Every level up to the one cleared that has not been reported yet.
+    static void TrackLevel(int cleared_level);
+    // The entered events of every stage up to this one.
+    static void TrackStageIn(int level, int stage);
+    // The entered and left events of every stage up to this one.
+    static void TrackStageOut(int level, int stage);
+
+    static bool IsProductionEnvironment();
+
+    // The service to send to instead of this build's (tests); none puts back the build's own.
+    static void Use(std::unique_ptr<ads::AttributionService> service);
+
+private:
+    static void _TrackLevel(int cleared_level);
+    static ads::AttributionService& Service();
+    static void Send(const char* kind, const std::string& token, int level, int stage);
+};
