@@ -16,6 +16,7 @@
 #include "game/level/LevelLoader.h"
 #include "game/level/StageController.h"
 #include "game/pickup/EffectPlayer.h"
+#include "game/pickup/PaintDecal.h"
 #include "game/pie/BallController.h"
 #include "game/pie/BallCurveLine.h"
 #include "game/pie/BallSkin.h"
@@ -186,9 +187,7 @@ public:
             }
         _used_balls.clear();
     }
-    void ClearPaint() override {
-        // The paint of the last level goes with its characters' textures.
-    }
+    void ClearPaint() override { PaintDecal::ResetRenderTexture(); }
 
     void CameraToTitle() override {
         if (SlowMotionCamera* rig = Rig()) rig->ResetToTitle();
