@@ -17,7 +17,7 @@ void Item_Confetti::Play() {
 Routine Item_Confetti::PlayWhileEnd() {
     Play();
     engine::Ref<Item_Confetti> self(this);
-    if (engine::ParticleSystem* particle = _particle.get(); particle && particle->IsPlaying())
+    if (engine::ParticleSystem* particle = _particle.get(); particle && particle->isPlaying())
         co_yield Kelvo::Wait::Seconds(1.0f);
     if (self) self->Stop(false);
 }

@@ -188,7 +188,7 @@ Routine EffectPlayer::_PlayParticle(std::shared_ptr<EffectPlayer> self,
     RunningGuard running(self->_running);
     if (engine::ParticleSystem* p = particle.get()) p->Play(true);
     while (engine::ParticleSystem* p = particle.get()) {
-        if (!p->IsPlaying(true) || !p->sceneObject().activeInHierarchy()) break;
+        if (!p->isPlaying(true) || !p->sceneObject().activeInHierarchy()) break;
         co_yield nullptr;
     }
 }
@@ -219,7 +219,7 @@ Routine EffectPlayer::_Stop(std::shared_ptr<EffectPlayer> self, bool is_immediat
     if (engine::ParticleSystem* p = self->_particle.get(); p && !is_immediately) {
         p->Stop(true, engine::ParticleStopBehavior::StopEmitting);
         while (engine::ParticleSystem* alive = self->_particle.get()) {
-            if (!alive->IsPlaying(true)) break;
+            if (!alive->isPlaying(true)) break;
             co_yield nullptr;
         }
     }
