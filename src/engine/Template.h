@@ -29,8 +29,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/TemplateTypes.h"
 #include "engine/Math.h"
+#include "engine/TemplateTypes.h"
 
 namespace engine {
 

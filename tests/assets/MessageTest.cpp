@@ -142,8 +142,11 @@ protected:
         WriteContent("AssetBundles/InApp/Message/US_msg_game.txt", text);
         MessageManager* manager = MessageManager::instance();
         manager->setLanguage(MessageManager::eLanguage::US);
+        // Held, the worker cannot finish the load before it is seen in progress, however fast it is.
+        world().packages().HoldWorker(true);
         manager->LoadAll();
         EXPECT_TRUE(manager->isLoading());
+        world().packages().HoldWorker(false);
         EXPECT_TRUE(RunUntil([&] { return !manager->isLoading(); }));
         return *manager;
     }

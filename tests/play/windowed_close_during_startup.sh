@@ -17,28 +17,46 @@ printf 'waitfor menu_open menu=Canvas_Policy timeout=30\ntap Canvas_Policy/Root/
 "$game" --headless --frames 3000 --save-dir "$work/agreed" --script "$work/agree.txt" 2> "$work/log.txt" ||
   { echo "FAIL: agreeing to the policy failed"; tail -30 "$work/log.txt"; exit 1; }
 
-# Every run on one display: a full run finds the frame of the main part, then one
-# run is closed after each few frames up to it.
+# Every run on one display, in a small window: a run to the main part finds its
+# frame, then one run is closed after each few frames up to it. Windowed runs
+# mostly wait for their frames, so three run side by side, each with its own save
+# copy and log.
 cat > "$work/closes.sh" <<'RUNS'
 set -uo pipefail
 game="$1" work="$2"
 # The sanitizer's report from its first line, or else the end of the log.
 fail() {
+  local log="$1"; shift
   echo "FAIL: $*"
-  if grep -q "ERROR: AddressSanitizer\|runtime error:" "$work/log.txt" 2> /dev/null; then
-    sed -n '/ERROR: AddressSanitizer\|runtime error:/,+40p' "$work/log.txt"
-  else tail -30 "$work/log.txt" 2> /dev/null; fi
+  if grep -q "ERROR: AddressSanitizer\|runtime error:" "$log" 2> /dev/null; then
+    sed -n '/ERROR: AddressSanitizer\|runtime error:/,+40p' "$log"
+  else tail -30 "$log" 2> /dev/null; fi
   exit 1
 }
-windowed() { timeout 120 "$game" "$@" --save-dir "$work/agreed" 2> "$work/log.txt"; }
-windowed --frames 600 --events "$work/full.jsonl" || fail "a full windowed run exited with $?"
+# close_after FRAMES: one run closed after that many frames; its log is $work/close-FRAMES.txt.
+close_after() {
+  local frames="$1" log="$work/close-$1.txt"
+  cp -r "$work/agreed" "$work/save-$frames"
+  timeout 120 "$game" --window 144x256 --frames "$frames" --save-dir "$work/save-$frames" 2> "$log" ||
+    fail "$log" "closed after $frames frames, the game exited with $?"
+  if grep -q "ERROR: AddressSanitizer\|runtime error:" "$log"; then
+    fail "$log" "closed after $frames frames, the sanitizer reported"
+  fi
+}
+printf 'waitfor part_enter part=Main timeout=30\nquit\n' > "$work/to_main.txt"
+timeout 120 "$game" --window 144x256 --script "$work/to_main.txt" --save-dir "$work/agreed" --events "$work/full.jsonl" \
+  2> "$work/full.txt" ||
+  fail "$work/full.txt" "a full windowed run exited with $?"
 main=$(grep -m1 '"event":"part_enter".*"part":"Main"' "$work/full.jsonl" | sed 's/.*"frame":\([0-9]*\).*/\1/')
-[ -n "$main" ] || fail "the windowed run did not reach the main part"
+[ -n "$main" ] || fail "$work/full.txt" "the windowed run did not reach the main part"
 step=$(( main / 12 > 1 ? main / 12 : 1 ))
+pids=()
 for frames in $(seq 1 "$step" $((main + step))); do
-  windowed --frames "$frames" || fail "closed after $frames frames, the game exited with $?"
-  grep -q "ERROR: AddressSanitizer\|runtime error:" "$work/log.txt" && fail "closed after $frames frames, the sanitizer reported"
+  close_after "$frames" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge 3 ]; then wait "${pids[0]}" || exit 1; pids=("${pids[@]:1}"); fi
 done
+for pid in "${pids[@]}"; do wait "$pid" || exit 1; done
 echo "closed cleanly at every moment of the start-up (main part at frame $main, every $step frames)"
 RUNS
 timeout 600 xvfb-run -a -s "-screen 0 720x1280x24" bash "$work/closes.sh" "$game" "$work"
