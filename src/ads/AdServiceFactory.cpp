@@ -11,10 +11,12 @@
 namespace ads {
 
 std::unique_ptr<AdMediationService> MakeAdMediationService() {
-    const eAdSimulatorMode mode = ServiceSettings::current().ads_mode;
-    // Only watched ads have a card to look at; the other modes are over within frames.
-    return std::make_unique<AdMediationSimulator>(
-        mode, mode == eAdSimulatorMode::Watch ? std::make_unique<AdCardView>() : nullptr);
+    const ServiceSettings& settings = ServiceSettings::current();
+    // Watched ads have a card to look at, and late ones in a window; the other modes are over within frames.
+    const bool card = settings.ads_mode == eAdSimulatorMode::Watch ||
+                      (settings.ads_mode == eAdSimulatorMode::Late && settings.windowed);
+    return std::make_unique<AdMediationSimulator>(settings.ads_mode,
+                                                  card ? std::make_unique<AdCardView>() : nullptr);
 }
 
 std::unique_ptr<BannerService> MakeBannerService() {

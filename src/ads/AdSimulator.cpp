@@ -57,7 +57,7 @@ void AdMediationSimulator::ShowRewardedVideo() {
 void AdMediationSimulator::LoadInterstitial() {
     if (!_started || _interstitial_ready || _interstitial_loading) return;
     _interstitial_load_failed = false;
-    _interstitial_loading = _mode == eAdSimulatorMode::Watch ? kWatchLoadSeconds : 0.0f;
+    _interstitial_loading = IsWatched() ? kWatchLoadSeconds : 0.0f;
 }
 
 bool AdMediationSimulator::IsInterstitialReady() {
@@ -88,7 +88,7 @@ float AdMediationSimulator::Duration(eFullScreenKind kind) const {
 
 void AdMediationSimulator::Start(eFullScreenKind kind) {
     _show = Show{kind};
-    if (_mode == eAdSimulatorMode::Watch && _card) _card->Show(kind, Duration(kind));
+    if (IsWatched() && _card) _card->Show(kind, Duration(kind));
 }
 
 void AdMediationSimulator::Poll(float real_delta) {
@@ -106,22 +106,26 @@ void AdMediationSimulator::Poll(float real_delta) {
         }
     }
     if (!_show) return;
-    if (_mode == eAdSimulatorMode::Watch)
-        PollWatch(*_show, real_delta);
-    else
-        PollInstant(*_show);
-}
-
-void AdMediationSimulator::PollInstant(Show& show) {
-    const bool rewarded = show.kind == eFullScreenKind::Rewarded;
-    if (show.closed) {
+    if (_show->closed) {
         // Only the late mode keeps a show after its close: for the reward that comes after it.
-        if (++show.polls_since_close >= kLateRewardPolls) {
+        if (++_show->polls_since_close >= kLateRewardPolls) {
             Post(eMediationEvent::RewardedVideoAdRewarded, kPlacement);
             _show.reset();
         }
         return;
     }
+    if (IsWatched())
+        PollWatch(*_show, real_delta);
+    else
+        PollInstant(*_show);
+}
+
+bool AdMediationSimulator::IsWatched() const {
+    return _mode == eAdSimulatorMode::Watch || (_mode == eAdSimulatorMode::Late && _card);
+}
+
+void AdMediationSimulator::PollInstant(Show& show) {
+    const bool rewarded = show.kind == eFullScreenKind::Rewarded;
     switch (++show.polls) {
         case 1:
             PostOpened(show.kind);
@@ -156,7 +160,7 @@ void AdMediationSimulator::PollWatch(Show& show, float real_delta) {
     if (rewarded && ended && !show.rewarded) {
         show.rewarded = true;
         Post(eMediationEvent::RewardedVideoAdEnded);
-        Post(eMediationEvent::RewardedVideoAdRewarded, kPlacement);
+        if (_mode == eAdSimulatorMode::Watch) Post(eMediationEvent::RewardedVideoAdRewarded, kPlacement);
     }
     const bool closable = rewarded ? ended : show.elapsed >= kInterstitialClosableAfter;
     if (closable) show.closable_for += real_delta;
@@ -167,7 +171,9 @@ void AdMediationSimulator::PollWatch(Show& show, float real_delta) {
     if (!close) return;
     if (_card) _card->Hide();
     Post(rewarded ? eMediationEvent::RewardedVideoAdClosed : eMediationEvent::InterstitialAdClosed);
-    _show.reset();
+    show.closed = true;
+    // A late video watched to its end still has its reward to come.
+    if (!(rewarded && ended && _mode == eAdSimulatorMode::Late)) _show.reset();
 }
 
 // ---- banners ----

@@ -6,8 +6,9 @@
 // Modes (ServiceSettings): watch plays a card with a real countdown, the
 // reward coming only when a rewarded video ran to its end; instant opens,
 // rewards and closes on three consecutive frames; nofill never has an ad and
-// fails every banner; fail is ready but fails every show; late is instant
-// with the reward half a second after the close.
+// fails every banner; fail is ready but fails every show; late brings the
+// reward half a second after the close (played like watch where a card is
+// given, which the game does in a window, and like instant otherwise).
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,8 @@ private:
         bool closed = false;
         int polls_since_close = 0;
     };
+    // Played on the card with real countdowns: the watch mode, and the late mode where there is a card.
+    bool IsWatched() const;
     void Start(eFullScreenKind kind);
     void PollInstant(Show& show);
     void PollWatch(Show& show, float real_delta);

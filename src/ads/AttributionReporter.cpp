@@ -1,5 +1,7 @@
 #include "ads/AttributionReporter.h"
 
+#include <algorithm>
+
 #include "ads/AdServiceFactory.h"
 #include "data/MasterDataManager.h"
 #include "data/SaveDataHolder.h"
@@ -56,39 +58,32 @@ void AttributionReporter::_TrackLevel(int cleared_level) {
 }
 
 void AttributionReporter::TrackStageIn(int level, int stage) {
-    SaveDataHolder* holder = SaveDataHolder::instance();
-    if (!holder) return;
-    SaveData_Attribution& record = holder->attribution_data;
-    const int32_t c = SaveData_Attribution::StageToCode(level, stage);
-    if (record.in_code >= c) return;
-    const MasterDataManager* master = MasterDataManager::instance();
-    if (const auto* table = master ? master->Get<MasterData_StageData>() : nullptr) {
-        for (const auto& row : table->Rows()) {
-            const int32_t a = SaveData_Attribution::StageToCode(row.level, row.stage);
-            if (record.in_code < a && a <= c) Send("stage_in", row.in_token, row.level, row.stage);
-        }
-    }
-    record.in_code = c;
-    Service().Flush();
-    holder->AttributionSave();
+    _TrackStage(level, stage, false);
 }
 
 void AttributionReporter::TrackStageOut(int level, int stage) {
+    _TrackStage(level, stage, true);
+}
+
+void AttributionReporter::_TrackStage(int level, int stage, bool is_out) {
     SaveDataHolder* holder = SaveDataHolder::instance();
     if (!holder) return;
     SaveData_Attribution& record = holder->attribution_data;
     const int32_t c = SaveData_Attribution::StageToCode(level, stage);
-    if (record.out_code >= c) return;
+    if ((is_out ? record.out_code : record.in_code) >= c) return;
     const MasterDataManager* master = MasterDataManager::instance();
     if (const auto* table = master ? master->Get<MasterData_StageData>() : nullptr) {
         for (const auto& row : table->Rows()) {
             const int32_t a = SaveData_Attribution::StageToCode(row.level, row.stage);
+            // A stage left without its entered event (skipped) gets that first.
             if (record.in_code < a && a <= c) Send("stage_in", row.in_token, row.level, row.stage);
-            if (record.out_code < a && a <= c) Send("stage_out", row.out_token, row.level, row.stage);
+            if (is_out && record.out_code < a && a <= c)
+                Send("stage_out", row.out_token, row.level, row.stage);
         }
     }
-    record.in_code = c;
-    record.out_code = c;
+    // The codes only grow: leaving a stage never takes back the entered events of a later one.
+    record.in_code = std::max(record.in_code, c);
+    if (is_out) record.out_code = c;
     Service().Flush();
     holder->AttributionSave();
 }

@@ -26,6 +26,7 @@ public:
 
 private:
     static void _TrackLevel(int cleared_level);
+    static void _TrackStage(int level, int stage, bool is_out);
     static ads::AttributionService& Service();
     static void Send(const char* kind, const std::string& token, int level, int stage);
 };

@@ -179,8 +179,9 @@ void DraviAdvertisementScript::EndShow(bool is_given_up) {
 }
 
 void DraviAdvertisementScript::OnOpened() {
-    _is_play_movie = true;
     _bracket_show = _open_show;
+    // An ad given up on may still open late; nobody waits for it, so it marks nothing as playing.
+    if (_open_show != 0) _is_play_movie = true;
 }
 
 void DraviAdvertisementScript::OnClosed() {

@@ -46,6 +46,7 @@ ServiceSettings ResolveServiceSettings(const std::string& ads_option, bool offli
     ServiceSettings settings;
     settings.ads_mode = headless ? eAdSimulatorMode::Instant : eAdSimulatorMode::Watch;
     settings.network = headless ? eNetworkState::Online : eNetworkState::Device;
+    settings.windowed = !headless;
 
     const std::filesystem::path file = std::filesystem::path(save_dir) / kSettingsFile;
     std::error_code ec;

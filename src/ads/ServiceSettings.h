@@ -25,6 +25,8 @@ enum class eNetworkState {
 struct ServiceSettings {
     eAdSimulatorMode ads_mode = eAdSimulatorMode::Instant;
     eNetworkState network = eNetworkState::Online;
+    // A window to draw the simulator's cards in (the late mode plays on one when there is).
+    bool windowed = false;
 
     // The settings of this run; the defaults until start-up sets them.
     static ServiceSettings& current();

@@ -182,3 +182,14 @@ TEST_F(Attribution, OutboxLinesAndEventsCarryNoMoreThanTheEvent) {
     EXPECT_EQ(Field(mirrored[0], "kind"), "stage_in");
     EXPECT_EQ(mirrored[0]->fields.size(), 4u);
 }
+
+// Leaving an earlier stage after a later one was entered keeps the later entered event sent.
+TEST_F(Attribution, LeavingAnEarlierStageNeverLowersTheEnteredCode) {
+    AttributionReporter::TrackStageIn(1, 3);
+    AttributionReporter::TrackStageOut(1, 2);
+    EXPECT_EQ(holder().attribution_data.in_code, 13);
+    EXPECT_EQ(holder().attribution_data.out_code, 12);
+    const size_t sent = Outbox().size();
+    AttributionReporter::TrackStageIn(1, 3);
+    EXPECT_EQ(Outbox().size(), sent);
+}

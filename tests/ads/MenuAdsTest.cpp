@@ -167,6 +167,17 @@ TEST_F(MenuAds, WatchedAdsCloseWhenTheCardAllows) {
     EXPECT_FALSE(world.Find("AdCard", true)->activeSelf());
 }
 
+// In a window the late mode plays on the card too; its reward still comes after the close, and counts.
+TEST_F(MenuAds, LateVideoOnTheCardIsRewardedAfterItsClose) {
+    Use(eAdSimulatorMode::Late);
+    ads::ServiceSettings::current().windowed = true;
+    Menu_Ads* ads = MakeAds();
+    const Outcome out = Play(ads, eAdsType::RewardedMovie);
+    EXPECT_TRUE(out.rewarded);
+    EXPECT_NEAR(out.close_button_frame * kFrame, ads::AdMediationSimulator::kRewardedSeconds, 0.2f);
+    EXPECT_GT(out.frames, out.close_button_frame + ads::AdMediationSimulator::kLateRewardPolls);
+}
+
 // The back key closes the card only once it may be closed; a video left before its end earns nothing.
 TEST_F(MenuAds, BackKeyClosesTheCardOnlyWhenAllowed) {
     Use(eAdSimulatorMode::Watch);
