@@ -71,17 +71,18 @@ std::vector<Vec2> StarPoints(int tips, float outer, float inner) {
     return v;
 }
 
-// An ink outline, the white body, then ink details on top.
-void Add(const std::string& name, const Shape& body, const Shape& details = {}) {
+// An outline (ink unless told), the white body, then ink details on top.
+void Add(const std::string& name, const Shape& body, const Shape& details = {},
+         engine::Color edge = engine::palette::kInk, float outline = kOutline) {
     auto texture = std::make_shared<engine::Texture>(kSize, kSize);
     texture->name = name;
     const float pixel = 2.0f / kSize;
-    const engine::Color ink = engine::palette::kInk, white = engine::palette::kWhite;
+    const engine::Color ink = edge, white = engine::palette::kWhite;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const Vec2 p((x + 0.5f) * pixel - 1.0f, (y + 0.5f) * pixel - 1.0f);
             const float d = body(p);
-            const float outer = std::clamp(0.5f - (d - kOutline) / pixel, 0.0f, 1.0f);
+            const float outer = std::clamp(0.5f - (d - outline) / pixel, 0.0f, 1.0f);
             float inner = std::clamp(0.5f - d / pixel, 0.0f, 1.0f);
             if (details) inner *= 1.0f - std::clamp(0.5f - details(p) / pixel, 0.0f, 1.0f);
             const engine::Color rgb = ink * (1.0f - inner) + white * inner;
