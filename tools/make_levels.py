@@ -88,11 +88,11 @@ def level(number, floor, stages):
 def levels():
     # Level 1, forest: one stage, three targets in a row, close enough to knock each other over.
     l1 = level(1, "Forest", [stage(1, [
-        character("Target_L", -1.1, 12, skin=2, motion="Dance00"),
-        character("Target_C", 0.0, 12.2, skin=3, motion="Dance01"),
-        character("Target_R", 1.1, 12, skin=4, motion="Dance00"),
+        character("Target_L", -1.0, 12, skin=2, motion="Dance00"),
+        character("Target_C", 0.0, 12.15, skin=3, motion="Dance01"),
+        character("Target_R", 1.0, 12, skin=4, motion="Dance00"),
     ], extra=[
-        prop("Coin_1", "Coin", *on_the_way(-1.1, 12, 2.5)[:2], y=1.0),
+        prop("Coin_1", "Coin", *on_the_way(-1.0, 12, 2.5)[:2], y=1.0),
         prop("Coin_2", "Coin", 2.2, 9.0, y=1.0),
         prop("Key_1", "Key", -2.4, 10.0, y=1.0),
         prop("Crates", "Breakable_Crates", 3.2, 14.0, yaw=-15),
@@ -102,8 +102,9 @@ def levels():
         stage(1, [
             character("Target_1", -0.9, 11.5, skin=5, motion="Dance00"),
             character("Target_2", 1.6, 13, skin=6, motion="Talk00"),
-            character("Bystander_1", -2.6, 12.5, target=False, skin=7, motion="Talk00"),
-            character("Bystander_2", 0.2, 13.5, target=False, skin=8, motion="Idle", effect=1),
+            # Right behind the first target: it goes down with it.
+            character("Bystander_1", -0.1, 12.1, target=False, skin=7, motion="Talk00"),
+            character("Bystander_2", 0.3, 14.0, target=False, skin=8, motion="Idle", effect=1),
         ], extra=[
             # Beside the lane: a throw that goes wide breaks it.
             prop("Vase", "Breakable_Vase", 2.6, 10.2),
@@ -166,10 +167,10 @@ def camera_rig():
         ],
         "children": [{"name": "Neck", "position": rest_neck, "rotation": rest_euler, "children": [
             {"name": "MainCamera", "position": rest_delta, "components": [
-                {"type": "Camera", "fields": {"fieldOfView": 30, "nearClipPlane": 0.5, "farClipPlane": 300}},
+                {"type": "Camera", "fields": {"fieldOfView": 27, "nearClipPlane": 0.5, "farClipPlane": 300}},
                 {"type": "CameraHolderChild"},
                 # Composed for a portrait phone; narrower screens widen the view to keep its width.
-                {"type": "CameraScaler", "fields": {"_target_resolution": [1080, 1920], "_default_size": 30}},
+                {"type": "CameraScaler", "fields": {"_target_resolution": [1080, 1920], "_default_size": 27}},
             ]}]}],
     }
 
