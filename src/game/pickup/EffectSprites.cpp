@@ -89,5 +89,7 @@ void AddEffectSprites() {
     Add("Splat",
         Union({Circle({0.0f, 0.0f}, 0.52f), Circle({0.55f, 0.3f}, 0.22f), Circle({-0.5f, 0.42f}, 0.2f),
                Circle({0.42f, -0.55f}, 0.2f), Circle({-0.6f, -0.35f}, 0.24f), Circle({0.05f, 0.72f}, 0.14f),
-               Circle({-0.1f, -0.78f}, 0.12f), Circle({0.78f, -0.1f}, 0.12f)}));
+               Circle({-0.1f, -0.78f}, 0.12f), Circle({0.78f, -0.1f}, 0.12f)}),
+        // Cream: a thin crust-coloured edge instead of ink, so a burst reads as cream, not smoke.
+        {}, engine::Hex(0xE8C9A0), 0.05f);
 }
