@@ -133,7 +133,8 @@ def phone():
 
 def exclamation():
     s = 0.8
-    return [billboard((0, HEAD + 0.1, 0), [
+    # Beside the head, clear of a target's arrow above it.
+    return [billboard((-0.45, HEAD - 0.1, 0), [
         sprite("Mark", "Exclamation", SUN, (0, 0, 0), s, [
             tween("Tween_Scale", 0.3, ease="pop", _from=[0.2, 0.2, 1], _to=[s, s, 1]),
             tween("Tween_Position", 0.3, ease="ease_out", _from=[0, -0.15, 0], _to=[0, 0, 0]),
