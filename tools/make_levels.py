@@ -239,8 +239,8 @@ def main():
             f.write("\n")
         written += 1
     objects = {"CameraRig": camera_rig(), "DirectionalLight": light(), "PlayableCharacter": thrower(),
-               "SupportCharacter": supporter(), "TargetArrow": arrow("TargetArrow", "#FF5A7A", 1.75, "#FFB3C2"),
-               "TargetArrowTutorial": arrow("TargetArrowTutorial", "#FFD34E", 1.75, "#FFF4DC")}
+               "SupportCharacter": supporter(), "TargetArrow": arrow("TargetArrow", "#FF5A7A", 1.75, "#FF9AB0"),
+               "TargetArrowTutorial": arrow("TargetArrowTutorial", "#FFD34E", 1.75, "#FFEB99")}
     for name, tree in objects.items():
         with open(os.path.join(play_dir, name + ".template.json"), "w") as f:
             json.dump(tree, f, indent=1)
