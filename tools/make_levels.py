@@ -146,7 +146,7 @@ def tween(kind, target, group, frm, to, duration, ease="ease_out"):
 def camera_rig():
     rest_neck, rest_euler, rest_delta = [0, 0, 6.5], [25, 0, 0], [0, 0, -25]
     # The title shows the thrower and supporter from the front, close up.
-    title_neck, title_euler, title_delta = [-0.4, 1.0, 0.4], [8, 180, 0], [0, 0, -5.5]
+    title_neck, title_euler, title_delta = [-0.4, 0.85, 0.4], [8, 180, 0], [0, 0, -9.5]
     skin_neck, skin_euler, skin_delta = [-0.6, 0.9, 0.2], [6, 170, 0], [0, 0, -3.8]
     return {
         "// generated": "by tools/make_levels.py",
@@ -185,7 +185,7 @@ def thrower():
         "name": "PlayableCharacter",
         "components": [
             {"type": "PlayableCharacter"},
-            tween("Tween_Rotation", "Pivot", "title_to_idle", [0, 180, 0], [0, 0, 0], 0.45),
+            tween("Tween_Rotation", "Pivot", "title_to_idle", [0, 25, 0], [0, 0, 0], 0.45),
             tween("Tween_Rotation", "Pivot", "idle_to_throw", [0, 0, 0], [0, -12, 0], 0.2),
             tween("Tween_Rotation", "Pivot", "throw_to_idle", [0, -12, 0], [0, 0, 0], 0.3),
         ],
