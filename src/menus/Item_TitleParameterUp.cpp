@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "ads/Menu_Ads.h"
 #include "data/MasterDataManager.h"
 #include "data/SaveDataHolder.h"
 #include "engine/World.h"
@@ -212,7 +213,7 @@ Routine Item_TitleParameterUp::LevelUp(int param) {
             if (self) _is_leveling_up = false;
             co_return;
         }
-        co_yield LoopServices::OpenAds(LoopServices::eAds::RewardedMovie);
+        co_yield LoopServices::OpenAds(Menu_Ads::eAdsType::RewardedMovie);
         if (!self) co_return;
         if (!LoopServices::GetIsAddReward()) {
             _is_leveling_up = false;
