@@ -97,7 +97,7 @@ def pie(skin_id):
             "_ui_euler_angles": [-30, 0, 0],
             # In the thrower's palm, cream up, a little forward of the hand.
             "_hand_position": [0, 0.02, 0.1],
-            "_hand_euler_angles": [0, 0, 0],
+            "_hand_euler_angles": [90, 0, 0],
             "_supporter_hand_position": [0, 0.03, 0.08],
             "_supporter_hand_euler_angles": [0, 0, 0],
         }}],

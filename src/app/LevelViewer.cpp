@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "data/GameConstant.h"
@@ -37,8 +38,9 @@ using engine::Vec3;
 // The drag amount whose curve passes through `target`, found by trying the
 // curve: among the amounts that reach the target without passing close to
 // anyone else first, the one that bends most like a player's throw.
-float AimAt(BallCurveLine& curve, const Vec3& target, const std::vector<Vec3>& others, float preferred) {
-    float best_x = 0.0f;
+std::optional<float> AimAt(BallCurveLine& curve, const Vec3& target, const std::vector<Vec3>& others,
+                           float preferred) {
+    std::optional<float> best_x;
     float best_score = 1e9f;
     for (int i = -150; i <= 150; ++i) {
         const float x = static_cast<float>(i) * 0.01f;
@@ -179,8 +181,14 @@ Kelvo::Routine LevelViewerDirector::Throw(StageController* stage_ptr, int stage_
     engine::Ref<BallController> pie_ref(pie);
     pie->sceneObject().SetActive(true);
     pie->stageNumber = stage_number;
+    // The supporter tosses the pie into the thrower's hand.
+    _supporter->SetPie(skin, false);
+    skin->sceneObject().SetActive(true);
+    _supporter->PlayMotion(GameConstant::eCharacterMotion::PassWait);
+    Kelvo::Co::Run(_player->GetPieAction());
+    co_yield _supporter->PassThePie(_player->GetRightHandTransform());
+    if (!self || !pie_ref) co_return;
     co_yield pie->Setup(_player->GetRightHandTransform(), skin);
-    co_yield _player->GetPieAction();
     co_yield Kelvo::Wait::Seconds(0.3f);
 
     // Aim: the first standing target, passing clear of everyone else.
@@ -197,11 +205,27 @@ Kelvo::Routine LevelViewerDirector::Throw(StageController* stage_ptr, int stage_
     if (!curve || !aim) co_return;
     engine::Ref<BallCurveLine> curve_ref(curve);
     curve->Setup(origin, rotation);
-    const Vec3 target = aim->transform().position() + Vec3(0.0f, 1.0f, 0.0f);
-    const float x = AimAt(*curve, target, others, preferred);
+    engine::Ref<SubCharacter> aim_ref(aim);
+    const Vec3 lift(0.0f, 1.0f, 0.0f);
+    const Vec3 seen = aim->transform().position();
+    float x = AimAt(*curve, seen + lift, others, preferred).value_or(0.0f);
     // The drag: the dotted curve swings from straight to the aim, as a finger would move it.
-    for (int i = 0; i <= 24 && self && curve_ref; ++i) {
-        curve_ref->ShowDots(x * std::fmin(1.0f, static_cast<float>(i) / 16.0f), true);
+    constexpr int kSwing = 16;
+    for (int i = 0; i <= kSwing && self && curve_ref; ++i) {
+        curve_ref->ShowDots(x * static_cast<float>(i) / kSwing, true);
+        co_yield nullptr;
+    }
+    if (!self || !curve_ref || !pie_ref || !aim_ref) co_return;
+    // A walking target is led: where it will be when the pie gets there.
+    const Vec3 now = aim_ref->transform().position();
+    const Vec3 velocity = (now - seen) / (static_cast<float>(kSwing + 1) / 30.0f);
+    if (glm::dot(velocity, velocity) > 0.01f) {
+        const float flight =
+            std::fabs(now.z - origin.z) / curve->_length * GameConstant::SettingsOrDefault().PieThrowTime;
+        x = AimAt(*curve_ref, now + velocity * (flight + 0.45f) + lift, others, preferred).value_or(x);
+    }
+    for (int i = 0; i < 8 && self && curve_ref; ++i) {
+        curve_ref->ShowDots(x, true);
         co_yield nullptr;
     }
     if (!self || !curve_ref || !pie_ref) co_return;
@@ -223,19 +247,24 @@ public:
     void Update() override {
         BallSkin* skin = pie.get();
         if (!skin) return;
-        const int64_t frame = world().time().frameCount() % 150;
+        const int frame = frame_++ % 150;
         if (frame == 0) {
             skin->TearDown();
             skin->sceneObject().SetActive(true);
             skin->transform().SetPositionAndRotation({0, 0.8f, 0}, engine::Quat(1, 0, 0, 0));
             world().events().Emit("viewer_pie", {{"pie", skin->sceneObject().name()}});
         }
-        if (frame < 90) skin->transform().setRotation(engine::EulerToQuat({20.0f, frame * 4.0f, 0.0f}));
+        if (frame < 90)
+            skin->transform().setRotation(
+                engine::EulerToQuat({20.0f, static_cast<float>(frame) * 4.0f, 0.0f}));
         if (frame == 90) {
             skin->Fire({0.0f, -1.0f, 2.0f});
             world().events().Emit("viewer_burst", {{"pie", skin->sceneObject().name()}});
         }
     }
+
+private:
+    int frame_ = 0;
 };
 
 bool ReadPrototype(engine::World& world, const std::string& relative, engine::TemplatePtr& out) {
@@ -288,8 +317,8 @@ bool BuildPieViewer(engine::World& world, const std::string& pieName) {
     world.time().setTargetFrameRate(30);
     world.CreateObject("GameConstant")->AddComponent<GameConstant>();
     engine::SceneObject* camera = world.CreateObject("Main Camera");
-    camera->transform().setPosition({0.0f, 1.6f, -1.5f});
-    camera->transform().LookAt({0.0f, 0.75f, 0.0f});
+    camera->transform().setPosition({0.0f, 2.0f, -2.6f});
+    camera->transform().LookAt({0.0f, 0.55f, 0.0f});
     camera->AddComponent<engine::Camera>()->fieldOfView = 35.0f;
     engine::SceneObject* light = world.CreateObject("Directional Light");
     light->transform().setEulerAngles({50, -30, 0});

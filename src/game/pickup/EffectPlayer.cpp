@@ -156,8 +156,11 @@ Routine EffectPlayer::_Play(std::shared_ptr<EffectPlayer> self) {
     if (!self->_tweens.empty()) self->_Start(_PlayTweens(self, self->_tweens));
 
     Routine follower = Co::Run(_Follow(self), eCoType::LateFrame);
-    co_yield Kelvo::WaitWhile([follower] { return Co::IsRun(follower, eCoType::LateFrame); },
-                              "effect follower");
+    // Built before the co_yield: g++ 12 destroys a capturing lambda temporary of a
+    // co_yield expression twice, which released the follower one time too many.
+    Routine wait_follower =
+        Kelvo::WaitWhile([follower] { return Co::IsRun(follower, eCoType::LateFrame); }, "effect follower");
+    co_yield wait_follower;
 
     self->_ReturnInstance();
     self->routineList.clear();
