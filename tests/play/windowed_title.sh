@@ -7,7 +7,9 @@ source_dir="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; tail -5 "$work/err"; exit 1; }
-command -v xvfb-run > /dev/null || { echo "SKIP: no xvfb-run"; exit 0; }
+command -v xvfb-run > /dev/null || { echo "skipped: xvfb-run is not installed"; exit 0; }
+# The software GL driver keeps allocations to the end, as in the other windowed runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 share() { python3 "$source_dir/tests/play/png_colour.py" "$@"; }
 
 cat > "$work/script.txt" <<'SCRIPT'
