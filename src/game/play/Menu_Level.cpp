@@ -87,10 +87,6 @@ Routine Menu_Level::Initialize() {
             _pie_count_parent = parent->GetComponent<engine::RectTransform>();
 }
 
-bool Menu_Level::IsBonus() const {
-    return Record().IsBonusLevel();
-}
-
 void Menu_Level::SetDrag(bool is_on) {
     if (engine::BlockingGraphic* drag = _drag_raycaster.get()) drag->raycastTarget = is_on;
 }
