@@ -236,6 +236,25 @@ TEST_F(LevelPlay, ExtraPieOfferedWithTheUpgradeAndOnePieLeft) {
     EXPECT_TRUE(add_pie->interactable);
 }
 
+// The extra pie waits for the pies in flight to land; then it adds one and withdraws the offer.
+TEST_F(LevelPlay, ExtraPieIsRefusedInFlightAndAddsOneAfter) {
+    w.record().pie_count_level = 3;
+    Start({2});
+    links->Land(Throw(), 1, false);
+    const auto second = Throw();
+    ASSERT_TRUE(add_pie->interactable);
+    menu->OnClickAddPie();
+    w.Frames(3);
+    EXPECT_EQ(w.Count("add_pie"), 0) << "a pie is in flight";
+    links->Land(second, 1, false);
+    w.Seconds(0.5f);
+    menu->OnClickAddPie();
+    w.Frames(3);
+    EXPECT_EQ(w.Count("add_pie"), 1);
+    EXPECT_EQ(menu->_pie_count, 2);
+    EXPECT_FALSE(add_pie->interactable);
+}
+
 TEST_F(LevelPlay, NoExtraPieWithoutTheUpgrade) {
     w.record().pie_count_level = 1;
     Start({1});
