@@ -119,16 +119,19 @@ Routine EffectPlayer::Stop(bool is_immediately) {
 }
 
 bool EffectPlayer::_AnyRoutineRuns() const {
-    return _running > 0;
+    return *_running > 0;
 }
 
 namespace {
 // Counts a play routine as running from its start until its frame goes,
 // whether it ran to its end or was dropped.
+// The count is shared with the player, not the player itself: the player keeps
+// these routines in its list, and a routine holding the player would keep both
+// alive for ever once nobody else does.
 struct RunningGuard {
-    int& count;
-    explicit RunningGuard(int& c) : count(c) {}
-    ~RunningGuard() { --count; }
+    std::shared_ptr<int> count;
+    explicit RunningGuard(std::shared_ptr<int> c) : count(std::move(c)) {}
+    ~RunningGuard() { --*count; }
     RunningGuard(const RunningGuard&) = delete;
     RunningGuard& operator=(const RunningGuard&) = delete;
 };
@@ -151,9 +154,9 @@ Routine EffectPlayer::_Play(std::shared_ptr<EffectPlayer> self) {
         world->events().Emit(self->isLooping() ? "effect_loop" : "effect", {{"id", self->_effect_id}});
 
     self->routineList.clear();
-    if (self->_particle) self->_Start(_PlayParticle(self, self->_particle));
-    if (self->_animation) self->_Start(_PlayAnimation(self, self->_animation));
-    if (!self->_tweens.empty()) self->_Start(_PlayTweens(self, self->_tweens));
+    if (self->_particle) self->_Start(_PlayParticle(self->_running, self->_particle));
+    if (self->_animation) self->_Start(_PlayAnimation(self->_running, self->_animation));
+    if (!self->_tweens.empty()) self->_Start(_PlayTweens(self->_running, self->_tweens));
 
     Routine follower = Co::Run(_Follow(self), eCoType::LateFrame);
     // Built before the co_yield: g++ 12 destroys a capturing lambda temporary of a
@@ -179,13 +182,13 @@ void EffectPlayer::_ReturnInstance() {
 }
 
 void EffectPlayer::_Start(Routine routine) {
-    ++_running;
+    ++*_running;
     routineList.push_back(Co::Run(routine));
 }
 
-Routine EffectPlayer::_PlayParticle(std::shared_ptr<EffectPlayer> self,
+Routine EffectPlayer::_PlayParticle(std::shared_ptr<int> count,
                                     engine::Ref<engine::ParticleSystem> particle) {
-    RunningGuard running(self->_running);
+    RunningGuard running(std::move(count));
     if (engine::ParticleSystem* p = particle.get()) p->Play(true);
     while (engine::ParticleSystem* p = particle.get()) {
         if (!p->IsPlaying(true) || !p->sceneObject().activeInHierarchy()) break;
@@ -193,9 +196,9 @@ Routine EffectPlayer::_PlayParticle(std::shared_ptr<EffectPlayer> self,
     }
 }
 
-Routine EffectPlayer::_PlayAnimation(std::shared_ptr<EffectPlayer> self,
+Routine EffectPlayer::_PlayAnimation(std::shared_ptr<int> count,
                                      engine::Ref<engine::KeyframePlayer> animation) {
-    RunningGuard running(self->_running);
+    RunningGuard running(std::move(count));
     if (engine::KeyframePlayer* a = animation.get()) a->Play();
     while (engine::KeyframePlayer* a = animation.get()) {
         if (!a->IsPlaying() || !a->sceneObject().activeInHierarchy()) break;
@@ -203,8 +206,8 @@ Routine EffectPlayer::_PlayAnimation(std::shared_ptr<EffectPlayer> self,
     }
 }
 
-Routine EffectPlayer::_PlayTweens(std::shared_ptr<EffectPlayer> self, Kelvo::TweenList tweens) {
-    RunningGuard running(self->_running);
+Routine EffectPlayer::_PlayTweens(std::shared_ptr<int> count, Kelvo::TweenList tweens) {
+    RunningGuard running(std::move(count));
     co_yield Kelvo::TweenUtility::PlayWhileEnd(std::move(tweens));
 }
 
