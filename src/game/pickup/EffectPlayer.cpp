@@ -125,9 +125,6 @@ bool EffectPlayer::_AnyRoutineRuns() const {
 namespace {
 // Counts a play routine as running from its start until its frame goes,
 // whether it ran to its end or was dropped.
-// The count is shared with the player, not the player itself: the player keeps
-// these routines in its list, and a routine holding the player would keep both
-// alive for ever once nobody else does.
 struct RunningGuard {
     std::shared_ptr<int> count;
     explicit RunningGuard(std::shared_ptr<int> c) : count(std::move(c)) {}
@@ -159,11 +156,11 @@ Routine EffectPlayer::_Play(std::shared_ptr<EffectPlayer> self) {
     if (!self->_tweens.empty()) self->_Start(_PlayTweens(self->_running, self->_tweens));
 
     Routine follower = Co::Run(_Follow(self), eCoType::LateFrame);
-    // Built before the co_yield: g++ 12 destroys a capturing lambda temporary of a
-    // co_yield expression twice, which released the follower one time too many.
-    Routine wait_follower =
-        Kelvo::WaitWhile([follower] { return Co::IsRun(follower, eCoType::LateFrame); }, "effect follower");
-    co_yield wait_follower;
+    // The wait looks at the follower through a plain pointer: g++ 12 destroys a
+    // capturing lambda temporary of a co_yield expression twice, and a captured
+    // routine handle was released one time too many (a use after free).
+    co_yield Kelvo::WaitWhile([f = &follower] { return Co::IsRun(*f, eCoType::LateFrame); },
+                              "effect follower");
 
     self->_ReturnInstance();
     self->routineList.clear();
@@ -188,7 +185,7 @@ void EffectPlayer::_Start(Routine routine) {
 
 Routine EffectPlayer::_PlayParticle(std::shared_ptr<int> count,
                                     engine::Ref<engine::ParticleSystem> particle) {
-    RunningGuard running(std::move(count));
+    RunningGuard running(count);
     if (engine::ParticleSystem* p = particle.get()) p->Play(true);
     while (engine::ParticleSystem* p = particle.get()) {
         if (!p->IsPlaying(true) || !p->sceneObject().activeInHierarchy()) break;
@@ -198,7 +195,7 @@ Routine EffectPlayer::_PlayParticle(std::shared_ptr<int> count,
 
 Routine EffectPlayer::_PlayAnimation(std::shared_ptr<int> count,
                                      engine::Ref<engine::KeyframePlayer> animation) {
-    RunningGuard running(std::move(count));
+    RunningGuard running(count);
     if (engine::KeyframePlayer* a = animation.get()) a->Play();
     while (engine::KeyframePlayer* a = animation.get()) {
         if (!a->IsPlaying() || !a->sceneObject().activeInHierarchy()) break;
@@ -207,7 +204,7 @@ Routine EffectPlayer::_PlayAnimation(std::shared_ptr<int> count,
 }
 
 Routine EffectPlayer::_PlayTweens(std::shared_ptr<int> count, Kelvo::TweenList tweens) {
-    RunningGuard running(std::move(count));
+    RunningGuard running(count);
     co_yield Kelvo::TweenUtility::PlayWhileEnd(std::move(tweens));
 }
 
