@@ -26,7 +26,8 @@ std::string UsageText() {
            "  --events FILE       write one JSON line per game event (- for standard output)\n"
            "  --script FILE       play the commands of FILE (tap, drag, key, wait, waitfor, screenshot, quit)\n"
            "  --screenshot FILE   save the last frame as PNG when the run ends\n"
-           "  --viewer NAME       show a body (Skin_03), a pie (BallSkin_04) or a level playing itself (Level_003)\n"
+           "  --viewer NAME       show a body (Skin_03), a pie (BallSkin_04), a level playing itself (Level_003)\n"
+           "                      or the pickups, breakables, effects and cream (Pickups)\n"
            "  --help              show this text\n";
 }
 
