@@ -16,6 +16,7 @@ struct Pickups {
 
     Pickups() {
         pie = w.world.CreateObject("Pie");
+        pie->setLayer(15);  // the pies' layer
         pieCollider = pie->AddComponent<engine::SphereCollider>();
     }
     template <typename T>
@@ -57,6 +58,24 @@ TEST(Coin, IsCollectedOnce) {
     EXPECT_FALSE(coin->enabled());
     EXPECT_EQ(p.save().coinInCurrentStage, 2);
     EXPECT_EQ(p.w.Count("coin_picked"), 1);
+}
+
+TEST(Coin, OnlyPiesCollect) {
+    Pickups p;
+    p.save().coinInCurrentStage = 0;
+    auto* coin = p.Make<CoinObject>("Coin");
+    auto* key = p.Make<KeyObject>("Key");
+    p.w.Frame();
+    engine::SceneObject* limb = p.w.world.CreateObject("Arm");
+    limb->setLayer(25);  // a falling character's part
+    auto* arm = limb->AddComponent<engine::CapsuleCollider>();
+    coin->OnTriggerEnter(*arm);
+    key->OnTriggerEnter(*arm);
+    EXPECT_TRUE(coin->enabled());
+    EXPECT_TRUE(key->enabled());
+    EXPECT_EQ(p.save().coinInCurrentStage, 0);
+    coin->OnTriggerEnter(*p.pieCollider);
+    EXPECT_FALSE(coin->enabled());
 }
 
 TEST(Coin, StageTallyStopsAtTheBankLimit) {

@@ -19,6 +19,7 @@ struct Flight {
 
     Flight() {
         pie = w.world.CreateObject("Pie");
+        pie->setLayer(15);
         body = pie->AddComponent<engine::Rigidbody>();
         body->setIsKinematic(true);
         auto* hit = pie->AddComponent<engine::SphereCollider>();

@@ -6,6 +6,7 @@
 #include "data/GameConstant.h"
 #include "data/SaveDataHolder.h"
 #include "engine/World.h"
+#include "engine/physics/Collider.h"
 #include "framework/Co.h"
 #include "game/pickup/EffectPlayer.h"
 #include "game/pickup/PickupLinks.h"
@@ -24,6 +25,12 @@ void GatherTweens(engine::SceneObject& object, Kelvo::TweenList& tweens) {
 void StartIdle(const Kelvo::TweenList& tweens) {
     Kelvo::TweenUtility::Pause(tweens);
     Kelvo::TweenUtility::PlayForward(tweens, "start");
+}
+
+// Pies and what flies off them collect; a falling character or a tumbling
+// crate passing through does not.
+bool IsCollector(const engine::Collider& other) {
+    return other.sceneObject().layer() == static_cast<int>(GameConstant::eLayer::Ball);
 }
 
 // A small pop where the pickup was; the pickup itself is gone at once.
@@ -46,7 +53,8 @@ void CoinObject::Start() {
     StartIdle(_tweens);
 }
 
-void CoinObject::OnTriggerEnter(engine::Collider&) {
+void CoinObject::OnTriggerEnter(engine::Collider& other) {
+    if (!IsCollector(other)) return;
     // Collected once: a disabled coin also counts as taken for the bonus stage.
     setEnabled(false);
     sceneObject().SetActive(false);
@@ -71,7 +79,8 @@ void KeyObject::Start() {
     StartIdle(_tweens);
 }
 
-void KeyObject::OnTriggerEnter(engine::Collider&) {
+void KeyObject::OnTriggerEnter(engine::Collider& other) {
+    if (!IsCollector(other)) return;
     setEnabled(false);
     sceneObject().SetActive(false);
     int stage_keys = 0, counter = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// A coin floating on a stage, collected by a pie that flies through it.
+// A coin floating on a stage, collected by a pie that flies through it (a
+// collider on the pies' layer).
 #include "engine/SceneObject.h"
 #include "framework/TweenUtility.h"
 
