@@ -1,0 +1,142 @@
+#include "menus/Item_PrizeBase.h"
+
+#include <cstdio>
+#include <string>
+
+#include "data/GameConstant.h"
+#include "data/MasterDataManager.h"
+#include "data/SystemSaveData.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/ResourcePack.h"
+#include "game/character/CharacterRagdollAnimatorController.h"
+#include "menus/Menu_SceneBase.h"
+
+namespace {
+const MasterData_Skin::Skin* FindSkinRow(int32_t skin_id) {
+    const MasterData_Skin* table = MasterDataManager::instance()->Get<MasterData_Skin>();
+    if (!table) return nullptr;
+    for (const MasterData_Skin::Skin& row : table->Rows())
+        if (row.id == skin_id) return &row;
+    return nullptr;
+}
+
+template <typename T>
+void FindIfUnset(engine::SceneObject& root, engine::Ref<T>& field, const std::string& path) {
+    if (field) return;
+    engine::SceneObject* found = root.Find(path);
+    if (!found) return;
+    if constexpr (std::is_same_v<T, engine::SceneObject>)
+        field = found;
+    else
+        field = found->GetComponent<T>();
+}
+}  // namespace
+
+void Item_PrizeBase::FindDefaults(const char* coin_root, const char* skin_root) {
+    engine::SceneObject& root = sceneObject();
+    FindIfUnset(root, _coin_root, coin_root);
+    if (engine::SceneObject* coin = _coin_root.get()) {
+        FindIfUnset(*coin, _coin_count, "Count");
+        FindIfUnset(*coin, _coin_image, "Icon");
+        if (!_coin_image) _coin_image = coin->GetComponent<engine::Graphic>();
+    }
+    FindIfUnset(root, _skin_root, skin_root);
+    if (engine::SceneObject* skin = _skin_root.get()) {
+        FindIfUnset(*skin, _skin_pie_icon, "Pie");
+        FindIfUnset(*skin, _skin_body_icon, "Body");
+    }
+}
+
+void Item_PrizeBase::Initialize(Menu_SceneBase* menu) {
+    _menu_chest = menu;
+    FindDefaults("Background/Mask/CoinRoot", "Background/Mask/SkinRoot");
+    Setup();
+}
+
+void Item_PrizeBase::Setup() {
+    DeleteModel();
+}
+
+void Item_PrizeBase::DeleteModel() {
+    engine::SceneObject* model = _skin_model.get();
+    _skin_model.reset();
+    if (!model) return;
+    Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance();
+    if (!pack || !pack->Return(model)) model->SetActive(false);
+}
+
+void Item_PrizeBase::SetPrizeData(const PrizeData& data) {
+    const bool skin = data.type == eRewardType::Skin;
+    if (skin)
+        SetSkinIconData(data.count);
+    else if (engine::Text* text = _coin_count.get())
+        text->text = std::to_string(data.count);
+    if (_skin_root) _skin_root->SetActive(skin);
+    if (_coin_root) _coin_root->SetActive(!skin);
+}
+
+void Item_PrizeBase::SetSkinIconData(int32_t skin_id) {
+    const int32_t resource = SystemSaveData::GetReourceIdFromMasterData(skin_id);
+    const MasterData_Skin::Skin* row = FindSkinRow(skin_id);
+    const bool pie = row && row->type != static_cast<int32_t>(eSkin::Chracter);
+    DeleteModel();
+    if (_skin_pie_icon) _skin_pie_icon->SetActive(pie);
+    if (_skin_body_icon) _skin_body_icon->SetActive(!pie);
+    Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance();
+    engine::SceneObject* parent = _skin_root.get();
+    if (!pack || !parent) return;
+    char name[32];
+    std::snprintf(name, sizeof name, pie ? "BallSkin_%02d" : "Skin_%02d", resource);
+    engine::SceneObject* model = pack->Rent<engine::SceneObject>(name);
+    if (!model) return;
+    engine::Transform& t = model->transform();
+    const engine::Vec3 own_rotation = t.localEulerAngles();
+    t.SetParent(&parent->transform(), false);
+    if (pie) {
+        t.setLocalPosition({0.0f, 90.0f, 0.0f});
+        t.setLocalEulerAngles(engine::Vec3(0.0f, 180.0f, 0.0f) + own_rotation);
+        t.setLocalScale(engine::Vec3(300.0f));
+    } else {
+        t.setLocalPosition({0.0f, 0.0f, 0.0f});
+        t.setLocalEulerAngles({0.0f, 180.0f, 0.0f});
+        t.setLocalScale(engine::Vec3(100.0f));
+    }
+    model->SetLayerRecursively(static_cast<int>(GameConstant::eLayer::UI));
+    model->SetActive(true);
+    _skin_model = model;
+}
+
+bool Item_PrizeBase::HasCharacterModel() const {
+    engine::SceneObject* model = _skin_model.get();
+    return model && model->GetComponentInChildren<CharacterRagdollAnimatorController>(true);
+}
+
+engine::Vec3 Item_PrizeBase::GetCoinPos() const {
+    engine::SceneObject* coin = _coin_root ? _coin_root.get() : &sceneObject();
+    return coin->transform().position();
+}
+
+engine::Vec2 Item_PrizeBase::GetCoinScreenPoint() const {
+    engine::SceneObject* coin = _coin_root ? _coin_root.get() : &sceneObject();
+    if (auto* rect = coin->GetComponent<engine::RectTransform>()) return rect->screenCenter();
+    return engine::Vec2(0.0f);
+}
+
+const char* Item_PrizeBase::RewardName(eRewardType type) {
+    switch (type) {
+        case eRewardType::Coin: return "Coin";
+        case eRewardType::Skin: return "Skin";
+        default: return "None";
+    }
+}
+
+void Item_PrizeBase::RegisterComponent() {
+    engine::ComponentRegistry::Register<Item_PrizeBase>("Item_PrizeBase", [](engine::Fields<Item_PrizeBase>& f) {
+        f.Field("_coin_root", &Item_PrizeBase::_coin_root);
+        f.Field("_coin_count", &Item_PrizeBase::_coin_count);
+        f.Field("_coin_image", &Item_PrizeBase::_coin_image);
+        f.Field("_skin_root", &Item_PrizeBase::_skin_root);
+    });
+}
