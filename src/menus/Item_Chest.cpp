@@ -57,7 +57,8 @@ void Item_Chest::Setup() {
     SetupSealScratch();
     if (_coin_root) _coin_root->SetActive(false);
     if (_skin_root) _skin_root->SetActive(false);
-    TweenUtility::Reset(_tweens);
+    // At rest a sealed card shows the end of its flip: the flip starts from its narrow pose.
+    TweenUtility::Reset(_tweens, "", true);
     TweenUtility::Pause(_tweens);
 }
 
@@ -112,6 +113,7 @@ Routine Item_Chest::PlayProduction(PrizeData data) {
 Routine Item_Chest::DeleteRemainingProduction() {
     engine::Ref<Item_Chest> self(this);
     if (_seal_scratched) _seal_scratched->sceneObject().SetActive(true);
+    TweenUtility::Reset(_tweens);
     TweenUtility::PlayForward(_tweens);
     float t = 0.0f;
     while (self && t < _DEFAULT_SCRATCH_TIME) {

@@ -28,6 +28,8 @@ void Item_Gift::ShowPrize(const PrizeData& data) {
     if (_close_box_icon) _close_box_icon->SetActive(false);
     for (auto* shown : {_open_effect.get(), _open_box_icon.get(), _brightlies_effect.get()})
         if (shown) shown->SetActive(true);
+    // The lid swings open and the rays turn once the open box is showing.
+    Kelvo::TweenUtility::PlayForward(Kelvo::TweenUtility::GetTweens(&sceneObject()), "box_open");
 }
 
 void Item_Gift::RegisterComponent() {

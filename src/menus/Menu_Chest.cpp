@@ -188,6 +188,12 @@ Routine Menu_Chest::Open(bool is_played_ads) {
             co_return;
         }
         SetBlockInput(true);
+        // Fixed for the turn before the first card of it can be tapped.
+        _turn_limit = TurnLimit();
+        if (_turn_limit <= 0) {
+            _is_finish = true;
+            continue;
+        }
         if (_select_where_to_cut) _select_where_to_cut->SetActive(true);
         if (_key_count_root) _key_count_root->SetActive(true);
         if (_button_root) _button_root->SetActive(false);
@@ -205,7 +211,7 @@ Routine Menu_Chest::PlayScratchProduction(Item_Chest* item_chest, std::function<
     engine::Ref<Item_Chest> card(item_chest);
     SaveDataHolder* holder = SaveDataHolder::instance();
     SystemSaveData& record = holder->system_data;
-    if (_scratch_count >= TurnLimit() || _lottery_data.empty() || !card || card->isOpened()) {
+    if (_scratch_count >= _turn_limit || _lottery_data.empty() || !card || card->isOpened()) {
         if (result) result(false);
         co_return;
     }
@@ -252,7 +258,7 @@ void Menu_Chest::GetItem(const PrizeData& prize_data) {
 
 Routine Menu_Chest::_Execute() {
     engine::Ref<Menu_Chest> self(this);
-    const int limit = TurnLimit();
+    const int limit = _turn_limit;
     auto reveals_running = [this] {
         for (const Routine& r : _play_scratch_production)
             if (Co::IsRun(r)) return true;

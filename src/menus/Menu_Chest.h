@@ -49,6 +49,7 @@ public:
     static size_t ChoosePrize(int n, bool is_first, int opend_skin_count, size_t remaining, std::mt19937& random);
     // The card limit of the turn that starts now: the keys held decide when they are fewer.
     int TurnLimit() const;
+    int _turn_limit = 0;
 
 private:
     Kelvo::Routine _Execute();

@@ -104,14 +104,14 @@ void Menu_Spin::CreateRewardItem() {
         engine::SceneObject& segment = item->sceneObject();
         segment.transform().setLocalEulerAngles({0.0f, 0.0f, a});
         if (auto* slice = segment.GetComponent<engine::Image>()) slice->fillAmount = static_cast<float>(w) / DIVISION_NUM;
-        // The multiplier sits on the middle line of the slice, reading outwards.
+        // The multiplier sits on the middle line of the slice, reading from the rim inwards.
         if (engine::SceneObject* value = segment.Find("CoinValue"))
             if (auto* rect = value->GetComponent<engine::RectTransform>()) {
                 const float half = _HALF_ANGLE * static_cast<float>(w);
                 const float radians = half * 3.14159265f / 180.0f;
                 const float radius = 270.0f;
                 rect->anchoredPosition = engine::Vec2(std::sin(radians) * radius, std::cos(radians) * radius);
-                value->transform().setLocalEulerAngles({0.0f, 0.0f, -half});
+                value->transform().setLocalEulerAngles({0.0f, 0.0f, -half - 90.0f});
             }
         segment.SetActive(true);
         _reward_items.emplace_back(item);

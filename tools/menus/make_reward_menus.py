@@ -19,13 +19,16 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_loop_menus import (GOLD, SHADE, alpha, canvas, msg_label, pill_button, pop, slide, sprite)  # noqa: E402
-from make_system_menus import (CREAM, CRUST, DIM, INK, MINT, POOL_DIR, SKY, STRAWBERRY, SUN, WHITE,  # noqa: E402
+from make_system_menus import (CREAM, CRUST, INK, MINT, POOL_DIR, SKY, STRAWBERRY, SUN, WHITE,  # noqa: E402
                                image, label, node, rect, stretch, text, tween, write)
 
 SORTING = 400  # above the result screen, below the coin and key counters
 DIVISION_NUM = 20
-CARD = (270, 330)
-CARD_GAP = (300, 360)
+CARD = (250, 290)
+CARD_GAP = (275, 310)
+# Darker than the dialogs' dim: the stage behind a reward screen is busy.
+BACKDROP = "#2B2140D8"
+TOP_ROW = 640  # the ribbons, clear of the coin and key counters
 
 
 def ribbon(message_id, colour=STRAWBERRY, pos=(0, 700), width=780):
@@ -73,23 +76,23 @@ def coin_amount(name, size=64, icon=96, pos=(0, 0)):
 
 def chest_card(i):
     col, row = i % 3, i // 3
-    pos = ((col - 1) * CARD_GAP[0], 200 - row * CARD_GAP[1])
+    pos = ((col - 1) * CARD_GAP[0], 140 - row * CARD_GAP[1])
     path = "BackGround/Background/Middle/Background/Prizes/Item_Chest_%d" % i
     button = path + "/PrizeInfo/Button"
     seal = node("Scratch", [stretch(), image(STRAWBERRY, radius=36, edge=14, raycast=False),
                             {"type": "CanvasGroup", "fields": {"alpha": 1}}], [
-        node("Band", [rect(size=(270, 44), pos=(0, 20)), image("#FF86A0", raycast=False)]),
+        node("Band", [rect(size=(250, 40), pos=(0, 20)), image("#FF86A0", raycast=False)]),
         node("Star", [rect(size=(110, 110), pos=(0, 20)),
                       {"type": "Image", "fields": {"sprite": "Star", "color": SUN, "raycastTarget": False}}]),
-        node("Mark", [rect(size=(200, 70), pos=(0, -100))] + text("?", size=64, bold=True)),
+        node("Mark", [rect(size=(200, 70), pos=(0, -88))] + text("?", size=64, bold=True)),
     ])
     opened = node("Scratched", [stretch(), image(WHITE, radius=36, edge=14, raycast=False),
                                 {"type": "CanvasGroup", "fields": {"alpha": 1}}], [
-        node("Shine", [rect(size=(220, 220), pos=(0, 20)),
+        node("Shine", [rect(size=(210, 210), pos=(0, 20)),
                        {"type": "Image", "fields": {"sprite": "Star", "color": "#FFD34E55", "raycastTarget": False}}]),
     ], active=False)
-    skin = node("SkinPrize", [rect(size=(240, 280))],
-                skin_glyphs(0.9) + [msg_label("New", 1854, size=36, box=(240, 50), pos=(0, -105), color=STRAWBERRY,
+    skin = node("SkinPrize", [rect(size=(240, 260))],
+                skin_glyphs(0.85) + [msg_label("New", 1854, size=34, box=(240, 50), pos=(0, -100), color=STRAWBERRY,
                                               outline=0)], active=False)
     face = node("Button", [stretch(), image(CREAM, radius=36, edge=14),
                            {"type": "Button", "fields": {"pressedScale": 0.94}},
@@ -114,38 +117,39 @@ def key_slot(k):
     ])
 
 
-def chest_button(name, message_id, colour, pos, badge=False, ink=False):
+def chest_button(name, message_id, colour, pos, badge=False, ink=False, size=(600, 160)):
     path = "BackGround/Background/Bottom/ButtonRoot/" + name
-    b = node(name, [rect(size=(620, 170), pos=pos), {"type": "Item_ChestButton", "fields": {"_btn": path + "/Button"}},
+    b = node(name, [rect(size=size, pos=pos), {"type": "Item_ChestButton", "fields": {"_btn": path + "/Button"}},
                     pop("show", path, 0.3, frm=0.0, to=1.0)],
-             [pill_button("Button", message_id, colour=colour, size=(600, 160), badge=badge, text_size=58, ink=ink)],
+             [pill_button("Button", message_id, colour=colour, size=size, badge=badge, text_size=52, ink=ink)],
              active=False)
     return b
 
 
 def chest_screen():
     M = "BackGround/Background/Middle/Background/"
-    best = node("BestReward", [rect(size=(560, 230), pos=(0, 560)), image(WHITE, radius=40, edge=14),
+    best = node("BestReward", [rect(size=(520, 210), pos=(0, 450)), image(WHITE, radius=40, edge=14),
                                {"type": "Item_PrizeBase", "fields": {}}], [
-        msg_label("Caption", 1850, size=40, box=(520, 60), pos=(0, 80), color=STRAWBERRY, outline=0),
+        msg_label("Caption", 1850, size=38, box=(500, 56), pos=(0, 72), color=STRAWBERRY, outline=0),
         node("Background", [stretch()], [node("Mask", [stretch()], [
             coin_amount("CoinRoot", size=52, icon=80, pos=(0, -25)),
             node("SkinRoot", [rect(size=(200, 160), pos=(0, -30))], skin_glyphs(0.75), active=False),
         ])]),
     ])
-    prompt = msg_label("Text", 1041, size=48, box=(900, 70), pos=(0, 395))
+    prompt = msg_label("Text", 1041, size=46, box=(900, 66), pos=(0, 300))
     middle = node("Middle", [stretch()], [node("Background", [stretch()], [
         best, prompt, node("Prizes", [stretch()], [chest_card(i) for i in range(9)])])])
     keys = node("KeyRoot", [rect(size=(600, 140), pos=(0, -690))], [key_slot(k) for k in range(3)])
     buttons = node("ButtonRoot", [stretch()], [
-        chest_button("Get", 1851, MINT, (0, -640), badge=True),
-        chest_button("NoThanks", 1022, WHITE, (0, -800), ink=True),
-        chest_button("Next", 1300, STRAWBERRY, (0, -700)),
+        # Side by side in the strip between the cards and the banner.
+        chest_button("Get", 1851, MINT, (-150, -690), badge=True, size=(500, 150)),
+        chest_button("NoThanks", 1022, WHITE, (300, -690), ink=True, size=(340, 130)),
+        chest_button("Next", 1300, STRAWBERRY, (0, -690), size=(520, 150)),
     ], active=False)
     bottom_part = node("Bottom", [stretch()], [keys, buttons])
-    top_part = node("Top", [stretch()], [ribbon(1040, pos=(0, 760))])
+    top_part = node("Top", [stretch()], [ribbon(1040, pos=(0, TOP_ROW), width=640)])
     panel = node("Background", [stretch()], [top_part, middle, bottom_part])
-    root = node("BackGround", [stretch()], [node("Dim", [stretch(), image(DIM)]), panel])
+    root = node("BackGround", [stretch()], [node("Dim", [stretch(), image(BACKDROP)]), panel])
     tweens = [
         pop("in", "BackGround/Background", 0.3, frm=0.9, to=1.0),
         alpha("in", ".", 0.15, 0, 1, ease="ease_out"),
@@ -169,8 +173,8 @@ def wheel_segment(i):
                                           "fillClockwise": True, "raycastTarget": False}},
                                       {"type": "Item_SpinReward", "fields": {}}], [
         node("Image", [rect(size=(10, 380), pos=(0, 195)), image("#FFFFFF90", radius=5, raycast=False)]),
-        node("CoinValue", [rect(size=(150, 86), pos=(0, 270)), image(WHITE, radius=43, edge=8, raycast=False)], [
-            node("Number", [rect(size=(150, 80), pos=(0, 3))] + text("x2", size=50, bold=True, color=INK, outline=0)),
+        node("CoinValue", [rect(size=(140, 74), pos=(0, 270)), image(WHITE, radius=37, edge=6, raycast=False)], [
+            node("Number", [rect(size=(140, 70), pos=(0, 3))] + text("x2", size=46, bold=True, color=INK, outline=0)),
         ]),
     ], active=False)
 
@@ -197,7 +201,7 @@ def spin_screen():
         node("Cap", [rect(size=(110, 110), pos=(0, 30)), image(WHITE, radius=55, edge=10, raycast=False)],
              [node("Dot", [rect(size=(50, 50)), image(STRAWBERRY, radius=25, raycast=False)])]),
     ])
-    wheel = node("Wheel", [rect(size=(900, 900), pos=(0, 120))], [
+    wheel = node("Wheel", [rect(size=(900, 900), pos=(0, 90))], [
         node("Bright", [rect(size=(1060, 1060)), image("#FFD34E70", radius=530, raycast=False),
                         pop("spin_bright", W + "Bright", 0.5, frm=0.9, to=1.05, ease="smooth", _play_type="PingPong")],
              active=False),
@@ -210,9 +214,9 @@ def spin_screen():
         node("Stars", [stretch()], stars),
     ])
     root = node("Root", [stretch()], [
-        ribbon(1855, colour=MINT, pos=(0, 720)),
+        ribbon(1855, colour=MINT, pos=(0, TOP_ROW), width=640),
         wheel,
-        msg_label("Hint", 1856, size=46, box=(900, 70), pos=(0, -470)),
+        msg_label("Hint", 1856, size=46, box=(900, 70), pos=(0, -420)),
     ])
     tweens = [
         pop("in", "Root/Wheel", 0.35, frm=0.6, to=1.0),
@@ -222,7 +226,7 @@ def spin_screen():
     ]
     fields = {"_roulette": W + "Disc", "_bright_object": W + "Bright", "_pointer": W + "Pointer",
               "_base_reward_items": [W + "Disc/Segment_%02d" % i for i in range(DIVISION_NUM)]}
-    return canvas("Canvas_Spin", "Menu_Spin", fields, [node("Dim", [stretch(), image(DIM)]), root],
+    return canvas("Canvas_Spin", "Menu_Spin", fields, [node("Dim", [stretch(), image(BACKDROP)]), root],
                   sorting=SORTING + 50, tweens=tweens)
 
 
@@ -242,17 +246,17 @@ def gift_box_art():
         node("Body", [rect(size=(340, 250), pos=(0, -120)), image(STRAWBERRY, radius=24, edge=18, raycast=False)]),
         node("RibbonV", [rect(size=(70, 250), pos=(0, -120)), image(SUN, raycast=False)]),
         node("Lid", [rect(size=(390, 100), pos=(-170, 120)), image("#FF7A93", radius=20, edge=14, raycast=False),
-                     rotate("on_open_box", "BackGround/BoxRoot/OpenBox/Lid", 0.3, 0, 28, ease="pop")]),
+                     rotate("box_open", "BackGround/BoxRoot/OpenBox/Lid", 0.35, 0, 30, ease="pop")]),
     ], active=False)
     rays = node("OpenEffect", [rect(size=(760, 760), pos=(0, 40)),
                                {"type": "Image", "fields": {"sprite": "Star", "color": "#FFD34E80",
                                                             "raycastTarget": False}},
-                               rotate("on_open_box", "BackGround/BoxRoot/OpenEffect", 6.0, 0, -360, ease="linear",
+                               rotate("box_open", "BackGround/BoxRoot/OpenEffect", 6.0, 0, -360, ease="linear",
                                       _play_type="Loop")], active=False)
     glitter = node("Glitter", [stretch()], [
         node("Spark%d" % i, [rect(size=(60, 60), pos=pos),
                              {"type": "Image", "fields": {"sprite": "Star", "color": WHITE, "raycastTarget": False}},
-                             pop("on_open_box", "BackGround/BoxRoot/Glitter/Spark%d" % i, 0.5 + 0.15 * i, frm=0.4,
+                             pop("box_open", "BackGround/BoxRoot/Glitter/Spark%d" % i, 0.5 + 0.15 * i, frm=0.4,
                                  to=1.2, ease="smooth", _play_type="PingPong")])
         for i, pos in enumerate([(-260, 200), (250, 250), (-220, -180), (270, -140)])], active=False)
     coin = node("CoinRoot", [rect(size=(320, 260), pos=(0, 130))], [
@@ -274,8 +278,8 @@ def gift_box_art():
 
 def gift_screen():
     root = node("BackGround", [stretch()], [
-        node("Dim", [stretch(), image(DIM)]),
-        ribbon(1050, colour=SUN, pos=(0, 700)),
+        node("Dim", [stretch(), image(BACKDROP)]),
+        ribbon(1050, colour=SUN, pos=(0, TOP_ROW), width=640),
         gift_box_art(),
         pill_button("GetFirst", 1051, size=(600, 170), pos=(0, -520), text_size=64),
         pill_button("Get", 1051, colour=MINT, size=(600, 170), pos=(0, -520), badge=True, text_size=64),
@@ -311,7 +315,7 @@ def comeback_screen():
         sprite("Coin", "Coin", (200, 200), pos=(0, 40)),
     ])
     root = node("BackGround", [stretch()], [
-        node("Dim", [stretch(), image(DIM)]),
+        node("Dim", [stretch(), image(BACKDROP)]),
         panel,
         node("Coin", [rect(size=(600, 130), pos=(0, -60))] + text("0", size=110, bold=True, color=GOLD, outline=10)),
         bonus,
@@ -357,7 +361,7 @@ def parameter_up_screen():
         ]),
     ])
     root = node("BackGround", [stretch()], [
-        node("Dim", [stretch(), image(DIM)]),
+        node("Dim", [stretch(), image(BACKDROP)]),
         panel,
         msg_label("Hint", 1061, size=42, box=(900, 70), pos=(0, -300)),
         pill_button("Claim", 1023, colour=MINT, size=(600, 170), pos=(0, -440), badge=True, text_size=64),
