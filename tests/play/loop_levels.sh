@@ -22,7 +22,8 @@ printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/
   > "$work/agree.txt"
 run agree
 
-# Level 1: the middle target straight ahead, then the left and the right one.
+# Level 1: the middle target straight ahead, then the left and the right one; the free first
+# gift on the way back to the title.
 cat > "$work/level1.txt" <<'SCRIPT'
 waitfor title_ready timeout=60
 tap Canvas_Title/Root/StartButton
@@ -36,6 +37,9 @@ drag 360 900 510 600 0.3
 waitfor menu_open menu=Canvas_CoinResult timeout=30
 wait 120
 tap Canvas_CoinResult/BackGround/Bottom/Next/Stick/Button
+waitfor menu_open menu=Canvas_GiftBox timeout=30
+wait 30
+tap Canvas_GiftBox/BackGround/GetFirst
 waitfor title_ready timeout=30
 quit
 SCRIPT
@@ -48,7 +52,8 @@ has level1 coin_award '.*"coins":50,"multiplier":1'
 has level1 coin_flight ''
 has level1 level_advance '.*"level":2,"cleared":true'
 [ "$(field level)" = 2 ] || fail "level 1 cleared, but the save is on level $(field level)"
-[ "$(field coin_num)" = 50 ] || fail "the clear bonus was not saved (coins $(field coin_num))"
+level_coins=$(grep -o '"event":"level_cleared".*"coins":[0-9]*' "$work/level1.jsonl" | grep -o '[0-9]*$')
+[ "$(field coin_num)" = $((level_coins + 200)) ] || fail "the level's coins and the first gift were not saved (coins $(field coin_num))"
 [ "$(field stage)" = 1 ] || fail "the next level does not start at stage 1"
 
 # Level 3: stage 1 cleared, stage 2 failed, continued after an interstitial.
