@@ -8,6 +8,8 @@
 #include "data/SystemSaveData.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ResourcePack.h"
 #include "game/character/CharacterRagdollAnimatorController.h"
@@ -46,6 +48,7 @@ void Item_PrizeBase::FindDefaults(const char* coin_root, const char* skin_root) 
     if (engine::SceneObject* skin = _skin_root.get()) {
         FindIfUnset(*skin, _skin_pie_icon, "Pie");
         FindIfUnset(*skin, _skin_body_icon, "Body");
+        FindIfUnset(*skin, _model_view, "View");
     }
 }
 
@@ -62,9 +65,36 @@ void Item_PrizeBase::Setup() {
 void Item_PrizeBase::DeleteModel() {
     engine::SceneObject* model = _skin_model.get();
     _skin_model.reset();
+    if (_model_stage) _model_stage->SetActive(false);
+    if (_model_view) _model_view->sceneObject().SetActive(false);
+    for (auto& [object, layer] : _model_layers)
+        if (object) object->setLayer(layer);
+    _model_layers.clear();
     if (!model) return;
     Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance();
     if (!pack || !pack->Return(model)) model->SetActive(false);
+}
+
+void Item_PrizeBase::MakeStage() {
+    if (_model_stage || !_model_view) return;
+    // Far below the levels, one stage per prize widget, side by side.
+    static int stages = 0;
+    const float x = 40.0f * static_cast<float>(stages++);
+    engine::SceneObject* stage = world().CreateObject("PrizeStage_" + sceneObject().name());
+    stage->transform().setPosition({x, -500.0f, 0.0f});
+    engine::SceneObject* eye = world().CreateObject("PrizeCamera", stage);
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = 30.0f;
+    camera->nearClipPlane = 0.05f;
+    camera->cullingMask = 1u << kModelViewLayer;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color(0.0f);
+    camera->depth = -10.0f;
+    camera->targetTexture = std::make_shared<engine::RenderTexture>(256, 256, 24);
+    _model_view->texture = camera->targetTexture;
+    _model_stage = stage;
+    _model_camera = camera;
+    stage->SetActive(false);
 }
 
 void Item_PrizeBase::SetPrizeData(const PrizeData& data) {
@@ -85,26 +115,44 @@ void Item_PrizeBase::SetSkinIconData(int32_t skin_id) {
     if (_skin_pie_icon) _skin_pie_icon->SetActive(pie);
     if (_skin_body_icon) _skin_body_icon->SetActive(!pie);
     Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance();
-    engine::SceneObject* parent = _skin_root.get();
-    if (!pack || !parent) return;
+    MakeStage();
+    engine::SceneObject* stage = _model_stage.get();
+    if (!pack || !stage) return;
     char name[32];
     std::snprintf(name, sizeof name, pie ? "BallSkin_%02d" : "Skin_%02d", resource);
     engine::SceneObject* model = pack->Rent<engine::SceneObject>(name);
     if (!model) return;
     engine::Transform& t = model->transform();
     const engine::Vec3 own_rotation = t.localEulerAngles();
-    t.SetParent(&parent->transform(), false);
+    t.SetParent(&stage->transform(), false);
+    engine::Transform& eye = _model_camera->sceneObject().transform();
     if (pie) {
-        t.setLocalPosition({0.0f, 90.0f, 0.0f});
+        // Cream up and towards the camera, the way a pie is held out.
+        t.setLocalPosition({0.0f, 0.0f, 0.0f});
         t.setLocalEulerAngles(engine::Vec3(0.0f, 180.0f, 0.0f) + own_rotation);
-        t.setLocalScale(engine::Vec3(300.0f));
+        t.setLocalScale(engine::Vec3(1.0f));
+        eye.setLocalPosition({0.0f, 0.35f, 0.95f});
+        eye.LookAt(stage->transform().TransformPoint({0.0f, 0.02f, 0.0f}));
     } else {
         t.setLocalPosition({0.0f, 0.0f, 0.0f});
         t.setLocalEulerAngles({0.0f, 180.0f, 0.0f});
-        t.setLocalScale(engine::Vec3(100.0f));
+        t.setLocalScale(engine::Vec3(1.0f));
+        eye.setLocalPosition({0.0f, 0.8f, -2.7f});
+        eye.LookAt(stage->transform().TransformPoint({0.0f, 0.62f, 0.0f}));
     }
-    model->SetLayerRecursively(static_cast<int>(GameConstant::eLayer::UI));
+    std::vector<engine::SceneObject*> pending{model};
+    while (!pending.empty()) {
+        engine::SceneObject* o = pending.back();
+        pending.pop_back();
+        _model_layers.emplace_back(o, o->layer());
+        o->setLayer(kModelViewLayer);
+        for (engine::Transform* child : o->transform().children()) pending.push_back(&child->sceneObject());
+    }
     model->SetActive(true);
+    stage->SetActive(true);
+    _model_view->sceneObject().SetActive(true);
+    if (_skin_pie_icon) _skin_pie_icon->SetActive(false);
+    if (_skin_body_icon) _skin_body_icon->SetActive(false);
     _skin_model = model;
 }
 

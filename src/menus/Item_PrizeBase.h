@@ -2,9 +2,12 @@
 // A prize shown on a card or a gift box: a coin amount, or a skin with its
 // model rented from the pool, and the record the prize is drawn into.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
@@ -25,9 +28,16 @@ public:
     engine::Ref<engine::Graphic> _coin_image;
     engine::Ref<engine::SceneObject> _skin_root;
     engine::Ref<engine::SceneObject> _skin_model;
-    // Drawn in place of the model: a pie and a body glyph under the skin root, and its caption.
+    // Drawn until the model shows: a pie and a body glyph under the skin root.
     engine::Ref<engine::SceneObject> _skin_pie_icon;
     engine::Ref<engine::SceneObject> _skin_body_icon;
+    // The model stands on a little stage of its own away from the level, and a camera there
+    // draws it into the picture "View" under the skin root: a canvas draws over the world,
+    // so a model inside the card itself would be hidden behind it.
+    engine::Ref<engine::RawImage> _model_view;
+    engine::Ref<engine::SceneObject> _model_stage;
+    engine::Ref<engine::Camera> _model_camera;
+    static constexpr int kModelViewLayer = 30;
     engine::Ref<Menu_SceneBase> _menu_chest;
 
     const char* typeName() const override { return "Item_PrizeBase"; }
@@ -49,4 +59,9 @@ public:
 protected:
     // Looks up the default children where the template did not name them.
     void FindDefaults(const char* coin_root, const char* skin_root);
+
+private:
+    void MakeStage();
+    // The layers the model had in the pool, given back with it.
+    std::vector<std::pair<engine::Ref<engine::SceneObject>, int>> _model_layers;
 };

@@ -61,7 +61,10 @@ def skin_glyphs(scale=1.0):
                                                                               raycast=False)]),
         ]),
     ], active=False)
-    return [pie, figure]
+    # The prize model, drawn by a camera of its own (the glyphs stand in until it shows).
+    view = node("View", [rect(size=(230 * s, 230 * s), pos=(0, 10 * s)),
+                         {"type": "RawImage", "fields": {"raycastTarget": False}}], active=False)
+    return [pie, figure, view]
 
 
 def coin_amount(name, size=64, icon=96, pos=(0, 0)):
