@@ -339,25 +339,25 @@ def comeback_screen():
 
 def parameter_up_screen():
     P = "BackGround/Panel/"
-    pie = node("Pie", [rect(size=(300, 260), pos=(0, 40))], [
+    pie = node("Pie", [rect(size=(300, 260), pos=(0, 70))], [
         node("Crust", [rect(size=(300, 110), pos=(0, -60)), image(CRUST, radius=55, edge=16, raycast=False)]),
-        node("Cream", [rect(size=(260, 160), pos=(0, 15)), image(CREAM, radius=80, raycast=False)]),
+        node("Cream", [rect(size=(260, 160), pos=(0, 15)), image(WHITE, radius=80, edge=10, raycast=False)]),
         node("Cherry", [rect(size=(70, 70), pos=(0, 110)), image(STRAWBERRY, radius=35, edge=6, raycast=False)]),
         node("Badge", [rect(size=(150, 150), pos=(150, 90)), image(STRAWBERRY, radius=75, edge=12, raycast=False)], [
             node("Value", [rect(size=(140, 110), pos=(0, 6))] + text("4", size=84, bold=True, outline=8)),
         ]),
     ])
-    panel = node("Panel", [rect(size=(900, 960), pos=(0, 260)), image(CREAM, radius=56, edge=22)], [
-        ribbon(1060, colour=STRAWBERRY, pos=(0, 470), width=700),
-        node("Bright", [rect(size=(560, 560), pos=(0, 60)),
+    panel = node("Panel", [rect(size=(900, 900), pos=(0, 160)), image(CREAM, radius=56, edge=22)], [
+        ribbon(1060, colour=STRAWBERRY, pos=(0, TOP_ROW - 160), width=640),
+        node("Bright", [rect(size=(520, 520), pos=(0, 70)),
                         {"type": "Image", "fields": {"sprite": "Star", "color": "#FFD34E90", "raycastTarget": False}},
                         rotate("param_bright", P + "Bright", 4.0, 0, -360, ease="linear", _play_type="Loop")],
              active=False),
         pie,
-        msg_label("Caption", 1853, size=50, box=(800, 70), pos=(0, -150), color=INK, outline=0),
-        node("Value", [rect(size=(300, 110), pos=(0, -235))] + text("4", size=96, bold=True, color=STRAWBERRY,
+        msg_label("Caption", 1853, size=50, box=(800, 70), pos=(0, -120), color=INK, outline=0),
+        node("Value", [rect(size=(300, 110), pos=(0, -205))] + text("4", size=96, bold=True, color=STRAWBERRY,
                                                                     outline=0)),
-        node("Cost", [rect(size=(330, 100), pos=(0, -355)), image(SHADE, radius=50)], [
+        node("Cost", [rect(size=(330, 100), pos=(0, -330)), image(SHADE, radius=50)], [
             sprite("Icon", "Coin", (80, 80), pos=(-110, 2)),
             node("Text", [rect(size=(200, 90), pos=(40, 4))] + text("300", size=56, bold=True)),
             node("Strike", [rect(size=(300, 10), pos=(0, 4)), image(STRAWBERRY, radius=5, raycast=False)]),
@@ -366,9 +366,9 @@ def parameter_up_screen():
     root = node("BackGround", [stretch()], [
         node("Dim", [stretch(), image(BACKDROP)]),
         panel,
-        msg_label("Hint", 1061, size=42, box=(900, 70), pos=(0, -300)),
-        pill_button("Claim", 1023, colour=MINT, size=(600, 170), pos=(0, -440), badge=True, text_size=64),
-        pill_button("Later", 1098, colour=WHITE, size=(460, 130), pos=(0, -620), text_size=50, ink=True),
+        msg_label("Hint", 1061, size=42, box=(900, 70), pos=(0, -360)),
+        pill_button("Claim", 1023, colour=MINT, size=(600, 170), pos=(0, -490), badge=True, text_size=64),
+        pill_button("Later", 1098, colour=WHITE, size=(460, 130), pos=(0, -660), text_size=50, ink=True),
     ])
     tweens = [
         pop("in", "BackGround", 0.3, frm=0.9, to=1.0),
