@@ -89,6 +89,31 @@ assert r['pie_skinId'] == 13, 'the first chest skin is not equipped'
 assert r['day_later_ticks'] > 0, 'the spin time was not stored'
 " || fail "the chest's skin or the spin time"
 
+# The back key while the wheel turns closes it at once; the multiplier drawn when the spin
+# began still counts, and the spin ends unseen.
+record level=2 rare_coin=0 end_game_time=0 coin_recoveryrate_level=1
+cat > "$work/back.txt" <<'SCRIPT'
+waitfor menu_open menu=Canvas_CoinResult timeout=60
+wait 150
+tap Canvas_CoinResult/BackGround/Bottom/Reward/RewardCoin/Bonus/Button
+waitfor spin timeout=20
+wait 10
+key escape
+waitfor menu_close menu=Canvas_Spin timeout=5
+waitfor spin_stop timeout=20
+wait 40
+quit
+SCRIPT
+"$game" --headless --ads instant --seed 7 --open-screen result --save-dir "$work/save" --events "$work/back.jsonl" \
+  --script "$work/back.txt" 2> "$work/back.err" || fail "run back exited with $?"
+close_frame=$(grep -o '"event":"menu_close","frame":[0-9]*,"menu":"Canvas_Spin"' "$work/back.jsonl" | head -1 |
+              grep -o 'frame":[0-9]*' | grep -o '[0-9]*')
+stop_frame=$(grep -o '"event":"spin_stop","frame":[0-9]*' "$work/back.jsonl" | grep -o '[0-9]*$')
+[ -n "$close_frame" ] && [ -n "$stop_frame" ] && [ "$close_frame" -lt "$stop_frame" ] ||
+  fail "the wheel did not close before its spin ended (closed $close_frame, stopped $stop_frame)"
+m=$(grep -o '"event":"spin","frame":[0-9]*,"segment":[0-9]*,"multiplier":[0-9]*' "$work/back.jsonl" | grep -o '[0-9]*$')
+has back coin_award ".*\"multiplier\":$m"
+
 # Coin bonus level 5, away 42 minutes: 210 coins, tripled to 630 for a video.
 ago=$(python3 -c "import time; print(621355968000000000 + int((time.time() - 42 * 60 - 20) * 10**7))")
 record coin_recoveryrate_level=5 coin_num=100 end_game_time="$ago"
