@@ -1,7 +1,5 @@
 #include "menus/Item_Chest.h"
 
-#include <algorithm>
-
 #include "data/GameConstant.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
@@ -10,9 +8,6 @@
 #include "framework/SoundMoments.h"
 #include "game/character/CharacterRagdollAnimatorController.h"
 #include "menus/Menu_Chest.h"
-#include "menus/Menu_Coin.h"
-#include "menus/Menu_CoinEffect.h"
-#include "menus/ResourceAccess.h"
 
 using Kelvo::Co;
 using Kelvo::Routine;
@@ -97,17 +92,7 @@ Routine Item_Chest::PlayProduction(PrizeData data) {
     if (!self) co_return;
     Kelvo::SoundMoments::Play(data.type == eRewardType::Skin ? Kelvo::SoundMoment::ChestPrize
                                                               : Kelvo::SoundMoment::Coin);
-    if (data.type != eRewardType::Coin) co_return;
-    Menu_Coin* counter = RentMenu<Menu_Coin>(Menu_Coin::kMenuName);
-    const engine::Vec2 from = GetCoinScreenPoint();
-    const engine::Vec2 to = counter ? counter->GetCoinPosition() : from;
-    Routine count;
-    if (counter) count = Co::Run(counter->UpdateCoinUI(data.count, false));
-    if (Menu_CoinEffect* flight = RentMenu<Menu_CoinEffect>(Menu_CoinEffect::kMenuName))
-        co_yield flight->Open(from, to, std::clamp(data.count, 0, 20));
-    else if (counter)
-        counter->SetImmediatelyCountUp(true);
-    while (Co::IsRun(count)) co_yield nullptr;
+    if (data.type == eRewardType::Coin) co_yield FlyCoins(data.count);
 }
 
 Routine Item_Chest::DeleteRemainingProduction() {

@@ -1,5 +1,6 @@
 #include "menus/Item_PrizeBase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -12,7 +13,10 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ResourcePack.h"
-#include "game/character/CharacterRagdollAnimatorController.h"
+#include "framework/Co.h"
+#include "menus/Menu_Coin.h"
+#include "menus/Menu_CoinEffect.h"
+#include "menus/ResourceAccess.h"
 #include "menus/Menu_SceneBase.h"
 
 namespace {
@@ -156,14 +160,18 @@ void Item_PrizeBase::SetSkinIconData(int32_t skin_id) {
     _skin_model = model;
 }
 
-bool Item_PrizeBase::HasCharacterModel() const {
-    engine::SceneObject* model = _skin_model.get();
-    return model && model->GetComponentInChildren<CharacterRagdollAnimatorController>(true);
-}
-
-engine::Vec3 Item_PrizeBase::GetCoinPos() const {
-    engine::SceneObject* coin = _coin_root ? _coin_root.get() : &sceneObject();
-    return coin->transform().position();
+Kelvo::Routine Item_PrizeBase::FlyCoins(int coins, int prev) {
+    Menu_Coin* counter = RentMenu<Menu_Coin>(Menu_Coin::kMenuName);
+    const engine::Vec2 from = GetCoinScreenPoint();
+    const engine::Vec2 to = counter ? counter->GetCoinPosition() : from;
+    Kelvo::Routine count;
+    if (counter)
+        count = Kelvo::Co::Run(prev < 0 ? counter->UpdateCoinUI(coins, false) : counter->UpdateCoinUI(prev, coins, false));
+    if (Menu_CoinEffect* flight = RentMenu<Menu_CoinEffect>(Menu_CoinEffect::kMenuName))
+        co_yield flight->Open(from, to, std::clamp(coins, 0, 20));
+    else if (counter)
+        counter->SetImmediatelyCountUp(true);
+    while (Kelvo::Co::IsRun(count)) co_yield nullptr;
 }
 
 engine::Vec2 Item_PrizeBase::GetCoinScreenPoint() const {

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "framework/Routine.h"
 
 class Menu_SceneBase;
 
@@ -48,10 +49,11 @@ public:
     void DeleteModel();
     void SetPrizeData(const PrizeData& data);
     void SetSkinIconData(int32_t skin_id);
-    engine::Vec3 GetCoinPos() const;
     // The screen point of the coin root, for the coin flight.
     engine::Vec2 GetCoinScreenPoint() const;
-    bool HasCharacterModel() const;
+    // Flies the coins (at most 20 sprites) from the coin root to the counter and waits for the
+    // count; `prev` is the balance the counter counts from, or −1 to go on from what it shows.
+    Kelvo::Routine FlyCoins(int coins, int prev = -1);
 
     static const char* RewardName(eRewardType type);
     static void RegisterComponent();

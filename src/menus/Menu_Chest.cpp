@@ -81,13 +81,6 @@ Routine Menu_Chest::Initialize() {
         engine::Log::Warning("Canvas_Chest: the template lacks cards or buttons; the room will be passed over");
 }
 
-void Menu_Chest::PassOn() {
-    if (_is_next)
-        Co::Run(MoveNext(), Kelvo::eCoType::Frame);
-    else
-        _is_next = true;
-}
-
 int Menu_Chest::TurnLimit() const {
     const int keys = SaveDataHolder::instance()->system_data.rareCoinNum();
     return std::clamp(std::min(_scratch_reset_count, keys), 0, _SCRATCH_COUNT_MAX);
@@ -248,8 +241,7 @@ void Menu_Chest::GetItem(const PrizeData& prize_data) {
             else
                 record.chara_skinId = prize_data.count;
         }
-        if (Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance())
-            if (Item_Confetti* confetti = pack->Rent<Item_Confetti>(Item_Confetti::kPoolName)) confetti->Play();
+        Item_Confetti::PlayPooled();
     } else if (prize_data.type == eRewardType::Coin) {
         record.coinNum(record.coinNum() + prize_data.count);
     }
@@ -269,9 +261,10 @@ Routine Menu_Chest::_Execute() {
     if (_key_count_root) _key_count_root->SetActive(false);
     if (_select_where_to_cut) _select_where_to_cut->SetActive(false);
     if (_button_root) _button_root->SetActive(true);
-    Item_ChestButton* get = _bottom_btn_param[0].get();
-    Item_ChestButton* no_thanks = _bottom_btn_param[1].get();
-    Item_ChestButton* next = _bottom_btn_param[2].get();
+    auto button = [this](eBottomButton b) { return _bottom_btn_param[static_cast<size_t>(b)].get(); };
+    Item_ChestButton* get = button(eBottomButton::Get);
+    Item_ChestButton* no_thanks = button(eBottomButton::NoThanks);
+    Item_ChestButton* next = button(eBottomButton::Next);
     if (_scratch_count_total >= _SCRATCH_ITEM_COUNT_MAX || !get || !no_thanks) {
         co_yield next->ShowButton(0.0f);
         _is_finish = true;

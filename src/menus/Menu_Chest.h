@@ -54,6 +54,4 @@ public:
 private:
     Kelvo::Routine _Execute();
     void FindWidgets();
-    // The screen is not shown this time: the chain goes on at once.
-    void PassOn();
 };

@@ -56,15 +56,17 @@ Routine Menu_ComeBack::Initialize() {
     if (!_get_coin_text)
         if (engine::SceneObject* t = root.Find("BackGround/Coin")) _get_coin_text = t->GetComponent<engine::Text>();
     engine::Ref<Menu_ComeBack> self(this);
-    if (_button[0]) {
-        _button[0]->onClick.AddListener([self] {
+    engine::Button* bonus = _button[static_cast<size_t>(eBottomButton::Bonus)].get();
+    engine::Button* next = _button[static_cast<size_t>(eBottomButton::Next)].get();
+    if (bonus) {
+        bonus->onClick.AddListener([self] {
             if (self) self->OnClickBonus();
         });
-        if (engine::SceneObject* value = _button[0]->sceneObject().Find("Value"))
+        if (engine::SceneObject* value = bonus->sceneObject().Find("Value"))
             if (auto* text = value->GetComponent<engine::Text>()) text->text = std::to_string(REWARD_BONUS_RATIO);
     }
-    if (_button[1])
-        _button[1]->onClick.AddListener([self] {
+    if (next)
+        next->onClick.AddListener([self] {
             if (self) self->OnClickNext();
         });
 }

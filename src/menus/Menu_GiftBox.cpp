@@ -1,7 +1,5 @@
 #include "menus/Menu_GiftBox.h"
 
-#include <algorithm>
-
 #include "data/GameConstant.h"
 #include "data/MasterDataManager.h"
 #include "data/SaveDataHolder.h"
@@ -12,10 +10,7 @@
 #include "framework/TweenUtility.h"
 #include "game/play/LoopServices.h"
 #include "menus/Item_Confetti.h"
-#include "menus/Menu_Coin.h"
-#include "menus/Menu_CoinEffect.h"
 #include "menus/Menu_Error.h"
-#include "menus/ResourceAccess.h"
 #include "menus/RewardChain.h"
 
 using Kelvo::Co;
@@ -24,13 +19,6 @@ using Kelvo::TweenUtility;
 using Ads = LoopServices::eAds;
 using PrizeData = Item_PrizeBase::PrizeData;
 using eRewardType = Item_PrizeBase::eRewardType;
-
-namespace {
-void PlayConfetti() {
-    if (Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance())
-        if (Item_Confetti* confetti = pack->Rent<Item_Confetti>(Item_Confetti::kPoolName)) confetti->Play();
-}
-}  // namespace
 
 bool Menu_GiftBox::CheckTiming(int level) {
     return level == OPEN_FIRST || (level >= OPEN_MIN && (level - OPEN_MIN) % OPEN_SPAN == 0);
@@ -66,13 +54,6 @@ Routine Menu_GiftBox::Initialize() {
 void Menu_GiftBox::Show(eBottomButton which, bool shown) {
     const size_t i = static_cast<size_t>(which);
     if (i < _button.size() && _button[i]) _button[i]->sceneObject().SetActive(shown);
-}
-
-void Menu_GiftBox::PassOn() {
-    if (_is_next)
-        Co::Run(MoveNext(), Kelvo::eCoType::Frame);
-    else
-        _is_next = true;
 }
 
 Routine Menu_GiftBox::Open(bool is_played_ads) {
@@ -134,7 +115,7 @@ Routine Menu_GiftBox::_OpenBox(int index) {
     engine::Ref<Menu_GiftBox> self(this);
     Kelvo::SoundMoments::Play(Kelvo::SoundMoment::GiftShake);
     TweenUtility::PlayForward(_tweens, "on_open_box");
-    PlayConfetti();
+    Item_Confetti::PlayPooled();
     co_yield GetItem(index);
     if (!self) co_return;
     SetBlockInput(true);
@@ -209,16 +190,7 @@ Routine Menu_GiftBox::GetItem(int index) {
     Kelvo::SoundMoments::Play(Kelvo::SoundMoment::GiftOpen);
     co_yield Kelvo::Wait::Seconds(1.0f);
     if (!self) co_return;
-    Menu_Coin* counter = RentMenu<Menu_Coin>(Menu_Coin::kMenuName);
-    const engine::Vec2 from = gift ? gift->GetCoinScreenPoint() : engine::Vec2(0.0f);
-    const engine::Vec2 to = counter ? counter->GetCoinPosition() : from;
-    Routine count;
-    if (counter) count = Co::Run(counter->UpdateCoinUI(prev, coins, false));
-    if (Menu_CoinEffect* flight = RentMenu<Menu_CoinEffect>(Menu_CoinEffect::kMenuName))
-        co_yield flight->Open(from, to, std::clamp(coins, 0, 20));
-    else if (counter)
-        counter->SetImmediatelyCountUp(true);
-    while (Co::IsRun(count)) co_yield nullptr;
+    if (gift) co_yield gift->FlyCoins(coins, prev);
 }
 
 Routine Menu_GiftBox::Close() {

@@ -39,7 +39,6 @@ private:
     Kelvo::Routine GetFirstGift();
     Kelvo::Routine GetGift();
     Kelvo::Routine _OpenBox(int index);
-    void PassOn();
     void Show(eBottomButton which, bool shown);
     bool _busy = false;
 };

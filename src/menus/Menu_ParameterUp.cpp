@@ -60,13 +60,6 @@ Routine Menu_ParameterUp::Initialize() {
     bind("BackGround/Later", &Menu_ParameterUp::OnClickLater);
 }
 
-void Menu_ParameterUp::PassOn() {
-    if (_is_next)
-        Co::Run(MoveNext(), Kelvo::eCoType::Frame);
-    else
-        _is_next = true;
-}
-
 Routine Menu_ParameterUp::Open(bool is_played_ads) {
     engine::Ref<Menu_ParameterUp> self(this);
     _is_played_ads = is_played_ads;
@@ -146,8 +139,7 @@ Routine Menu_ParameterUp::_Claim() {
     TweenUtility::PlayForward(_tweens, "level_up");
     TweenUtility::PlayForward(_tweens, "param_bright");
     Kelvo::SoundMoments::Play(Kelvo::SoundMoment::Purchase);
-    if (Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance())
-        if (Item_Confetti* confetti = pack->Rent<Item_Confetti>(Item_Confetti::kPoolName)) confetti->Play();
+    Item_Confetti::PlayPooled();
     co_yield Kelvo::Wait::Seconds(1.0f);
     if (!self) co_return;
     SetBlockInput(false);

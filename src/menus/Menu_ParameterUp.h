@@ -34,6 +34,5 @@ public:
 
 private:
     Kelvo::Routine _Claim();
-    void PassOn();
     bool _busy = false;
 };

@@ -9,7 +9,6 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/platform/Device.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/Co.h"
@@ -27,20 +26,6 @@ using Kelvo::Co;
 using Kelvo::Routine;
 using Kelvo::TweenUtility;
 using Ads = LoopServices::eAds;
-
-void Menu_Spin::Awake() {
-    engine::Ref<Menu_Spin> self(this);
-    auto bind = [&](const char* path, void (Menu_Spin::*handler)()) {
-        engine::SceneObject* object = sceneObject().Find(path);
-        engine::Button* button = object ? object->GetComponentInChildren<engine::Button>(true) : nullptr;
-        if (button)
-            button->onClick.AddListener([self, handler] {
-                if (Menu_Spin* m = self.get()) (m->*handler)();
-            });
-    };
-    bind("Root/Start", &Menu_Spin::OnClickStart);
-    bind("Root/Close", &Menu_Spin::OnClickClose);
-}
 
 void Menu_Spin::LoadMaster(int master_id) {
     _spin_master = nullptr;
@@ -208,21 +193,6 @@ Routine Menu_Spin::Open(int master_table_id) {
     TweenUtility::Pause(_tweens, "spin_bright");
     SetBlockInput(false);
     co_yield _ExecuteAds();
-}
-
-void Menu_Spin::OnClickStart() {
-    if (IsBlockInput() || _is_spinning) return;
-    Co::Run(_ExecuteAds());
-}
-
-void Menu_Spin::OnClickClose() {
-    if (IsBlockInput() || _is_spinning) return;
-    Co::Run(CloseAdsShow());
-}
-
-Routine Menu_Spin::CloseAdsShow() {
-    co_yield LoopServices::OpenAds(Ads::RequestBannerLarge);
-    co_yield Close();
 }
 
 Routine Menu_Spin::_ExecuteAds() {

@@ -42,8 +42,6 @@ public:
 
     Kelvo::Routine Initialize() override;
     Kelvo::Routine Open(int master_table_id);
-    void OnClickStart();
-    void OnClickClose();
     Kelvo::Routine Close() override;
     void LoadMaster(int master_id);
     int GetMagnification() const { return _magnification; }
@@ -64,8 +62,6 @@ public:
     float discAngle() const { return _disc_angle; }
     bool isSpinning() const { return _is_spinning; }
 
-    void Awake() override;
-
 private:
     void CreateRewardItem();
     void SetupRewardItem();
@@ -75,7 +71,6 @@ private:
     Kelvo::Routine Spin(int result);
     Kelvo::Routine Stop(int result);
     Kelvo::Routine _Result();
-    Kelvo::Routine CloseAdsShow();
     float _disc_angle = 0.0f;
     bool _is_spinning = false;
     int _tick_segment = -1;

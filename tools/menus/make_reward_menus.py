@@ -305,8 +305,10 @@ def comeback_screen():
     bonus["children"][0]["components"][0]["fields"]["anchoredPosition"] = [-10, 6]
     bonus["children"].append(node("Times", [rect(size=(130, 130), pos=(250, 40)), image(SUN, radius=65, edge=10)], [
         msg_label("X", 24, size=44, box=(50, 70), pos=(-28, 2), color=INK, outline=0),
-        node("Value", [rect(size=(70, 90), pos=(18, 4))] + text("3", size=64, bold=True, color=INK, outline=0)),
     ]))
+    # The multiplier, written by the screen, on the badge.
+    bonus["children"].append(node("Value", [rect(size=(70, 90), pos=(268, 44))] +
+                                  text("3", size=64, bold=True, color=INK, outline=0)))
     panel = node("Panel", [rect(size=(900, 820), pos=(0, 230)), image(CREAM, radius=56, edge=22)], [
         ribbon(1080, pos=(0, 400), width=700),
         node("Text", [rect(size=(820, 130), pos=(0, 240))] +
