@@ -21,7 +21,7 @@
 using Kelvo::Co;
 using Kelvo::Routine;
 using Kelvo::TweenUtility;
-using Ads = LoopServices::eAds;
+using Ads = Menu_Ads::eAdsType;
 
 namespace {
 std::string KeyGroup(int k, const char* what) {

@@ -19,7 +19,7 @@
 using Kelvo::Co;
 using Kelvo::Routine;
 using Kelvo::TweenUtility;
-using Ads = LoopServices::eAds;
+using Ads = Menu_Ads::eAdsType;
 
 namespace {
 const MasterData_PlayerStatusCoinRecoveryrate::PlayerStatusCoinRecoveryrate* RecoveryRow(int level) {

@@ -16,7 +16,7 @@
 using Kelvo::Co;
 using Kelvo::Routine;
 using Kelvo::TweenUtility;
-using Ads = LoopServices::eAds;
+using Ads = Menu_Ads::eAdsType;
 using PrizeData = Item_PrizeBase::PrizeData;
 using eRewardType = Item_PrizeBase::eRewardType;
 

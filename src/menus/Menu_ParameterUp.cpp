@@ -17,7 +17,7 @@
 using Kelvo::Co;
 using Kelvo::Routine;
 using Kelvo::TweenUtility;
-using Ads = LoopServices::eAds;
+using Ads = Menu_Ads::eAdsType;
 
 const Menu_ParameterUp::Row* Menu_ParameterUp::FindRow(int stat_level) {
     const auto* table = MasterDataManager::instance()->Get<MasterData_PlayerStatusPieCount>();

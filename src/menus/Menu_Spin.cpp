@@ -25,7 +25,7 @@
 using Kelvo::Co;
 using Kelvo::Routine;
 using Kelvo::TweenUtility;
-using Ads = LoopServices::eAds;
+using Ads = Menu_Ads::eAdsType;
 
 void Menu_Spin::LoadMaster(int master_id) {
     _spin_master = nullptr;

@@ -1,23 +1,14 @@
 #include "game/play/LoopServices.h"
 
-#include "engine/Log.h"
-#include "engine/World.h"
-#include "engine/platform/Device.h"
+#include "ads/AttributionReporter.h"
 #include "ads/Menu_Ads.h"
+#include "framework/Co.h"
 #include "framework/ResourcePack.h"
+#include "game/pickup/EffectPlayer.h"
 
 using Kelvo::Routine;
 
 namespace {
-Menu_Ads::eAdsType AdsType(LoopServices::eAds type) {
-    switch (type) {
-        case LoopServices::eAds::InterstitialMovie: return Menu_Ads::eAdsType::InterstitialMovie;
-        case LoopServices::eAds::RewardedMovie: return Menu_Ads::eAdsType::RewardedMovie;
-        case LoopServices::eAds::RequestBannerLarge: return Menu_Ads::eAdsType::RequestBannerLarge;
-        case LoopServices::eAds::BannerSmall: break;
-    }
-    return Menu_Ads::eAdsType::BannerSmall;
-}
 // The ad screen without a log line when the pool has none (screens tested on their own).
 Menu_Ads* Ads() {
     Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance();
@@ -29,8 +20,8 @@ bool LoopServices::CheckNetworkEnable() {
     return Menu_Ads::CheckNetworkEnable();
 }
 
-Routine LoopServices::OpenAds(eAds ads_type, bool is_fade) {
-    if (Menu_Ads* ads = Ads()) co_yield ads->Open(AdsType(ads_type), is_fade);
+Routine LoopServices::OpenAds(Menu_Ads::eAdsType ads_type, bool is_fade) {
+    if (Menu_Ads* ads = Ads()) co_yield ads->Open(ads_type, is_fade);
 }
 
 Routine LoopServices::CloseAds() {
@@ -43,21 +34,18 @@ bool LoopServices::GetIsAddReward() {
 }
 
 void LoopServices::TrackStageIn(int32_t level, int32_t stage) {
-    if (engine::World* world = engine::World::current())
-        world->events().Emit("loop_track", {{"what", "stage_in"}, {"level", level}, {"stage", stage}});
+    AttributionReporter::TrackStageIn(level, stage);
 }
 
 void LoopServices::TrackStageOut(int32_t level, int32_t stage) {
-    if (engine::World* world = engine::World::current())
-        world->events().Emit("loop_track", {{"what", "stage_out"}, {"level", level}, {"stage", stage}});
+    AttributionReporter::TrackStageOut(level, stage);
 }
 
 void LoopServices::TrackLevel(int32_t level) {
-    if (engine::World* world = engine::World::current())
-        world->events().Emit("loop_track", {{"what", "level"}, {"level", level}});
+    AttributionReporter::TrackLevel(level);
 }
 
 void LoopServices::PlayEffect(int32_t effect_id, engine::SceneObject* parent) {
     if (!parent) return;
-    parent->world().events().Emit("loop_effect", {{"id", effect_id}});
+    if (auto effect = EffectPlayer::Create(effect_id, &parent->transform())) Kelvo::Co::Run(effect->Play());
 }

@@ -79,8 +79,12 @@ public:
     static int NextFlavorId(int picked, int last_flavor_id);
 
     void Awake() override;
+    void LateUpdate() override;
 
 private:
+    // Where the pie counter sits from the supporter's feet, in canvas units.
+    static constexpr engine::Vec2 kPieCounterOffset{0.0f, 300.0f};
+    void PlacePieCounter();
     Kelvo::Routine _ChangeCurve();
     Kelvo::Routine _ThrowRoutine(LevelPlayLinks::Handle ball, float x, LevelPlayLinks::Handle ball_curve,
                                  bool is_slow_enable, bool is_last, int generation);
@@ -97,7 +101,6 @@ private:
     void _SetBallToSupporter(int pie_skin_id, bool play_effect);
     void SetDrag(bool is_on);
     void WithdrawAddPie();
-    bool IsBonus() const;
 
     std::unique_ptr<LevelPlayLinks> _links;
     // Raised whenever a stage begins, so a pie of an earlier stage never judges the new one.
