@@ -28,7 +28,8 @@ void Item_Chest::Initialize(Menu_SceneBase* menu) {
     if (!_button)
         if (engine::SceneObject* b = find("PrizeInfo/Button")) _button = b->GetComponent<engine::Button>();
     if (!_seal_scratch)
-        if (engine::SceneObject* s = find("PrizeInfo/Button/Scratch")) _seal_scratch = s->GetComponent<engine::Graphic>();
+        if (engine::SceneObject* s = find("PrizeInfo/Button/Scratch"))
+            _seal_scratch = s->GetComponent<engine::Graphic>();
     if (!_seal_scratched)
         if (engine::SceneObject* s = find("PrizeInfo/Button/Scratched"))
             _seal_scratched = s->GetComponent<engine::Graphic>();
@@ -74,7 +75,8 @@ void Item_Chest::OnClick() {
     button->interactable = false;
     engine::Ref<Item_Chest> self(this);
     Co::Run(chest->PlayScratchProduction(this, [self](bool opened) {
-        if (Item_Chest* card = self.get(); card && !opened && card->_button) card->_button->interactable = true;
+        if (Item_Chest* card = self.get(); card && !opened && card->_button)
+            card->_button->interactable = true;
     }));
 }
 
@@ -91,7 +93,7 @@ Routine Item_Chest::PlayProduction(PrizeData data) {
     co_yield DeleteRemainingProduction();
     if (!self) co_return;
     Kelvo::SoundMoments::Play(data.type == eRewardType::Skin ? Kelvo::SoundMoment::ChestPrize
-                                                              : Kelvo::SoundMoment::Coin);
+                                                             : Kelvo::SoundMoment::Coin);
     if (data.type == eRewardType::Coin) co_yield FlyCoins(data.count);
 }
 
@@ -175,7 +177,7 @@ void Item_ChestButton::OnClick() {
 }
 
 void Item_ChestButton::RegisterComponent() {
-    engine::ComponentRegistry::Register<Item_ChestButton>("Item_ChestButton", [](engine::Fields<Item_ChestButton>& f) {
-        f.Field("_btn", &Item_ChestButton::_btn);
-    });
+    engine::ComponentRegistry::Register<Item_ChestButton>(
+        "Item_ChestButton",
+        [](engine::Fields<Item_ChestButton>& f) { f.Field("_btn", &Item_ChestButton::_btn); });
 }

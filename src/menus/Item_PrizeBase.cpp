@@ -12,12 +12,12 @@
 #include "engine/World.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/ResourcePack.h"
 #include "framework/Co.h"
+#include "framework/ResourcePack.h"
 #include "menus/Menu_Coin.h"
 #include "menus/Menu_CoinEffect.h"
-#include "menus/ResourceAccess.h"
 #include "menus/Menu_SceneBase.h"
+#include "menus/ResourceAccess.h"
 
 namespace {
 const MasterData_Skin::Skin* FindSkinRow(int32_t skin_id) {
@@ -166,7 +166,8 @@ Kelvo::Routine Item_PrizeBase::FlyCoins(int coins, int prev) {
     const engine::Vec2 to = counter ? counter->GetCoinPosition() : from;
     Kelvo::Routine count;
     if (counter)
-        count = Kelvo::Co::Run(prev < 0 ? counter->UpdateCoinUI(coins, false) : counter->UpdateCoinUI(prev, coins, false));
+        count = Kelvo::Co::Run(prev < 0 ? counter->UpdateCoinUI(coins, false)
+                                        : counter->UpdateCoinUI(prev, coins, false));
     if (Menu_CoinEffect* flight = RentMenu<Menu_CoinEffect>(Menu_CoinEffect::kMenuName))
         co_yield flight->Open(from, to, std::clamp(coins, 0, 20));
     else if (counter)
@@ -182,17 +183,21 @@ engine::Vec2 Item_PrizeBase::GetCoinScreenPoint() const {
 
 const char* Item_PrizeBase::RewardName(eRewardType type) {
     switch (type) {
-        case eRewardType::Coin: return "Coin";
-        case eRewardType::Skin: return "Skin";
-        default: return "None";
+        case eRewardType::Coin:
+            return "Coin";
+        case eRewardType::Skin:
+            return "Skin";
+        default:
+            return "None";
     }
 }
 
 void Item_PrizeBase::RegisterComponent() {
-    engine::ComponentRegistry::Register<Item_PrizeBase>("Item_PrizeBase", [](engine::Fields<Item_PrizeBase>& f) {
-        f.Field("_coin_root", &Item_PrizeBase::_coin_root);
-        f.Field("_coin_count", &Item_PrizeBase::_coin_count);
-        f.Field("_coin_image", &Item_PrizeBase::_coin_image);
-        f.Field("_skin_root", &Item_PrizeBase::_skin_root);
-    });
+    engine::ComponentRegistry::Register<Item_PrizeBase>(
+        "Item_PrizeBase", [](engine::Fields<Item_PrizeBase>& f) {
+            f.Field("_coin_root", &Item_PrizeBase::_coin_root);
+            f.Field("_coin_count", &Item_PrizeBase::_coin_count);
+            f.Field("_coin_image", &Item_PrizeBase::_coin_image);
+            f.Field("_skin_root", &Item_PrizeBase::_skin_root);
+        });
 }

@@ -7,7 +7,8 @@
 
 const std::map<int32_t, std::string> Item_SpinReward::FRAME_COLOR = {
     {0, "#e4005b"}, {1, "#a570ce"}, {2, "#93d800"}, {3, "#f4e000"}};
-const std::map<int32_t, std::string> Item_SpinReward::_ICON_SPRITE_NAME = {{0, ""}, {1, ""}, {2, ""}, {3, ""}};
+const std::map<int32_t, std::string> Item_SpinReward::_ICON_SPRITE_NAME = {
+    {0, ""}, {1, ""}, {2, ""}, {3, ""}};
 const std::map<int32_t, std::string> Item_SpinReward::_PRIZE_COUNT_BG_COLOR = {
     {0, "#ffffff"}, {1, "#ffffff"}, {2, "#ffffff"}, {3, "#ffffff"}};
 
@@ -16,7 +17,8 @@ bool Item_SpinReward::ParseColor(const std::string& text, engine::Color& out) {
     for (size_t i = 1; i < 7; ++i)
         if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
     const unsigned long rgb = std::strtoul(text.c_str() + 1, nullptr, 16);
-    out = engine::Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+    out = engine::Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                        static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
                         static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
     return true;
 }
@@ -36,9 +38,11 @@ void Item_SpinReward::Setup(int32_t reward_type, int32_t reward_value) {
     if (!_icon)
         if (engine::SceneObject* o = root.Find("Image")) _icon = o->GetComponent<engine::Graphic>();
     if (!_coin_value_bg)
-        if (engine::SceneObject* o = root.Find("CoinValue")) _coin_value_bg = o->GetComponent<engine::Graphic>();
+        if (engine::SceneObject* o = root.Find("CoinValue"))
+            _coin_value_bg = o->GetComponent<engine::Graphic>();
     if (!_coin_value_text)
-        if (engine::SceneObject* o = root.Find("CoinValue/Number")) _coin_value_text = o->GetComponent<engine::Text>();
+        if (engine::SceneObject* o = root.Find("CoinValue/Number"))
+            _coin_value_text = o->GetComponent<engine::Text>();
     if (!_frame) _frame = root.GetComponent<engine::Graphic>();
     ShowIconAndValue();
     if (auto it = FRAME_COLOR.find(reward_type); it != FRAME_COLOR.end()) _SetFrameColor(it->second);
@@ -51,10 +55,11 @@ void Item_SpinReward::Setup(int32_t reward_type, int32_t reward_value) {
 }
 
 void Item_SpinReward::RegisterComponent() {
-    engine::ComponentRegistry::Register<Item_SpinReward>("Item_SpinReward", [](engine::Fields<Item_SpinReward>& f) {
-        f.Field("_icon", &Item_SpinReward::_icon);
-        f.Field("_frame", &Item_SpinReward::_frame);
-        f.Field("_coin_value_bg", &Item_SpinReward::_coin_value_bg);
-        f.Field("_coin_value_text", &Item_SpinReward::_coin_value_text);
-    });
+    engine::ComponentRegistry::Register<Item_SpinReward>(
+        "Item_SpinReward", [](engine::Fields<Item_SpinReward>& f) {
+            f.Field("_icon", &Item_SpinReward::_icon);
+            f.Field("_frame", &Item_SpinReward::_frame);
+            f.Field("_coin_value_bg", &Item_SpinReward::_coin_value_bg);
+            f.Field("_coin_value_text", &Item_SpinReward::_coin_value_text);
+        });
 }

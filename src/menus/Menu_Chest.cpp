@@ -63,7 +63,8 @@ void Menu_Chest::FindWidgets() {
             _bottom_btn_param.emplace_back(b ? b->GetComponent<Item_ChestButton>() : nullptr);
         }
     if (!_best_reward)
-        if (engine::SceneObject* best = root.Find(middle + "BestReward")) _best_reward = best->GetComponent<Item_PrizeBase>();
+        if (engine::SceneObject* best = root.Find(middle + "BestReward"))
+            _best_reward = best->GetComponent<Item_PrizeBase>();
     if (!_select_where_to_cut) _select_where_to_cut = root.Find(middle + "Text");
 }
 
@@ -77,8 +78,10 @@ Routine Menu_Chest::Initialize() {
     _lottery_data.assign(_SCRATCH_ITEM_COUNT_MAX, PrizeData{});
     for (auto& button : _bottom_btn_param)
         if (button) button->Initialize();
-    if (_item_prizes.size() != _SCRATCH_ITEM_COUNT_MAX || _bottom_btn_param.size() != 3 || !_bottom_btn_param[2])
-        engine::Log::Warning("Canvas_Chest: the template lacks cards or buttons; the room will be passed over");
+    if (_item_prizes.size() != _SCRATCH_ITEM_COUNT_MAX || _bottom_btn_param.size() != 3 ||
+        !_bottom_btn_param[2])
+        engine::Log::Warning(
+            "Canvas_Chest: the template lacks cards or buttons; the room will be passed over");
 }
 
 int Menu_Chest::TurnLimit() const {
@@ -115,7 +118,8 @@ std::vector<Menu_Chest::PrizeData> Menu_Chest::DrawPrizes(std::mt19937& random, 
     return prizes;
 }
 
-size_t Menu_Chest::ChoosePrize(int n, bool is_first, int opend_skin_count, size_t remaining, std::mt19937& random) {
+size_t Menu_Chest::ChoosePrize(int n, bool is_first, int opend_skin_count, size_t remaining,
+                               std::mt19937& random) {
     if (remaining == 0) return 0;
     if (n == FIRST_GET_SKIN_TIMMING && is_first) return 0;
     size_t from = 0, to = remaining;  // [from, to)
@@ -166,7 +170,8 @@ Routine Menu_Chest::Open(bool is_played_ads) {
         TweenUtility::Reset(_tweens, KeyGroup(k, "get"), true);
         TweenUtility::Pause(_tweens, KeyGroup(k, "get"));
     }
-    world().events().Emit("chest_open", {{"keys", record.rareCoinNum()}, {"first", _is_first},
+    world().events().Emit("chest_open", {{"keys", record.rareCoinNum()},
+                                         {"first", _is_first},
                                          {"best", Item_PrizeBase::RewardName(_lottery_data[0].type)},
                                          {"best_value", _lottery_data[0].count}});
 
@@ -211,7 +216,8 @@ Routine Menu_Chest::PlayScratchProduction(Item_Chest* item_chest, std::function<
     const int n = _scratch_count_total + 1;
     ++_scratch_count;
     ++_scratch_count_total;
-    const size_t chosen = ChoosePrize(n, _is_first, _opend_skin_count, _lottery_data.size(), world().random());
+    const size_t chosen =
+        ChoosePrize(n, _is_first, _opend_skin_count, _lottery_data.size(), world().random());
     const PrizeData record_won = _lottery_data[chosen];
     _lottery_data.erase(_lottery_data.begin() + static_cast<std::ptrdiff_t>(chosen));
     // One key per card, straight on the stored count: the capped setter would take a surplus
@@ -225,7 +231,8 @@ Routine Menu_Chest::PlayScratchProduction(Item_Chest* item_chest, std::function<
                                          {"keys", record.rare_coin}});
     TweenUtility::PlayForward(_tweens, KeyGroup(_SCRATCH_COUNT_MAX - _scratch_count, "lost"));
     const int slot = std::clamp(_scratch_count - 1, 0, _SCRATCH_COUNT_MAX - 1);
-    _play_scratch_production[slot] = Co::Run(card->PlayProduction(record_won), Kelvo::eCoType::Frame, &sceneObject());
+    _play_scratch_production[slot] =
+        Co::Run(card->PlayProduction(record_won), Kelvo::eCoType::Frame, &sceneObject());
     while (self && Co::IsRun(_play_scratch_production[slot])) co_yield nullptr;
     if (result) result(true);
 }

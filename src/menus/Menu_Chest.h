@@ -46,7 +46,8 @@ public:
     // The nine prizes of a visit; index 0 is the best prize.
     std::vector<PrizeData> DrawPrizes(std::mt19937& random, bool& is_first);
     // Which remaining record the n-th card of the visit reveals.
-    static size_t ChoosePrize(int n, bool is_first, int opend_skin_count, size_t remaining, std::mt19937& random);
+    static size_t ChoosePrize(int n, bool is_first, int opend_skin_count, size_t remaining,
+                              std::mt19937& random);
     // The card limit of the turn that starts now: the keys held decide when they are fewer.
     int TurnLimit() const;
     int _turn_limit = 0;

@@ -54,7 +54,8 @@ Routine Menu_ComeBack::Initialize() {
             _button.emplace_back(b ? b->GetComponent<engine::Button>() : nullptr);
         }
     if (!_get_coin_text)
-        if (engine::SceneObject* t = root.Find("BackGround/Coin")) _get_coin_text = t->GetComponent<engine::Text>();
+        if (engine::SceneObject* t = root.Find("BackGround/Coin"))
+            _get_coin_text = t->GetComponent<engine::Text>();
     engine::Ref<Menu_ComeBack> self(this);
     engine::Button* bonus = _button[static_cast<size_t>(eBottomButton::Bonus)].get();
     engine::Button* next = _button[static_cast<size_t>(eBottomButton::Next)].get();
@@ -63,7 +64,8 @@ Routine Menu_ComeBack::Initialize() {
             if (self) self->OnClickBonus();
         });
         if (engine::SceneObject* value = bonus->sceneObject().Find("Value"))
-            if (auto* text = value->GetComponent<engine::Text>()) text->text = std::to_string(REWARD_BONUS_RATIO);
+            if (auto* text = value->GetComponent<engine::Text>())
+                text->text = std::to_string(REWARD_BONUS_RATIO);
     }
     if (next)
         next->onClick.AddListener([self] {
@@ -107,7 +109,8 @@ Routine Menu_ComeBack::Open(bool is_next, bool is_check) {
     }
     // An offer without its row would take an advertisement for nothing.
     if (!RecoveryRow(level)) {
-        engine::Log::Warning("Canvas_ComeBack: no coin-recovery row for level ", level, "; no come-back bonus");
+        engine::Log::Warning("Canvas_ComeBack: no coin-recovery row for level ", level,
+                             "; no come-back bonus");
         _is_next = true;
         co_return;
     }

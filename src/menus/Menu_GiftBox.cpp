@@ -37,7 +37,8 @@ Routine Menu_GiftBox::Initialize() {
             _button.emplace_back(b ? b->GetComponent<engine::Button>() : nullptr);
         }
     if (!_gift_icon)
-        if (engine::SceneObject* box = root.Find("BackGround/BoxRoot")) _gift_icon = box->GetComponent<Item_Gift>();
+        if (engine::SceneObject* box = root.Find("BackGround/BoxRoot"))
+            _gift_icon = box->GetComponent<Item_Gift>();
     engine::Ref<Menu_GiftBox> self(this);
     void (Menu_GiftBox::*handlers[])() = {&Menu_GiftBox::OnClickGet, &Menu_GiftBox::OnClickGetFirst,
                                           &Menu_GiftBox::OnClickNext};
@@ -177,7 +178,8 @@ Routine Menu_GiftBox::GetItem(int index) {
     int coins = kFirstGiftCoins;
     if (index != FIRST_INDEX) {
         const auto& table = settings.GiftGetCoin;
-        coins = index >= 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : 0;
+        coins =
+            index >= 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : 0;
     }
     const int prev = record.coinNum();
     record.coinNum(prev + coins);

@@ -5,8 +5,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "framework/Co.h"
-#include "framework/ResourcePack.h"
 #include "framework/MessegeManagerUtility.h"
+#include "framework/ResourcePack.h"
 #include "framework/SoundMoments.h"
 #include "framework/TweenUtility.h"
 #include "game/play/LoopServices.h"
@@ -46,7 +46,8 @@ Routine Menu_ParameterUp::Initialize() {
             if (engine::SceneObject* t = root.Find(path))
                 if (auto* text = t->GetComponent<engine::Text>()) _value_text.emplace_back(text);
     if (!_cost_text)
-        if (engine::SceneObject* t = root.Find("BackGround/Panel/Cost/Text")) _cost_text = t->GetComponent<engine::Text>();
+        if (engine::SceneObject* t = root.Find("BackGround/Panel/Cost/Text"))
+            _cost_text = t->GetComponent<engine::Text>();
     if (!_bright_object) _bright_object = root.Find("BackGround/Panel/Bright");
     engine::Ref<Menu_ParameterUp> self(this);
     auto bind = [&](const char* path, void (Menu_ParameterUp::*handler)()) {
@@ -65,7 +66,8 @@ Routine Menu_ParameterUp::Open(bool is_played_ads) {
     _is_played_ads = is_played_ads;
     const SystemSaveData& record = SaveDataHolder::instance()->system_data;
     const Row* row = FindRow(record.pie_count_level);
-    if (!CheckTiming() || !IsOffered(row, record.level, record.coinNum()) || !FindRow(record.pie_count_level + 1)) {
+    if (!CheckTiming() || !IsOffered(row, record.level, record.coinNum()) ||
+        !FindRow(record.pie_count_level + 1)) {
         if (CheckTiming() && !row)
             engine::Log::Warning("Canvas_ParameterUp: no pie-count row for level ", record.pie_count_level,
                                  "; no offer");
@@ -128,7 +130,8 @@ Routine Menu_ParameterUp::_Claim() {
     record.pie_count_level = static_cast<int>(next->level);
     // Stored now, before the glow: a run that ends here keeps the upgrade it paid for with a video.
     holder->SystemSave();
-    world().events().Emit("offer", {{"kind", "pie_count"}, {"taken", true}, {"level", record.pie_count_level}});
+    world().events().Emit("offer",
+                          {{"kind", "pie_count"}, {"taken", true}, {"level", record.pie_count_level}});
     if (_cost_text)
         _cost_text->text = next->cost == 0 || record.level < next->restriction_level
                                ? Kelvo::MessegeManagerUtility::ToMessage(19)

@@ -39,8 +39,8 @@ void Menu_Spin::LoadMaster(int master_id) {
 
 size_t Menu_Spin::UsableSegments(const MasterData_DailySpin::DailySpin* row, size_t slots) {
     if (!row) return 0;
-    const size_t n = std::min({row->array_reward_type.size(), row->array_reward_value.size(), row->array_weight.size(),
-                               row->array_frame_num.size()});
+    const size_t n = std::min({row->array_reward_type.size(), row->array_reward_value.size(),
+                               row->array_weight.size(), row->array_frame_num.size()});
     if (n == 0 || n > slots) return 0;
     int total = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -88,7 +88,8 @@ void Menu_Spin::CreateRewardItem() {
         if (!item) continue;
         engine::SceneObject& segment = item->sceneObject();
         segment.transform().setLocalEulerAngles({0.0f, 0.0f, a});
-        if (auto* slice = segment.GetComponent<engine::Image>()) slice->fillAmount = static_cast<float>(w) / DIVISION_NUM;
+        if (auto* slice = segment.GetComponent<engine::Image>())
+            slice->fillAmount = static_cast<float>(w) / DIVISION_NUM;
         // The multiplier sits on the middle line of the slice, reading from the rim inwards.
         if (engine::SceneObject* value = segment.Find("CoinValue"))
             if (auto* rect = value->GetComponent<engine::RectTransform>()) {
@@ -126,7 +127,8 @@ Routine Menu_Spin::Initialize() {
 
 void Menu_Spin::SetDisc(float angle) {
     _disc_angle = angle;
-    if (engine::SceneObject* disc = _roulette.get()) disc->transform().setLocalEulerAngles({0.0f, 0.0f, angle});
+    if (engine::SceneObject* disc = _roulette.get())
+        disc->transform().setLocalEulerAngles({0.0f, 0.0f, angle});
 }
 
 int Menu_Spin::SegmentAt(float disc_angle) const {
@@ -248,7 +250,8 @@ Routine Menu_Spin::Spin(int result) {
 
 Routine Menu_Spin::Stop(int result) {
     engine::Ref<Menu_Spin> self(this);
-    const float from = std::fmod(_disc_angle, 360.0f) + (std::fmod(_disc_angle, 360.0f) < 0.0f ? 360.0f : 0.0f);
+    const float from =
+        std::fmod(_disc_angle, 360.0f) + (std::fmod(_disc_angle, 360.0f) < 0.0f ? 360.0f : 0.0f);
     SetDisc(from);
     const float to = StopTarget(from, _stop_angles[static_cast<size_t>(result)]);
     float elapsed = 0.0f;
@@ -264,8 +267,9 @@ Routine Menu_Spin::Stop(int result) {
         if (p >= 1.0f) break;
     }
     SetDisc(to);
-    world().events().Emit("spin_stop", {{"segment", result}, {"angle", static_cast<double>(to)},
-                                        {"under_pointer", SegmentAt(to)}});
+    world().events().Emit(
+        "spin_stop",
+        {{"segment", result}, {"angle", static_cast<double>(to)}, {"under_pointer", SegmentAt(to)}});
 }
 
 Routine Menu_Spin::_Result() {
@@ -273,8 +277,9 @@ Routine Menu_Spin::_Result() {
     SaveDataHolder* holder = SaveDataHolder::instance();
     SystemSaveData& record = holder->system_data;
     record.last_spin_day = record.last_login_day;
-    record.day_later_ticks = engine::Device::nowTicks() +
-                             static_cast<int64_t>(GameConstant::SettingsOrDefault().DaylySpinSpanSec) * kTicksPerSecond;
+    record.day_later_ticks =
+        engine::Device::nowTicks() +
+        static_cast<int64_t>(GameConstant::SettingsOrDefault().DaylySpinSpanSec) * kTicksPerSecond;
     holder->SystemSave();
     _is_spinning = false;
     if (_bright_object) _bright_object->SetActive(true);

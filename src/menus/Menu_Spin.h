@@ -54,7 +54,9 @@ public:
     // The disc angle of each segment's centre (negated), from the widths.
     static std::vector<float> StopAngles(const std::vector<int32_t>& widths, size_t count);
     static int _RandomWeight(const std::vector<int>& weights, std::mt19937& random);
-    static float _Ease(float start, float end, float value) { return start - (end - start) * value * (value - 2.0f); }
+    static float _Ease(float start, float end, float value) {
+        return start - (end - start) * value * (value - 2.0f);
+    }
     // Where the stop ends from the disc's angle z: two to four turns on, the segment under the pointer.
     static float StopTarget(float z, float stop_angle);
     // The segment under the pointer for a disc angle; −1 in a gap.

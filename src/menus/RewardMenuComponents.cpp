@@ -23,13 +23,14 @@ void RegisterRewardMenuComponents() {
     Item_ChestButton::RegisterComponent();
     Item_Gift::RegisterComponent();
     Item_SpinReward::RegisterComponent();
-    ComponentRegistry::Register<Menu_Chest>("Menu_Chest", [](Fields<Menu_Chest>& f) { f.Inherit<Menu_SceneBase>(); });
+    ComponentRegistry::Register<Menu_Chest>("Menu_Chest",
+                                            [](Fields<Menu_Chest>& f) { f.Inherit<Menu_SceneBase>(); });
     ComponentRegistry::Register<Menu_GiftBox>("Menu_GiftBox",
                                               [](Fields<Menu_GiftBox>& f) { f.Inherit<Menu_SceneBase>(); });
     ComponentRegistry::Register<Menu_ComeBack>("Menu_ComeBack",
                                                [](Fields<Menu_ComeBack>& f) { f.Inherit<Menu_SceneBase>(); });
-    ComponentRegistry::Register<Menu_ParameterUp>("Menu_ParameterUp",
-                                                  [](Fields<Menu_ParameterUp>& f) { f.Inherit<Menu_SceneBase>(); });
+    ComponentRegistry::Register<Menu_ParameterUp>(
+        "Menu_ParameterUp", [](Fields<Menu_ParameterUp>& f) { f.Inherit<Menu_SceneBase>(); });
     ComponentRegistry::Register<Menu_Spin>("Menu_Spin", [](Fields<Menu_Spin>& f) {
         f.Inherit<Kelvo::MenuBase>();
         f.Field("_move_angle", &Menu_Spin::_move_angle);

@@ -35,7 +35,8 @@ struct RewardWorld : LoopWorld {
     explicit RewardWorld(const std::vector<std::string>& screens) {
         LoadTables();
         std::vector<std::string> names = screens;
-        for (const char* shared : {"Canvas_Coin", "Canvas_CoinEffect", "Item_CoinEffect"}) names.push_back(shared);
+        for (const char* shared : {"Canvas_Coin", "Canvas_CoinEffect", "Item_CoinEffect"})
+            names.push_back(shared);
         pack = MakePack(names);
         for (const std::string& name : screens) Run(pack->Rent<Kelvo::MenuBase>(name)->Initialize());
         Run(pack->Rent<Kelvo::MenuBase>("Canvas_Coin")->Initialize());
@@ -52,7 +53,8 @@ struct RewardWorld : LoopWorld {
     // Frames until the screen waits for the player (open, input free), or the limit.
     bool UntilWaiting(Kelvo::MenuBase* menu, int limit = 600) {
         for (int i = 0; i < limit; ++i) {
-            if (menu->isOpenWithoutClosing() && !menu->IsBlockInput() && !Co::IsRun(menu->_opening)) return true;
+            if (menu->isOpenWithoutClosing() && !menu->IsBlockInput() && !Co::IsRun(menu->_opening))
+                return true;
             Frame();
         }
         return false;
@@ -180,7 +182,8 @@ TEST(ChestRoom, FirstVisitGivesSkin13ByTheSecondCard) {
 TEST(ChestRoom, BestPrizeIsTheTopCoinAmountOnceEveryPrizeSkinIsOwned) {
     ChestWorld w;
     for (const auto& row : MasterDataManager::instance()->Get<MasterData_Skin>()->Rows())
-        if (row.reward_as == static_cast<int32_t>(eSkinReward::Prize)) w.record().FindSkin(row.id).isOpen = true;
+        if (row.reward_as == static_cast<int32_t>(eSkinReward::Prize))
+            w.record().FindSkin(row.id).isOpen = true;
     bool first = true;
     std::mt19937 random(3u);
     const auto prizes = w.chest->DrawPrizes(random, first);
@@ -190,7 +193,8 @@ TEST(ChestRoom, BestPrizeIsTheTopCoinAmountOnceEveryPrizeSkinIsOwned) {
     EXPECT_EQ(prizes[0].count, 200);
     for (size_t i = 1; i < prizes.size(); ++i) {
         EXPECT_EQ(prizes[i].type, eRewardType::Coin);
-        EXPECT_TRUE(prizes[i].count == 25 || prizes[i].count == 50 || prizes[i].count == 100 || prizes[i].count == 200);
+        EXPECT_TRUE(prizes[i].count == 25 || prizes[i].count == 50 || prizes[i].count == 100 ||
+                    prizes[i].count == 200);
     }
 }
 
@@ -269,7 +273,8 @@ TEST(SpinWheel, TheShippedRowBuildsAndEveryStopReadsItsSegment) {
     ASSERT_TRUE(wheel->IsUsable(1));
     ASSERT_EQ(wheel->_reward_items.size(), 7u);
     for (size_t i = 0; i < wheel->_stop_angles.size(); ++i)
-        EXPECT_EQ(wheel->SegmentAt(Menu_Spin::StopTarget(123.0f, wheel->_stop_angles[i])), static_cast<int>(i));
+        EXPECT_EQ(wheel->SegmentAt(Menu_Spin::StopTarget(123.0f, wheel->_stop_angles[i])),
+                  static_cast<int>(i));
     EXPECT_EQ(wheel->_reward_items[1]->_coin_value_text->text, "x3");
     EXPECT_FALSE(wheel->IsUsable(99)) << "no such row";
 }
@@ -347,7 +352,8 @@ TEST(ComeBack, MinutesAwayWithTheClockForwardsBackwardsAndFarAway) {
     EXPECT_EQ(Menu_ComeBack::StockMinutes(now - 42 * minute - minute / 2, now), 42) << "truncated to minutes";
     EXPECT_EQ(Menu_ComeBack::StockMinutes(now - minute * 2 / 3, now), 0) << "40 seconds";
     EXPECT_EQ(Menu_ComeBack::StockMinutes(now + 5 * minute, now), 0) << "the clock went back";
-    EXPECT_GT(Menu_ComeBack::StockMinutes(0, now), 1'000'000'000LL) << "never stored: a huge gap, no overflow";
+    EXPECT_GT(Menu_ComeBack::StockMinutes(0, now), 1'000'000'000LL)
+        << "never stored: a huge gap, no overflow";
     EXPECT_GT(Menu_ComeBack::StockMinutes(INT64_MIN, INT64_MAX), 0);
     LoopWorld w;
     w.LoadTables();
@@ -370,7 +376,8 @@ TEST(ComeBack, CreditsAndSavesBeforeTheScreenShows) {
         auto* comeback = w.Screen<Menu_ComeBack>(Menu_ComeBack::kMenuName);
         w.record().coin_recoveryrate_level = c.recovery_level;
         w.record().coin_num = 100;
-        w.record().end_game_time = engine::Device::nowTicks() - c.minutes_ago * Menu_ComeBack::kTicksPerMinute - 10;
+        w.record().end_game_time =
+            engine::Device::nowTicks() - c.minutes_ago * Menu_ComeBack::kTicksPerMinute - 10;
         Co::Run(comeback->Open(true, true));
         w.Frames(3);
         if (c.coins < 0) {
@@ -408,10 +415,14 @@ TEST(UpgradeOffer, OfferedFromThreeQuartersOfThePrice) {
         int level, balance;
         bool offered;
     } cases[] = {
-        {&row, 6, 300, true}, {&row, 6, 299, false}, {&row, 6, 5000, true}, {&row, 3, 5000, false},
+        {&row, 6, 300, true},
+        {&row, 6, 299, false},
+        {&row, 6, 5000, true},
+        {&row, 3, 5000, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Menu_ParameterUp::IsOffered(c.row, c.level, c.balance), c.offered) << c.level << " " << c.balance;
+        EXPECT_EQ(Menu_ParameterUp::IsOffered(c.row, c.level, c.balance), c.offered)
+            << c.level << " " << c.balance;
     const Row top{6, 6.0f, 8, 0, 0};
     EXPECT_FALSE(Menu_ParameterUp::IsOffered(&top, 30, 9999)) << "the highest level";
     EXPECT_FALSE(Menu_ParameterUp::IsOffered(nullptr, 30, 9999)) << "no row: no offer for an ad";
