@@ -2,7 +2,8 @@
 # The reward screens as a player meets them, headless from a save: after a cleared
 # level with three keys the chain runs result, bonus wheel, chest room, gift box and
 # title in that order; and a returning player with the coin bonus raised is paid for
-# the minutes away at start-up, tripled for a video.
+# the minutes away at start-up, tripled for a video; the wheel closed by the back key and
+# the upgrade offer claimed.
 set -uo pipefail
 game="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -113,6 +114,24 @@ stop_frame=$(grep -o '"event":"spin_stop","frame":[0-9]*' "$work/back.jsonl" | g
   fail "the wheel did not close before its spin ended (closed $close_frame, stopped $stop_frame)"
 m=$(grep -o '"event":"spin","frame":[0-9]*,"segment":[0-9]*,"multiplier":[0-9]*' "$work/back.jsonl" | grep -o '[0-9]*$')
 has back coin_award ".*\"multiplier\":$m"
+
+# Level 3 with 80 coins: the pie upgrade of 100 is offered (80 is at least 75 %), a video
+# claims it and it is stored at once.
+record level=3 bonusPlayedLevel=1 pie_count_level=1 coin_num=80
+cat > "$work/offer.txt" <<'SCRIPT'
+waitfor menu_open menu=Canvas_CoinResult timeout=60
+wait 150
+tap Canvas_CoinResult/BackGround/Bottom/Next/Stick/Button
+waitfor menu_open menu=Canvas_ParameterUp timeout=30
+wait 20
+tap Canvas_ParameterUp/BackGround/Claim
+waitfor offer timeout=20
+quit
+SCRIPT
+"$game" --headless --ads instant --seed 7 --open-screen result --save-dir "$work/save" --events "$work/offer.jsonl" \
+  --script "$work/offer.txt" 2> "$work/offer.err" || fail "run offer exited with $?"
+has offer offer '.*"kind":"pie_count","taken":true,"level":2'
+[ "$(field pie_count_level)" = 2 ] || fail "the claimed pie level was not stored"
 
 # Coin bonus level 5, away 42 minutes: 210 coins, tripled to 630 for a video.
 ago=$(python3 -c "import time; print(621355968000000000 + int((time.time() - 42 * 60 - 20) * 10**7))")
