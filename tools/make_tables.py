@@ -22,7 +22,9 @@ CHARACTER, EQUIPMENT = 0, 1
 # (reward_as, coin price) per skin in display order; the first of each group is the default skin.
 THROWER_SKINS = [(COIN, 0), (COIN, 500), (ADS, 0), (COIN, 1000), (PRIZE, 0),
                  (COIN, 1500), (ADS, 0), (COIN, 2500), (PRIZE, 0), (COIN, 4000)]
-PIE_SKINS = [(COIN, 0), (COIN, 300), (ADS, 0), (COIN, 800), (PRIZE, 0),
+# The third pie skin (master id 13) is the one the first chest room gives, so it is a prize skin:
+# as an ad skin it could be taken elsewhere first.
+PIE_SKINS = [(COIN, 0), (COIN, 300), (PRIZE, 0), (COIN, 800), (ADS, 0),
              (COIN, 1200), (ADS, 0), (COIN, 2000), (PRIZE, 0), (COIN, 3500)]
 
 # One row per stat level: (value, cost of the next level, player level from which that upgrade can be bought).

@@ -6,6 +6,7 @@
 #include "framework/FrameworkComponents.h"
 #include "game/play/PlayComponents.h"
 #include "menus/LoopMenuComponents.h"
+#include "menus/RewardMenuComponents.h"
 #include "game/pickup/PickupComponents.h"
 #include "menus/Menu_SceneBase.h"
 #include "menus/SystemMenuComponents.h"
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
     RegisterSystemMenuComponents();
     RegisterPlayComponents();
     RegisterLoopMenuComponents();
+    RegisterRewardMenuComponents();
     RegisterAdsComponents();
     RegisterPickupComponents();
     RegisterPieComponents();

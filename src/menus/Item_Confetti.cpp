@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "framework/CameraHolder.h"
 #include "framework/Co.h"
+#include "framework/ResourcePack.h"
 
 using Kelvo::Routine;
 
@@ -19,6 +20,11 @@ void Item_Confetti::Play() {
     _gameobject->SetActive(true);
     particle->Play();
     world().events().Emit("confetti");
+}
+
+void Item_Confetti::PlayPooled() {
+    if (Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance())
+        if (Item_Confetti* confetti = pack->Rent<Item_Confetti>(kPoolName)) confetti->Play();
 }
 
 Routine Item_Confetti::PlayWhileEnd() {

@@ -18,6 +18,8 @@ public:
     const char* typeName() const override { return "Item_Confetti"; }
 
     void Play();
+    // Plays the pooled burst, when the pool has one.
+    static void PlayPooled();
     // Play, then after a second stop emitting.
     Kelvo::Routine PlayWhileEnd();
     void Stop(bool is_clear);

@@ -16,6 +16,7 @@
 #include "menus/Menu_AppReview.h"
 #include "menus/Menu_Coin.h"
 #include "menus/Menu_CoinEffect.h"
+#include "menus/Menu_Spin.h"
 #include "menus/ResourceAccess.h"
 #include "menus/RewardChain.h"
 
@@ -96,7 +97,9 @@ Routine Menu_CoinResult::Open(int tyep, int coin, int level) {
     if (_nomal_root) _nomal_root->SetActive(normal);
     if (_bouns_root) _bouns_root->SetActive(!normal);
     if (_next_button) _next_button->SetActive(false);
-    if (_bonus_button_root) _bonus_button_root->SetActive(true);
+    // No wheel that can be spun, no offer.
+    Menu_Spin* wheel = RentMenu<Menu_Spin>(Menu_Spin::kMenuName);
+    if (_bonus_button_root) _bonus_button_root->SetActive(wheel && wheel->IsUsable(kSpinRow));
     if (_clear_level)
         _clear_level->text =
             record.allCleardLevel <= 0 ? std::to_string(level) : MessegeManagerUtility::ToMessage(102);
@@ -157,9 +160,11 @@ void Menu_CoinResult::OnClickPlayAds() {
 
 Routine Menu_CoinResult::_SpinWheel(int& magnification) {
     magnification = 1;
-    // The bonus wheel is a screen of its own; without it there is nothing to win.
-    engine::Log::Info("result: the bonus wheel is not in the game yet");
-    co_return;
+    Menu_Spin* wheel = RentMenu<Menu_Spin>(Menu_Spin::kMenuName);
+    if (!wheel) co_return;
+    co_yield wheel->Open(kSpinRow);
+    while (wheel->isOpen()) co_yield nullptr;
+    magnification = wheel->GetMagnification();
 }
 
 Routine Menu_CoinResult::Bonus() {

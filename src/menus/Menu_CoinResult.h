@@ -18,6 +18,8 @@ public:
     enum class eResultType : int32_t { None = -1, Normal = 0, Bonus = 1, Max = 2 };
     static constexpr float BOUNUS_POS = 217.0f;
     static constexpr float TIMER = 1.0f;
+    // The row of the wheel table the bonus spins.
+    static constexpr int kSpinRow = 1;
 
     engine::Ref<engine::SceneObject> _nomal_root;
     engine::Ref<engine::SceneObject> _bouns_root;

@@ -35,6 +35,13 @@ Routine Menu_SceneBase::Close() {
         _is_next = true;
 }
 
+void Menu_SceneBase::PassOn() {
+    if (_is_next)
+        Kelvo::Co::Run(MoveNext(), Kelvo::eCoType::Frame);
+    else
+        _is_next = true;
+}
+
 Routine Menu_SceneBase::MoveNext() {
     co_return;
 }

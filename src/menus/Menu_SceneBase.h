@@ -43,6 +43,9 @@ public:
     const MasterData_Skin::Skin* GetSkin(eSkinReward find_type);
     static const MasterData_Skin::Skin* GetSkin(eSkinReward find_type, std::mt19937& random);
 
+    // A screen that does not show this time hands on to the next at once (once, like a close).
+    void PassOn();
+
     // Registers the fields templates may set; derived screens inherit them.
     static void RegisterComponent();
 };

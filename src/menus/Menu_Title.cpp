@@ -21,6 +21,7 @@
 #include "menus/Item_Option.h"
 #include "menus/Item_TitleParameterUp.h"
 #include "menus/Menu_Coin.h"
+#include "menus/Menu_ComeBack.h"
 #include "menus/Menu_Common.h"
 #include "menus/Menu_Error.h"
 #include "menus/ResourceAccess.h"
@@ -154,7 +155,11 @@ Routine Menu_Title::Open(bool is_cleared, bool is_first) {
     while (Co::IsRun(fade_end)) co_yield nullptr;
     if (!self) co_return;
 
-    if (is_first) engine::Log::Info("title: the come-back bonus is not in the game yet");
+    // The come-back check reads the time of the previous visit, so it runs before the new one is stored.
+    if (is_first)
+        if (Menu_ComeBack* comeback = RentMenu<Menu_ComeBack>(Menu_ComeBack::kMenuName))
+            co_yield comeback->Open(false, true);
+    if (!self) co_return;
     if (record.isAgreePolicy) {
         record.end_game_time = engine::Device::nowTicks();
         holder->SystemSave();

@@ -5,6 +5,9 @@
 #include "framework/Co.h"
 #include "framework/FadeManager.h"
 #include "framework/ResourcePack.h"
+#include "menus/Menu_Chest.h"
+#include "menus/Menu_GiftBox.h"
+#include "menus/Menu_ParameterUp.h"
 #include "menus/Menu_Title.h"
 #include "menus/ResourceAccess.h"
 
@@ -24,11 +27,32 @@ const char* StepScreen(RewardChain::eStep step) {
 }  // namespace
 
 Routine RewardChain::OpenFrom(eStep step, bool is_played_ads) {
-    (void)is_played_ads;
-    // The chest room, gift box, upgrade offer and new-skin offer open here once they are in
-    // the game; until then each is passed over as a screen whose condition fails.
-    for (int s = static_cast<int>(step); s < static_cast<int>(eStep::Title); ++s)
-        engine::Log::Info("reward chain: '", StepScreen(static_cast<eStep>(s)), "' is not in the game yet; passing on");
+    // Each screen decides for itself whether it shows; one that does not, or is missing,
+    // passes on. A shown screen goes on through its own MoveNext when it closes.
+    switch (step) {
+        case eStep::Chest:
+            if (Menu_Chest* chest = RentMenu<Menu_Chest>(StepScreen(step))) {
+                co_yield chest->Open(is_played_ads);
+                co_return;
+            }
+            [[fallthrough]];
+        case eStep::GiftBox:
+            if (Menu_GiftBox* gift = RentMenu<Menu_GiftBox>(StepScreen(eStep::GiftBox))) {
+                co_yield gift->Open(is_played_ads);
+                co_return;
+            }
+            [[fallthrough]];
+        case eStep::ParameterUp:
+            if (Menu_ParameterUp* offer = RentMenu<Menu_ParameterUp>(StepScreen(eStep::ParameterUp))) {
+                co_yield offer->Open(is_played_ads);
+                co_return;
+            }
+            [[fallthrough]];
+        case eStep::NewSkin:
+            engine::Log::Info("reward chain: '", StepScreen(eStep::NewSkin), "' is not in the game yet; passing on");
+            [[fallthrough]];
+        case eStep::Title: break;
+    }
     co_yield OpenTitle();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The order of the screens after a cleared level: result, chest room, gift
 // box, upgrade offer, new-skin offer, then the title behind the pie fade.
-// A screen that is not in the game yet is passed over with one log line.
+// A screen whose condition fails passes on unseen; one that is not in the
+// game is passed over with one log line.
 #include "framework/Routine.h"
 
 class RewardChain {

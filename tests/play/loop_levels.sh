@@ -22,7 +22,8 @@ printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/
   > "$work/agree.txt"
 run agree
 
-# Level 1: the middle target straight ahead, then the left and the right one.
+# Level 1: the middle target straight ahead, then the left and the right one; the free first
+# gift on the way back to the title.
 cat > "$work/level1.txt" <<'SCRIPT'
 waitfor title_ready timeout=60
 tap Canvas_Title/Root/StartButton
@@ -36,6 +37,9 @@ drag 360 900 510 600 0.3
 waitfor menu_open menu=Canvas_CoinResult timeout=30
 wait 120
 tap Canvas_CoinResult/BackGround/Bottom/Next/Stick/Button
+waitfor menu_open menu=Canvas_GiftBox timeout=30
+wait 30
+tap Canvas_GiftBox/BackGround/GetFirst
 waitfor title_ready timeout=30
 quit
 SCRIPT
@@ -52,7 +56,7 @@ picked=$(grep '"event":"coin_picked"' "$work/level1.jsonl" | tail -1 | sed 's/.*
 award=$(grep '"event":"level_cleared"' "$work/level1.jsonl" | sed 's/.*"coins":\([0-9]*\).*/\1/')
 [ "$award" = $(( ${picked:-0} + 50 )) ] || fail "award $award for ${picked:-0} coins picked up"
 [ "$(field level)" = 2 ] || fail "level 1 cleared, but the save is on level $(field level)"
-[ "$(field coin_num)" = "$award" ] || fail "the award was not saved (coins $(field coin_num), award $award)"
+[ "$(field coin_num)" = $((award + 200)) ] || fail "the award and the first gift were not saved (coins $(field coin_num), award $award)"
 [ "$(field stage)" = 1 ] || fail "the next level does not start at stage 1"
 
 # Level 3: stage 1 cleared, stage 2 failed, continued after an interstitial.

@@ -1,0 +1,453 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+
+#include "../loop/LoopWorld.h"
+#include "data/GameSettings.h"
+#include "data/SaveDataBase.h"
+#include "engine/platform/Device.h"
+#include "menus/Menu_Chest.h"
+#include "menus/Menu_ComeBack.h"
+#include "menus/Menu_GiftBox.h"
+#include "menus/Menu_ParameterUp.h"
+#include "menus/Menu_SceneBase.h"
+#include "menus/Menu_Spin.h"
+
+using Kelvo::Co;
+using PrizeData = Item_PrizeBase::PrizeData;
+using eRewardType = Item_PrizeBase::eRewardType;
+
+namespace {
+
+// The record as it stands on disk, read the way the game reads it at start-up.
+SystemSaveData ReadSaved(LoopWorld& w) {
+    SystemSaveData saved;
+    saved.coin_num = -12345;
+    w.Run(SaveDataBase::Load<SystemSaveData>(SaveDataHolder::kSystemName,
+                                             [&saved](SystemSaveData& r) { saved = std::move(r); }));
+    return saved;
+}
+
+struct RewardWorld : LoopWorld {
+    Kelvo::ResourcePack* pack = nullptr;
+    explicit RewardWorld(const std::vector<std::string>& screens) {
+        LoadTables();
+        std::vector<std::string> names = screens;
+        for (const char* shared : {"Canvas_Coin", "Canvas_CoinEffect", "Item_CoinEffect"})
+            names.push_back(shared);
+        pack = MakePack(names);
+        for (const std::string& name : screens) Run(pack->Rent<Kelvo::MenuBase>(name)->Initialize());
+        Run(pack->Rent<Kelvo::MenuBase>("Canvas_Coin")->Initialize());
+        Run(pack->Rent<Kelvo::MenuBase>("Canvas_CoinEffect")->Initialize());
+        // A player past the first run: the default skins are owned.
+        record().FindSkin(1).isOpen = true;
+        record().FindSkin(11).isOpen = true;
+    }
+    SystemSaveData SavedRecord() { return ReadSaved(*this); }
+    template <typename T>
+    T* Screen(const char* name) {
+        return pack->Rent<T>(name);
+    }
+    // Frames until the screen waits for the player (open, input free), or the limit.
+    bool UntilWaiting(Kelvo::MenuBase* menu, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (menu->isOpenWithoutClosing() && !menu->IsBlockInput() && !Co::IsRun(menu->_opening))
+                return true;
+            Frame();
+        }
+        return false;
+    }
+};
+
+// ---------------------------------------------------------------- weighted draws
+
+struct DrawCase {
+    const char* name;
+    std::vector<int> weights;
+};
+
+// A seeded long run gives each entry its share: the first positive entry weight + 1 of S + 1
+// outcomes, every later one its weight; within 1 % of all draws.
+TEST(RewardDraws, LongRunsGiveTheSharesTheTablesImply) {
+    const GameSettings settings;
+    const DrawCase cases[] = {
+        {"chest", settings.ChestLottery},
+        {"gift", settings.GiftLottery},
+        {"wheel", {30, 20, 30, 10, 30, 20, 5}},
+        {"zero and negative weights", {0, -4, 10, 0, 30}},
+    };
+    for (const DrawCase& c : cases) {
+        std::mt19937 random(20261224u);
+        const int draws = 200000;
+        std::map<int, int> seen;
+        for (int i = 0; i < draws; ++i) ++seen[Menu_SceneBase::RandomWeight(c.weights, random)];
+        int total = 0, first = -1;
+        for (size_t i = 0; i < c.weights.size(); ++i)
+            if (c.weights[i] > 0) {
+                total += c.weights[i];
+                if (first < 0) first = static_cast<int>(i);
+            }
+        for (size_t i = 0; i < c.weights.size(); ++i) {
+            const int chances = c.weights[i] > 0 ? c.weights[i] + (static_cast<int>(i) == first ? 1 : 0) : 0;
+            const double expected = static_cast<double>(chances) / (total + 1);
+            const double got = static_cast<double>(seen[static_cast<int>(i)]) / draws;
+            EXPECT_NEAR(got, expected, 0.01) << c.name << " entry " << i;
+        }
+    }
+    // The wheel uses the same draw.
+    std::mt19937 a(5u), b(5u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(Menu_Spin::_RandomWeight({50, 30, 20}, a), Menu_SceneBase::RandomWeight({50, 30, 20}, b));
+}
+
+// ---------------------------------------------------------------- chest room
+
+struct ChestWorld : RewardWorld {
+    Menu_Chest* chest = nullptr;
+    ChestWorld() : RewardWorld({"Canvas_Chest"}) {
+        chest = Screen<Menu_Chest>(Menu_Chest::kMenuName);
+        record().level = 2;
+    }
+    Kelvo::Routine open;
+    bool OpenRoom() {
+        open = Co::Run(chest->Open(false));
+        return UntilWaiting(chest);
+    }
+    // Taps the card and lets its reveal run; true when the room took it.
+    bool Tap(int index, int frames = 90) {
+        const int before = Count("chest_card");
+        chest->_item_prizes[static_cast<size_t>(index)]->OnClick();
+        Frames(frames);
+        return Count("chest_card") > before;
+    }
+};
+
+TEST(ChestRoom, ThreeKeysOpenThreeCardsOneKeyEach) {
+    ChestWorld w;
+    w.record().rare_coin = 3;
+    ASSERT_TRUE(w.OpenRoom());
+    ASSERT_TRUE(w.Last("chest_open"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(w.Tap(i)) << "card " << i;
+        EXPECT_EQ(w.record().rare_coin, 2 - i);
+    }
+    EXPECT_FALSE(w.Tap(5)) << "no key of this turn left";
+    EXPECT_TRUE(w.chest->_item_prizes[5]->_button->interactable) << "a refused card can be tapped again";
+    EXPECT_FALSE(w.Tap(0)) << "an opened card stays opened";
+    EXPECT_EQ(w.record().rare_coin, 0);
+    EXPECT_EQ(w.SavedRecord().rare_coin, 0);
+    EXPECT_EQ(w.chest->_lottery_data.size(), 6u);
+}
+
+TEST(ChestRoom, KeysBeyondTheCapAreSpentOneByOneAndTheSurplusKept) {
+    ChestWorld w;
+    w.record().rare_coin = 5;
+    ASSERT_TRUE(w.OpenRoom());
+    std::vector<int> keys;
+    for (int i = 0; i < 4; ++i) {
+        w.Tap(i);
+        keys.push_back(w.record().rare_coin);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{4, 3, 2, 2})) << "three cards a turn, one key each";
+}
+
+TEST(ChestRoom, TwoKeysPassTheRoomAndKeepTheKeys) {
+    ChestWorld w;
+    w.record().rare_coin = 2;
+    w.Run(w.chest->Open(false));
+    w.Frames(5);
+    EXPECT_FALSE(w.chest->isOpen());
+    EXPECT_FALSE(w.Last("chest_open"));
+    EXPECT_EQ(w.record().rare_coin, 2);
+}
+
+TEST(ChestRoom, FirstVisitGivesSkin13ByTheSecondCard) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        ChestWorld w;
+        w.world.random().seed(seed);
+        w.record().rare_coin = 3;
+        ASSERT_TRUE(w.OpenRoom());
+        EXPECT_EQ(w.Field("chest_open", "best_value"), "13");
+        EXPECT_EQ(w.Field("chest_open", "first"), "true");
+        w.Tap(7);
+        w.Tap(3);
+        EXPECT_TRUE(w.record().FindSkin(Menu_Chest::FIRST_GET_SKIN).isOpen) << "seed " << seed;
+        EXPECT_EQ(w.record().pie_skinId, 13) << "a pie skin, equipped";
+        EXPECT_TRUE(w.SavedRecord().FindSkin(13).isOpen);
+    }
+}
+
+TEST(ChestRoom, BestPrizeIsTheTopCoinAmountOnceEveryPrizeSkinIsOwned) {
+    ChestWorld w;
+    for (const auto& row : MasterDataManager::instance()->Get<MasterData_Skin>()->Rows())
+        if (row.reward_as == static_cast<int32_t>(eSkinReward::Prize))
+            w.record().FindSkin(row.id).isOpen = true;
+    bool first = true;
+    std::mt19937 random(3u);
+    const auto prizes = w.chest->DrawPrizes(random, first);
+    EXPECT_FALSE(first);
+    ASSERT_EQ(prizes.size(), 9u);
+    EXPECT_EQ(prizes[0].type, eRewardType::Coin);
+    EXPECT_EQ(prizes[0].count, 200);
+    for (size_t i = 1; i < prizes.size(); ++i) {
+        EXPECT_EQ(prizes[i].type, eRewardType::Coin);
+        EXPECT_TRUE(prizes[i].count == 25 || prizes[i].count == 50 || prizes[i].count == 100 ||
+                    prizes[i].count == 200);
+    }
+}
+
+// A player owning one prize skin: the best prize (index 0) never comes in the first turn,
+// and the second turn leaves out the last three records.
+TEST(ChestRoom, OnePrizeSkinOwnedKeepsTheBestPrizeOutOfTheFirstTurn) {
+    std::mt19937 random(11u);
+    for (int i = 0; i < 2000; ++i) {
+        const int n = 1 + i % 3;
+        EXPECT_NE(Menu_Chest::ChoosePrize(n, false, 1, 10 - static_cast<size_t>(n), random), 0u);
+        const size_t remaining = 9 - static_cast<size_t>(3 + i % 3);
+        EXPECT_LT(Menu_Chest::ChoosePrize(4 + i % 3, false, 1, remaining, random), remaining - 3);
+    }
+    EXPECT_EQ(Menu_Chest::ChoosePrize(2, true, 0, 8, random), 0u) << "the first visit's skin on card 2";
+    EXPECT_EQ(Menu_Chest::ChoosePrize(1, false, 1, 1, random), 0u) << "one record left is that record";
+}
+
+TEST(ChestRoom, ACoinPrizeIsSavedBeforeItsRevealPlays) {
+    ChestWorld w;
+    for (const auto& row : MasterDataManager::instance()->Get<MasterData_Skin>()->Rows())
+        w.record().FindSkin(row.id).isOpen = true;  // every card a coin card
+    w.record().rare_coin = 3;
+    w.record().coin_num = 40;
+    ASSERT_TRUE(w.OpenRoom());
+    w.chest->_item_prizes[4]->OnClick();
+    w.Frames(2);
+    ASSERT_TRUE(Co::IsRun(w.chest->_play_scratch_production[0])) << "the reveal is still playing";
+    const int value = std::stoi(w.Field("chest_card", "value"));
+    EXPECT_EQ(w.record().coin_num, 40 + value);
+    const SystemSaveData saved = w.SavedRecord();
+    EXPECT_EQ(saved.coin_num, 40 + value);
+    EXPECT_EQ(saved.rare_coin, 2);
+}
+
+// The room closes once however often it is told to, and the chain goes on once.
+TEST(ChestRoom, ClosingTwiceGoesOnOnce) {
+    RewardWorld w({"Canvas_Chest", "Canvas_GiftBox"});
+    auto* chest = w.Screen<Menu_Chest>(Menu_Chest::kMenuName);
+    w.record().level = 1;
+    w.record().rare_coin = 3;
+    Co::Run(chest->Open(false));
+    ASSERT_TRUE(w.UntilWaiting(chest));
+    Co::Run(chest->Close());
+    w.Frame();
+    Co::Run(chest->Close());
+    w.Frames(90);
+    int gift_opens = 0;
+    for (const auto& r : w.events)
+        if (r.event == "menu_open" && r.Find("menu") && *r.Find("menu") == "Canvas_GiftBox") ++gift_opens;
+    EXPECT_EQ(gift_opens, 1);
+    EXPECT_FALSE(chest->isOpen());
+}
+
+// ---------------------------------------------------------------- spin wheel
+
+TEST(SpinWheel, StopAnglesAndTheStopPutTheDrawnCentreUnderThePointer) {
+    const std::vector<float> stops = Menu_Spin::StopAngles({2, 3, 15}, 3);
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_FLOAT_EQ(stops[0], -18.0f);
+    EXPECT_FLOAT_EQ(stops[1], -63.0f) << "width 3 starting at -36";
+    EXPECT_FLOAT_EQ(stops[2], -225.0f);
+    for (float z : {0.0f, 0.4f, 17.9f, 181.25f, 359.99f, 725.5f, -40.0f})
+        for (float stop : stops) {
+            const float to = Menu_Spin::StopTarget(z, stop);
+            const float zn = std::fmod(std::fmod(z, 360.0f) + 360.0f, 360.0f);
+            EXPECT_GE(to - zn, 720.0f - 0.01f) << "at least two turns on";
+            EXPECT_LE(to - zn, 1440.0f + 0.01f) << "at most four turns on";
+            const float under = std::fmod(to + stop, 360.0f);
+            EXPECT_NEAR(std::min(under, 360.0f - under), 0.0f, 0.01f) << "centre under the pointer";
+        }
+}
+
+TEST(SpinWheel, TheShippedRowBuildsAndEveryStopReadsItsSegment) {
+    RewardWorld w({"Canvas_Spin"});
+    auto* wheel = w.Screen<Menu_Spin>(Menu_Spin::kMenuName);
+    ASSERT_TRUE(wheel->IsUsable(1));
+    ASSERT_EQ(wheel->_reward_items.size(), 7u);
+    for (size_t i = 0; i < wheel->_stop_angles.size(); ++i)
+        EXPECT_EQ(wheel->SegmentAt(Menu_Spin::StopTarget(123.0f, wheel->_stop_angles[i])),
+                  static_cast<int>(i));
+    EXPECT_EQ(wheel->_reward_items[1]->_coin_value_text->text, "x3");
+    EXPECT_FALSE(wheel->IsUsable(99)) << "no such row";
+}
+
+TEST(SpinWheel, RowsThatCannotBeBuiltGiveNoWheel) {
+    using Row = MasterData_DailySpin::DailySpin;
+    struct Case {
+        const char* what;
+        Row row;
+        size_t segments;
+    };
+    const Case cases[] = {
+        {"the shipped shape", {1, {0, 1}, {2, 3}, {50, 50}, {10, 10}}, 2},
+        {"lists of different lengths: the shortest", {1, {0, 1, 2}, {2, 3}, {50, 50, 9}, {10, 5, 5}}, 2},
+        {"a width of 0", {1, {0, 1}, {2, 3}, {50, 50}, {0, 20}}, 0},
+        {"a width beyond the disc", {1, {0}, {2}, {50}, {21}}, 0},
+        {"widths that overrun the disc", {1, {0, 1}, {2, 3}, {5, 5}, {15, 10}}, 0},
+        {"empty lists", {1, {}, {}, {}, {}}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Menu_Spin::UsableSegments(&c.row, 20), c.segments) << c.what;
+    EXPECT_EQ(Menu_Spin::UsableSegments(nullptr, 20), 0u) << "a missing row";
+    const Row many{1, std::vector<int32_t>(21, 0), std::vector<int32_t>(21, 2), std::vector<int32_t>(21, 1),
+                   std::vector<int32_t>(21, 1)};
+    EXPECT_EQ(Menu_Spin::UsableSegments(&many, 20), 0u) << "more segments than the disc has slots";
+}
+
+// ---------------------------------------------------------------- gift box
+
+TEST(GiftBox, ComesAfterLevelOneAndEveryThirdLevelFromFive) {
+    std::vector<int> shown;
+    for (int level = 1; level <= 14; ++level)
+        if (Menu_GiftBox::CheckTiming(level)) shown.push_back(level);
+    EXPECT_EQ(shown, (std::vector<int>{1, 5, 8, 11, 14}));
+}
+
+TEST(GiftBox, TheFirstGiftPays200AndIsSavedBeforeTheBoxOpens) {
+    RewardWorld w({"Canvas_GiftBox"});
+    auto* gift = w.Screen<Menu_GiftBox>(Menu_GiftBox::kMenuName);
+    w.record().level = 1;
+    w.record().coin_num = 9990;
+    Co::Run(gift->Open(false));
+    ASSERT_TRUE(w.UntilWaiting(gift));
+    EXPECT_FALSE(gift->_button[2]->sceneObject().activeSelf()) << "no Next on the first gift";
+    gift->OnClickGetFirst();
+    w.Frames(3);
+    EXPECT_EQ(w.Field("gift", "value"), "200");
+    EXPECT_EQ(w.record().coin_num, 9999) << "capped";
+    EXPECT_EQ(w.SavedRecord().coin_num, 9999) << "on disk while the box is still shaking";
+    ASSERT_TRUE(gift->isOpen());
+}
+
+TEST(GiftBox, APaidSlotGivesTheLastLockedAdSkinOrTheSlotsCoins) {
+    RewardWorld w({"Canvas_GiftBox"});
+    auto* gift = w.Screen<Menu_GiftBox>(Menu_GiftBox::kMenuName);
+    std::vector<int> ad_skins;
+    for (const auto& row : MasterDataManager::instance()->Get<MasterData_Skin>()->Rows())
+        if (row.reward_as == static_cast<int32_t>(eSkinReward::Ads)) ad_skins.push_back(row.id);
+    ASSERT_GE(ad_skins.size(), 2u);
+    for (size_t i = 1; i < ad_skins.size(); ++i) w.record().FindSkin(ad_skins[i]).isOpen = true;
+    w.record().coin_num = 0;
+    w.Run(gift->GetItem(2));
+    EXPECT_TRUE(w.record().FindSkin(ad_skins[0]).isOpen);
+    EXPECT_EQ(w.record().coin_num, 0);
+    w.Run(gift->GetItem(2), 900);
+    EXPECT_EQ(w.record().coin_num, 250) << "every ad skin owned: the slot's coins";
+    w.Run(gift->GetItem(4), 900);
+    EXPECT_EQ(w.record().coin_num, 450) << "slot 4 always pays 200";
+}
+
+// ---------------------------------------------------------------- come-back bonus
+
+TEST(ComeBack, MinutesAwayWithTheClockForwardsBackwardsAndFarAway) {
+    const int64_t minute = Menu_ComeBack::kTicksPerMinute;
+    const int64_t now = engine::Device::nowTicks();
+    EXPECT_EQ(Menu_ComeBack::StockMinutes(now - 42 * minute - minute / 2, now), 42) << "truncated to minutes";
+    EXPECT_EQ(Menu_ComeBack::StockMinutes(now - minute * 2 / 3, now), 0) << "40 seconds";
+    EXPECT_EQ(Menu_ComeBack::StockMinutes(now + 5 * minute, now), 0) << "the clock went back";
+    EXPECT_GT(Menu_ComeBack::StockMinutes(0, now), 1'000'000'000LL)
+        << "never stored: a huge gap, no overflow";
+    EXPECT_GT(Menu_ComeBack::StockMinutes(INT64_MIN, INT64_MAX), 0);
+    LoopWorld w;
+    w.LoadTables();
+    EXPECT_EQ(Menu_ComeBack::GetCoinCount(5, 42), 210);
+    EXPECT_EQ(Menu_ComeBack::GetCoinCount(5, 180), 300) << "an hour's worth at most";
+    EXPECT_EQ(Menu_ComeBack::GetCoinCount(5, Menu_ComeBack::StockMinutes(0, now)), 300);
+    EXPECT_EQ(Menu_ComeBack::GetCoinCount(42, 10), 0) << "no row";
+}
+
+struct ComeBackCase {
+    int recovery_level;
+    int64_t minutes_ago;  // negative: a time in the future
+    int coins;            // -1: the screen does not show
+};
+
+TEST(ComeBack, CreditsAndSavesBeforeTheScreenShows) {
+    const ComeBackCase cases[] = {{5, 42, 210}, {1, 42, -1}, {5, 0, -1}, {5, -30, -1}, {3, 600, 180}};
+    for (const ComeBackCase& c : cases) {
+        RewardWorld w({"Canvas_ComeBack"});
+        auto* comeback = w.Screen<Menu_ComeBack>(Menu_ComeBack::kMenuName);
+        w.record().coin_recoveryrate_level = c.recovery_level;
+        w.record().coin_num = 100;
+        w.record().end_game_time =
+            engine::Device::nowTicks() - c.minutes_ago * Menu_ComeBack::kTicksPerMinute - 10;
+        Co::Run(comeback->Open(true, true));
+        w.Frames(3);
+        if (c.coins < 0) {
+            EXPECT_FALSE(comeback->isOpen()) << c.recovery_level << " " << c.minutes_ago;
+            EXPECT_EQ(w.record().coin_num, 100);
+            EXPECT_FALSE(w.Last("comeback"));
+            continue;
+        }
+        EXPECT_EQ(w.record().coin_num, 100 + c.coins);
+        EXPECT_EQ(w.SavedRecord().coin_num, 100 + c.coins) << "stored before the screen is up";
+        EXPECT_EQ(w.Field("comeback", "coins"), std::to_string(c.coins));
+        ASSERT_TRUE(w.UntilWaiting(comeback));
+        EXPECT_EQ(comeback->_get_coin_text->text, std::to_string(c.coins));
+    }
+}
+
+TEST(ComeBack, AGrantAtTheCapKeepsTheCap) {
+    RewardWorld w({"Canvas_ComeBack"});
+    auto* comeback = w.Screen<Menu_ComeBack>(Menu_ComeBack::kMenuName);
+    w.record().coin_num = 9989;
+    w.Run(comeback->Open(true, false));  // no time check: the minimum grant at the lowest earning level
+    EXPECT_EQ(w.Field("comeback", "minutes"), "1");
+    EXPECT_EQ(w.record().coin_num, 9989 + Menu_ComeBack::GetCoinCount(2, 1));
+    comeback->GetCoinAddSave(50);
+    EXPECT_EQ(w.record().coin_num, 9999);
+}
+
+// ---------------------------------------------------------------- upgrade offer
+
+TEST(UpgradeOffer, OfferedFromThreeQuartersOfThePrice) {
+    using Row = Menu_ParameterUp::Row;
+    const Row row{2, 2.0f, 4, 400, 4};
+    struct Case {
+        const Row* row;
+        int level, balance;
+        bool offered;
+    } cases[] = {
+        {&row, 6, 300, true},
+        {&row, 6, 299, false},
+        {&row, 6, 5000, true},
+        {&row, 3, 5000, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Menu_ParameterUp::IsOffered(c.row, c.level, c.balance), c.offered)
+            << c.level << " " << c.balance;
+    const Row top{6, 6.0f, 8, 0, 0};
+    EXPECT_FALSE(Menu_ParameterUp::IsOffered(&top, 30, 9999)) << "the highest level";
+    EXPECT_FALSE(Menu_ParameterUp::IsOffered(nullptr, 30, 9999)) << "no row: no offer for an ad";
+}
+
+TEST(UpgradeOffer, OnlyOnNormalLevelsDivisibleByThree) {
+    RewardWorld w({"Canvas_ParameterUp"});
+    auto* offer = w.Screen<Menu_ParameterUp>(Menu_ParameterUp::kMenuName);
+    w.record().bonusPlayedLevel = 99;
+    for (int level : {1, 2, 4, 5}) {
+        w.record().level = level;
+        EXPECT_FALSE(offer->CheckTiming()) << level;
+    }
+    for (int level : {3, 6, 9}) {
+        w.record().level = level;
+        EXPECT_TRUE(offer->CheckTiming()) << level;
+    }
+    w.record().level = 6;
+    w.record().pie_count_level = 2;
+    w.record().coin_num = 300;
+    Co::Run(offer->Open(false));
+    ASSERT_TRUE(w.UntilWaiting(offer));
+    EXPECT_EQ(offer->_cost_text->text, "300");
+    ASSERT_FALSE(offer->_value_text.empty());
+    EXPECT_EQ(offer->_value_text[0]->text, "4");
+}
+
+}  // namespace
