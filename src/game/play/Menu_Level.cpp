@@ -432,8 +432,8 @@ Routine Menu_Level::_ClearStage(bool is_failed) {
         co_return;
     }
     if (record.stage > stage_count) {
-        links->SupporterMotion(world().RandomRange(0, 1) == 0 ? Motion::Dance01 : Motion::Dance00);
-        links->PlayerMotion(world().RandomRange(0, 1) == 0 ? Motion::Dance01 : Motion::Dance00);
+        links->SupporterMotion(world().RandomRange(0, 2) == 0 ? Motion::Dance01 : Motion::Dance00);
+        links->PlayerMotion(world().RandomRange(0, 2) == 0 ? Motion::Dance01 : Motion::Dance00);
         if (Item_Confetti* confetti = RentMenu<Item_Confetti>(Item_Confetti::kPoolName))
             Co::Run(confetti->PlayWhileEnd());
         Menu_CoinResult* result = RentMenu<Menu_CoinResult>(Menu_CoinResult::kMenuName);
