@@ -307,6 +307,17 @@ struct GlRenderer::State {
     std::unordered_set<GlTexture*> textures;
     UiMesh uiMesh;
     std::vector<UiMesh> overlayMeshes;  // one per screen-overlay canvas, built before the world is drawn
+    // A frame of overlay UI alone (the world hidden under a menu's backdrop) as last drawn, with the
+    // versions of its textures: the next such frame draws again only the pixels that differ.
+    struct UiFrame {
+        bool valid = false;
+        int width = 0, height = 0;
+        std::vector<UiMesh> meshes;
+        std::vector<uint64_t> textureVersions;
+    } lastUiFrame;
+    // While set, everything the UI draws stays inside this pixel box (x, y, width, height).
+    bool uiScissor = false;
+    GLint uiBox[4] = {0, 0, 0, 0};
     std::vector<UiNode> uiNodes;
     std::vector<ParticleQuad> particleQuads;
 
@@ -331,6 +342,10 @@ struct GlRenderer::State {
     void DrawSky(World& world, bool depthTested = false);
     void DrawSprites(World& world, const Camera& camera);
     void BuildCanvas(const Canvas& canvas, UiMesh& mesh);
+    // Against the last UI-only frame: false when the frame must be drawn whole; else true with the
+    // pixel box holding every triangle that moved or changed (empty when nothing did).
+    bool ChangedUiBox(size_t overlayCount, Vec2 toPixels, int width, int height, GLint box[4]) const;
+    void KeepUiFrame(size_t overlayCount, int width, int height);
     void DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize);
     void DrawUiMesh(const UiMesh& mesh, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize);
 };
@@ -350,6 +365,8 @@ void GlTexture::Download(Texture& texture) {
 
 void GlTexture::Release() {
     if (owner_) owner_->textures.erase(this);
+    // A texture that goes may come back at the same address: the UI drawn with it is drawn anew.
+    if (owner_) owner_->lastUiFrame.valid = false;
     Forget();
     delete this;
 }
@@ -848,6 +865,90 @@ void GlRenderer::State::BuildCanvas(const Canvas& canvas, UiMesh& mesh) {
     for (const UiNode& node : uiNodes) node.graphic->Populate(mesh, node);
 }
 
+namespace {
+
+bool SameCommand(const UiDrawCommand& a, const UiDrawCommand& b) {
+    return a.texture == b.texture && a.material == b.material && a.firstIndex == b.firstIndex &&
+           a.indexCount == b.indexCount && a.clipped == b.clipped && (!a.clipped || a.clip == b.clip) &&
+           a.opaque == b.opaque && a.mode == b.mode;
+}
+
+bool SameVertex(const UiVertex& a, const UiVertex& b) {
+    return a.position == b.position && a.uv == b.uv && a.color == b.color && a.shape == b.shape &&
+           a.local == b.local && a.mode == b.mode && a.param == b.param;
+}
+
+void TextureVersions(const std::vector<UiMesh>& meshes, size_t count, std::vector<uint64_t>& out) {
+    out.clear();
+    for (size_t i = 0; i < count; ++i)
+        for (const UiDrawCommand& command : meshes[i].commands)
+            out.push_back(command.texture ? command.texture->version() + (command.texture->gpuNewer() ? 1u << 31 : 0)
+                                          : 0);
+}
+
+}  // namespace
+
+bool GlRenderer::State::ChangedUiBox(size_t overlayCount, Vec2 toPixels, int width, int height,
+                                     GLint box[4]) const {
+    const UiFrame& last = lastUiFrame;
+    if (!last.valid || !frameDrawn || last.width != width || last.height != height ||
+        last.meshes.size() != overlayCount)
+        return false;
+    std::vector<uint64_t> versions;
+    TextureVersions(overlayMeshes, overlayCount, versions);
+    if (versions != last.textureVersions) return false;
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (size_t m = 0; m < overlayCount; ++m) {
+        const UiMesh& now = overlayMeshes[m];
+        const UiMesh& before = last.meshes[m];
+        if (now.vertices.size() != before.vertices.size() || now.indices != before.indices ||
+            now.commands.size() != before.commands.size())
+            return false;
+        for (size_t c = 0; c < now.commands.size(); ++c)
+            if (!SameCommand(now.commands[c], before.commands[c])) return false;
+        for (size_t i = 0; i + 2 < now.indices.size(); i += 3) {
+            const uint32_t* tri = &now.indices[i];
+            if (SameVertex(now.vertices[tri[0]], before.vertices[tri[0]]) &&
+                SameVertex(now.vertices[tri[1]], before.vertices[tri[1]]) &&
+                SameVertex(now.vertices[tri[2]], before.vertices[tri[2]]))
+                continue;
+            for (int k = 0; k < 3; ++k)
+                for (const UiMesh* mesh : {&now, &before}) {
+                    lo = glm::min(lo, mesh->vertices[tri[k]].position);
+                    hi = glm::max(hi, mesh->vertices[tri[k]].position);
+                }
+        }
+    }
+    if (lo.x > hi.x) {
+        box[0] = box[1] = box[2] = box[3] = 0;
+        return true;
+    }
+    // A pixel of margin for edge smoothing and rounding.
+    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x * toPixels.x)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y * toPixels.y)) - 1);
+    const int x1 = std::min(width, static_cast<int>(std::ceil(hi.x * toPixels.x)) + 1);
+    const int y1 = std::min(height, static_cast<int>(std::ceil(hi.y * toPixels.y)) + 1);
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = std::max(0, x1 - x0);
+    box[3] = std::max(0, y1 - y0);
+    return true;
+}
+
+void GlRenderer::State::KeepUiFrame(size_t overlayCount, int width, int height) {
+    UiFrame& last = lastUiFrame;
+    last.valid = true;
+    last.width = width;
+    last.height = height;
+    last.meshes.resize(overlayCount);
+    for (size_t i = 0; i < overlayCount; ++i) {
+        last.meshes[i].vertices = overlayMeshes[i].vertices;
+        last.meshes[i].indices = overlayMeshes[i].indices;
+        last.meshes[i].commands = overlayMeshes[i].commands;
+    }
+    TextureVersions(overlayMeshes, overlayCount, last.textureVersions);
+}
+
 void GlRenderer::State::DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewportOrigin,
                                    Vec2 viewportSize) {
     BuildCanvas(canvas, uiMesh);
@@ -888,11 +989,21 @@ void GlRenderer::State::DrawUiMesh(const UiMesh& mesh, Vec2 screen, Vec2 viewpor
         else
             glEnable(GL_BLEND);
         if (command.clipped) {
+            GLint x = static_cast<GLint>(viewportOrigin.x + command.clip.x * toPixels.x);
+            GLint y = static_cast<GLint>(viewportOrigin.y + command.clip.y * toPixels.y);
+            GLint x1 = x + static_cast<GLint>(command.clip.width * toPixels.x + 0.5f);
+            GLint y1 = y + static_cast<GLint>(command.clip.height * toPixels.y + 0.5f);
+            if (uiScissor) {
+                x = std::max(x, uiBox[0]);
+                y = std::max(y, uiBox[1]);
+                x1 = std::min(x1, uiBox[0] + uiBox[2]);
+                y1 = std::min(y1, uiBox[1] + uiBox[3]);
+            }
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(viewportOrigin.x + command.clip.x * toPixels.x),
-                      static_cast<GLint>(viewportOrigin.y + command.clip.y * toPixels.y),
-                      static_cast<GLsizei>(command.clip.width * toPixels.x + 0.5f),
-                      static_cast<GLsizei>(command.clip.height * toPixels.y + 0.5f));
+            glScissor(x, y, std::max(0, x1 - x), std::max(0, y1 - y));
+        } else if (uiScissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(uiBox[0], uiBox[1], uiBox[2], uiBox[3]);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -1016,6 +1127,13 @@ void GlRenderer::Render(World& world) {
         worldHidden = worldHidden || s.overlayMeshes[i].CoversScreen(screen);
     }
 
+    // Only overlay UI on the screen: draw again just where it changed since the last such frame.
+    bool uiOnly = worldHidden;
+    for (Camera* camera : cameras) uiOnly = uiOnly && !camera->targetTexture;
+    const Vec2 toPixels(static_cast<float>(width) / screen.x, static_cast<float>(height) / screen.y);
+    s.uiScissor = uiOnly && s.ChangedUiBox(overlays.size(), toPixels, width, height, s.uiBox);
+    if (!uiOnly) s.lastUiFrame.valid = false;
+
     glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
     glViewport(0, 0, width, height);
     if (!screenCamera && !worldHidden) {
@@ -1028,9 +1146,12 @@ void GlRenderer::Render(World& world) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
     glViewport(0, 0, width, height);
-    for (size_t i = 0; i < overlays.size(); ++i)
-        s.DrawUiMesh(s.overlayMeshes[i], screen, Vec2(0.0f),
-                     Vec2(static_cast<float>(width), static_cast<float>(height)));
+    if (!s.uiScissor || (s.uiBox[2] > 0 && s.uiBox[3] > 0))
+        for (size_t i = 0; i < overlays.size(); ++i)
+            s.DrawUiMesh(s.overlayMeshes[i], screen, Vec2(0.0f),
+                         Vec2(static_cast<float>(width), static_cast<float>(height)));
+    s.uiScissor = false;
+    if (uiOnly) s.KeepUiFrame(overlays.size(), width, height);
 
     if (s.resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
