@@ -748,6 +748,15 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera, bool sky) 
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->count, GL_UNSIGNED_INT, nullptr);
     };
+    // An opaque mesh that leaves no depth would be painted over by the sky: then the sky goes first.
+    const bool skyFirst =
+        sky && std::any_of(opaque.begin(), opaque.end(), [](const Item& item) { return !item.material->zWrite; });
+    if (skyFirst) {
+        DrawSky(world);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        sky = false;
+    }
     glDisable(GL_BLEND);
     for (const Item& item : opaque) draw(item);
     if (sky) {
