@@ -1,6 +1,7 @@
 // The policy consent drawn windowed at 720 x 1280, the first screen a new
 // player waits on (needs a display: run under xvfb-run). Frame time here is
-// what decides whether the screen keeps 60 frames per second.
+// what decides whether the screen keeps 60 frames per second. Printed beside a
+// bare clear-and-present frame of the same window, as a ratio.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "FrameRatio.h"
 #include "GlWindow.h"
 #include "engine/Template.h"
 #include "engine/World.h"
@@ -50,21 +52,20 @@ void BM_PolicyScreenFrame(benchmark::State& state) {
     screen->SetActive(true);
     world.RunStartPhase();
     window.renderer->Render(world);
-    for (auto _ : state) {
+    frame_ratio::TimeFrames(state, "policy", [&] {
         world.RunUpdatePhase();
         window.renderer->Render(world);
         window.platform.Present();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    });
     // What the process holds while the screen is up: the driver's share comes in "file" (its
     // code pages) and "anon" (its buffers), next to the game's own.
     for (const auto& [field, counter] : {std::pair{"VmRSS:", "resident_MB"}, std::pair{"RssAnon:", "anon_MB"},
                                          std::pair{"RssFile:", "file_MB"}})
         state.counters[counter] = ResidentKilobytes(field) / 1024.0;
 }
-BENCHMARK(BM_PolicyScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(frame_ratio::BareFrame)->Name("BM_BareFrame")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_PolicyScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return frame_ratio::Main(argc, argv); }

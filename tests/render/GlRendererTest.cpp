@@ -156,3 +156,53 @@ TEST_F(GlRendererTest, ScreenshotBeforeAnyFrameFails) {
     });
     EXPECT_FALSE(fresh.SaveScreenshot(::testing::TempDir() + "/never.png"));
 }
+
+// A screen of UI alone is drawn again only where it changed; what moved away, what moved in, a
+// colour change and a frame with no change all come out as a whole drawing would.
+TEST_F(GlRendererTest, UiAloneRedrawnWhereItChangedMatchesTheWholeDrawing) {
+    engine::SceneObject* canvas = world_.CreateObject("Canvas_Menu");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>();
+    auto* backdrop =
+        demo::Node(world_, "Backdrop", canvas, engine::Vec2(0.5f), engine::Vec2(0.0f), engine::Vec2(0.0f));
+    backdrop->Stretch();
+    backdrop->sceneObject().AddComponent<engine::Image>()->color = engine::Color(0, 0, 1, 1);
+    auto* panel = demo::Node(world_, "Panel", canvas, engine::Vec2(0.5f), engine::Vec2(200, 200),
+                             engine::Vec2(-250, 0));
+    auto* panelImage = panel->sceneObject().AddComponent<engine::Image>();
+    panelImage->color = engine::Color(1, 0, 0, 1);
+    auto* still = demo::Node(world_, "Still", canvas, engine::Vec2(0.5f), engine::Vec2(200, 200),
+                             engine::Vec2(0, 600));
+    still->sceneObject().AddComponent<engine::Image>()->color = engine::Color(0, 1, 0, 1);
+    const std::string path = ::testing::TempDir() + "/ui_alone.png";
+    // Screen points of the panel's first and second place, and of the still square (canvas units
+    // scaled to the window: 1080 wide reference, centred).
+    const float scale = platform_->drawableWidth() / 1080.0f;
+    const int cx = platform_->drawableWidth() / 2, cy = platform_->drawableHeight() / 2;
+    const int leftX = cx - static_cast<int>(250 * scale), rightX = cx + static_cast<int>(250 * scale);
+    const int stillY = cy - static_cast<int>(600 * scale);
+    struct Step {
+        engine::Vec2 panelAt;
+        engine::Color panelColor;
+    };
+    const Step steps[] = {{{-250, 0}, {1, 0, 0, 1}},   // drawn whole
+                          {{250, 0}, {1, 0, 0, 1}},    // moved right
+                          {{250, 0}, {1, 0, 0, 1}},    // no change
+                          {{250, 0}, {1, 1, 0, 1}}};   // new colour
+    for (const Step& step : steps) {
+        panel->anchoredPosition = step.panelAt;
+        panelImage->color = step.panelColor;
+        renderer_->Render(world_);
+        ASSERT_TRUE(renderer_->SaveScreenshot(path));
+        const Png png = ReadPng(path);
+        const bool right = step.panelAt.x > 0;
+        const engine::Color atPanel = png.At(right ? rightX : leftX, cy);
+        const engine::Color atOther = png.At(right ? leftX : rightX, cy);
+        EXPECT_NEAR(atPanel.r, step.panelColor.r, 0.02f);
+        EXPECT_NEAR(atPanel.g, step.panelColor.g, 0.02f);
+        EXPECT_NEAR(atPanel.b, 0.0f, 0.02f);
+        EXPECT_NEAR(atOther.b, 1.0f, 0.02f) << "the panel's old place shows the backdrop again";
+        EXPECT_NEAR(atOther.r, 0.0f, 0.02f);
+        EXPECT_NEAR(png.At(cx, stillY).g, 1.0f, 0.02f) << "what did not change stays";
+    }
+}

@@ -25,29 +25,34 @@ void AddRect(UiMesh& mesh, Vec2 lo, Vec2 hi, float alpha = 1.0f, float mode = Ui
                  At({hi.x, lo.y}, alpha, mode));
 }
 
-TEST(UiMesh, CommandsSplitWhereOpacityChangesAndKeepTheirOrder) {
+TEST(UiMesh, CommandsSplitWhereOpacityOrModeChangesAndKeepTheirOrder) {
     const auto texture = std::make_shared<engine::Texture>(4, 4);
     UiMesh mesh;
     AddRect(mesh, {0, 0}, {10, 10});                          // solid: opaque
     AddRect(mesh, {0, 0}, {10, 10});                          // joins it
     AddRect(mesh, {0, 0}, {10, 10}, 0.5f);                    // see-through
-    AddRect(mesh, {0, 0}, {10, 10}, 1.0f, UiMesh::kRounded);  // smoothed edges blend
+    AddRect(mesh, {0, 0}, {10, 10}, 0.5f);                    // joins that
+    AddRect(mesh, {0, 0}, {10, 10}, 1.0f, UiMesh::kRounded);  // smoothed edges blend, in a mode of their own
     AddRect(mesh, {0, 0}, {10, 10}, 1.0f, UiMesh::kText);     // so do glyphs
     AddRect(mesh, {0, 0}, {10, 10});                          // solid again
     mesh.Use(texture.get(), nullptr, false, {});
     AddRect(mesh, {0, 0}, {10, 10});  // a texture may hold alpha
     struct Expected {
         bool opaque;
+        float mode;
         uint32_t firstIndex, indexCount;
     };
-    const std::vector<Expected> expected = {{true, 0, 12}, {false, 12, 18}, {true, 30, 6}, {false, 36, 6}};
+    const std::vector<Expected> expected = {{true, UiMesh::kTextured, 0, 12},  {false, UiMesh::kTextured, 12, 12},
+                                            {false, UiMesh::kRounded, 24, 6},  {false, UiMesh::kText, 30, 6},
+                                            {true, UiMesh::kTextured, 36, 6},  {false, UiMesh::kTextured, 42, 6}};
     ASSERT_EQ(mesh.commands.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(mesh.commands[i].opaque, expected[i].opaque) << i;
+        EXPECT_EQ(mesh.commands[i].mode, expected[i].mode) << i;
         EXPECT_EQ(mesh.commands[i].firstIndex, expected[i].firstIndex) << i;
         EXPECT_EQ(mesh.commands[i].indexCount, expected[i].indexCount) << i;
     }
-    EXPECT_EQ(mesh.commands[3].texture, texture.get());
+    EXPECT_EQ(mesh.commands[5].texture, texture.get());
 }
 
 TEST(UiMesh, OnlyAnUprightOpaqueQuadOverTheWholeScreenCoversIt) {

@@ -47,15 +47,16 @@ void main() {
 // Cartoon ramp: faces towards the light are fully lit, the rest steps down
 // through a middle band into a tinted shade; a thin rim keeps silhouettes
 // readable against a bright sky. The paint decal goes over the body colour.
-const char* kMeshFragment = R"(#version 330 core
+// Built in variants (see MeshVariantSource): MESH_MODE 0 toon, 1 unlit, 2 rim glow; HAS_DECAL and
+// HAS_MAIN_TEX 0 or 1. A software rasteriser runs every branch of a shader for every pixel, so
+// each variant carries only its own path.
+const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uDecalTex;
-uniform int uHasDecal;
-uniform int uMode;          // 0 toon, 1 unlit, 2 rim glow
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uShadowColor;
@@ -63,23 +64,26 @@ uniform int uBands;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
+#if HAS_MAIN_TEX
     vec4 base = uColor * texture(uMainTex, vUv);
-    if (uHasDecal != 0) {
-        vec4 decal = texture(uDecalTex, vUv);
-        base.rgb = mix(base.rgb, decal.rgb, decal.a);
-    }
-    if (uMode == 1) {
-        fragColor = base;
-        return;
-    }
+#else
+    vec4 base = uColor;
+#endif
+#if HAS_DECAL
+    vec4 decal = texture(uDecalTex, vUv);
+    base.rgb = mix(base.rgb, decal.rgb, decal.a);
+#endif
+#if MESH_MODE == 1
+    fragColor = base;
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPosition - vWorld);
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 2.5);
-    if (uMode == 2) {
-        fragColor = vec4(uColor.rgb, uColor.a * smoothstep(0.25, 0.9, rim));
-        return;
-    }
+    float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float rim = facing * facing * sqrt(facing);  // facing to the power 2.5
+#if MESH_MODE == 2
+    fragColor = vec4(uColor.rgb, uColor.a * smoothstep(0.25, 0.9, rim));
+#else
     float ndl = dot(n, uToLight);
     float w = max(fwidth(ndl), 1e-4) * 1.2;
     float lit = smoothstep(-w, w, ndl);
@@ -93,6 +97,8 @@ void main() {
     vec3 light = mix(uShadowColor, uLightColor, level);
     vec3 color = base.rgb * light + vec3(rim * 0.18 * lit);
     fragColor = vec4(color, base.a);
+#endif
+#endif
 }
 )";
 
@@ -144,7 +150,9 @@ void main() {
 // Text is a distance field (edge at 0.5; outlines push the edge out). Panels
 // are rounded boxes whose lower lip is drawn a shade darker, so buttons read
 // as something to press.
-const char* kUiFragment = R"(#version 330 core
+// UI_MODE is the vertex's mode for batches that mix modes, or one mode's constant, which leaves
+// that mode's path alone in the program.
+const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
@@ -158,7 +166,8 @@ float roundBox(vec2 p, vec2 halfSize, float r) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 void main() {
-    if (vMode == 1) {
+    int mode = UI_MODE;
+    if (mode == 1) {
         float d = texture(uTexture, vUv).a;
         float w = max(fwidth(d), 1e-4) * 0.7;
         float edge = 0.5 - vParam;
@@ -167,7 +176,7 @@ void main() {
         return;
     }
     vec4 c = vColor * texture(uTexture, vUv);
-    if (vMode == 2) {
+    if (mode == 2) {
         vec2 halfSize = vShape.xy;
         float r = vShape.z;
         float lip = min(vShape.w, halfSize.y);
@@ -229,6 +238,10 @@ GLuint Link(const char* vertex, const char* fragment) {
     return program;
 }
 
+std::string WithDefines(const std::string& defines, const char* body) {
+    return "#version 330 core\n" + defines + body;
+}
+
 struct GpuMesh {
     std::weak_ptr<Mesh> mesh;
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -260,7 +273,28 @@ public:
 struct GlRenderer::State {
     DrawableSize drawableSize;
     bool ok = false;
-    GLuint meshProgram = 0, skyProgram = 0, uiProgram = 0;
+    // The mesh program's variants, built when first drawn with: [mode][decal][main texture].
+    struct MeshProgram {
+        GLuint id = 0;
+        bool failed = false;
+        uint64_t sceneStamp = 0;  // the scene pass whose uniforms it holds
+        GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uMainTex = -1,
+              uDecalTex = -1, uToLight = -1, uLightColor = -1, uShadowColor = -1, uBands = -1,
+              uCameraPosition = -1, uUvRect = -1;
+    };
+    MeshProgram meshPrograms[3][2][2];
+    MeshProgram* currentMesh = nullptr;  // the variant in use
+    // What every variant is given once per scene pass.
+    struct SceneUniforms {
+        Mat4 viewProjection{1.0f};
+        Vec3 toLight{0.0f}, cameraPosition{0.0f};
+        Color lightColor, shadowColor;
+        int bands = 3;
+    } scene;
+    uint64_t sceneStamp = 0;
+    GLuint skyProgram = 0;
+    // The UI program for batches of mixed modes, and one for each mode.
+    GLuint uiPrograms[4] = {0, 0, 0, 0};
     GLuint emptyVao = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     // The frame the cameras draw into. Multisampled on a GPU, it is resolved into a plain frame
@@ -273,15 +307,25 @@ struct GlRenderer::State {
     std::unordered_set<GlTexture*> textures;
     UiMesh uiMesh;
     std::vector<UiMesh> overlayMeshes;  // one per screen-overlay canvas, built before the world is drawn
+    // A frame of overlay UI alone (the world hidden under a menu's backdrop) as last drawn, with the
+    // versions of its textures: the next such frame draws again only the pixels that differ.
+    struct UiFrame {
+        bool valid = false;
+        int width = 0, height = 0;
+        std::vector<UiMesh> meshes;
+        std::vector<uint64_t> textureVersions;
+    } lastUiFrame;
+    // While set, everything the UI draws stays inside this pixel box (x, y, width, height).
+    bool uiScissor = false;
+    GLint uiBox[4] = {0, 0, 0, 0};
     std::vector<UiNode> uiNodes;
     std::vector<ParticleQuad> particleQuads;
 
-    // Uniform locations of the mesh program.
-    GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uMainTex = -1, uDecalTex = -1,
-          uHasDecal = -1, uMode = -1, uToLight = -1, uLightColor = -1, uShadowColor = -1, uBands = -1,
-          uCameraPosition = -1, uUvRect = -1;
-
     void Init();
+    // Makes the variant current (building it on first use) with this scene pass's uniforms; null
+    // when it does not build.
+    MeshProgram* UseMesh(int mode, bool decal, bool mainTexture);
+    GLuint UiProgram(float mode);
     void Shutdown();
     void EnsureFrame(int width, int height);
     // The single-sampled copy of the last frame.
@@ -290,11 +334,18 @@ struct GlRenderer::State {
     GlTexture* Bind(const Texture* texture, int unit);
     GlTexture* Prepare(Texture& texture);
     void RenderCamera(World& world, Camera& camera, const std::vector<Canvas*>& canvases, Vec2 screen);
-    void DrawScene(World& world, const Camera& camera);
+    // With `sky`, the sky goes in after the opaque meshes, where they left the far depth: a
+    // software rasteriser then shades each covered pixel once.
+    void DrawScene(World& world, const Camera& camera, bool sky);
     void DrawParticles(World& world, const Camera& camera);
-    void DrawSky(World& world);
+    // Over the whole viewport; with `depthTested`, only where the depth is still the far plane's.
+    void DrawSky(World& world, bool depthTested = false);
     void DrawSprites(World& world, const Camera& camera);
     void BuildCanvas(const Canvas& canvas, UiMesh& mesh);
+    // Against the last UI-only frame: false when the frame must be drawn whole; else true with the
+    // pixel box holding every triangle that moved or changed (empty when nothing did).
+    bool ChangedUiBox(size_t overlayCount, Vec2 toPixels, int width, int height, GLint box[4]) const;
+    void KeepUiFrame(size_t overlayCount, int width, int height);
     void DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize);
     void DrawUiMesh(const UiMesh& mesh, Vec2 screen, Vec2 viewportOrigin, Vec2 viewportSize);
 };
@@ -314,6 +365,8 @@ void GlTexture::Download(Texture& texture) {
 
 void GlTexture::Release() {
     if (owner_) owner_->textures.erase(this);
+    // A texture that goes may come back at the same address: the UI drawn with it is drawn anew.
+    if (owner_) owner_->lastUiFrame.valid = false;
     Forget();
     delete this;
 }
@@ -343,25 +396,16 @@ void GlRenderer::State::Init() {
     for (const char* software : {"llvmpipe", "softpipe", "swrast", "SWR"})
         if (rendererName.find(software) != std::string::npos) wantedSamples = 0;
     Log::Info("renderer: ", rendererName, wantedSamples ? ", 4x multisampled" : ", single-sampled");
-    meshProgram = Link(kMeshVertex, kMeshFragment);
     skyProgram = Link(kSkyVertex, kSkyFragment);
-    uiProgram = Link(kUiVertex, kUiFragment);
-    if (!meshProgram || !skyProgram || !uiProgram) return;
-    auto loc = [this](const char* name) { return glGetUniformLocation(meshProgram, name); };
-    uModel = loc("uModel");
-    uViewProjection = loc("uViewProjection");
-    uNormalMatrix = loc("uNormalMatrix");
-    uColor = loc("uColor");
-    uMainTex = loc("uMainTex");
-    uDecalTex = loc("uDecalTex");
-    uHasDecal = loc("uHasDecal");
-    uMode = loc("uMode");
-    uToLight = loc("uToLight");
-    uLightColor = loc("uLightColor");
-    uShadowColor = loc("uShadowColor");
-    uBands = loc("uBands");
-    uCameraPosition = loc("uCameraPosition");
-    uUvRect = loc("uUvRect");
+    const char* uiVertex = kUiVertex;
+    uiPrograms[0] = Link(uiVertex, WithDefines("#define UI_MODE vMode\n", kUiFragment).c_str());
+    for (int mode = 0; mode < 3; ++mode)
+        uiPrograms[mode + 1] = Link(
+            uiVertex, WithDefines("#define UI_MODE " + std::to_string(mode) + "\n", kUiFragment).c_str());
+    // The plain toon variant must build: every scene draws with it.
+    if (!skyProgram || !uiPrograms[0] || !uiPrograms[1] || !uiPrograms[2] || !uiPrograms[3] ||
+        !UseMesh(0, false, false))
+        return;
 
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &uiVao);
@@ -413,9 +457,13 @@ void GlRenderer::State::Shutdown() {
     if (uiIbo) glDeleteBuffers(1, &uiIbo);
     if (uiVao) glDeleteVertexArrays(1, &uiVao);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-    if (meshProgram) glDeleteProgram(meshProgram);
+    for (auto& byMode : meshPrograms)
+        for (auto& byDecal : byMode)
+            for (MeshProgram& p : byDecal)
+                if (p.id) glDeleteProgram(p.id);
     if (skyProgram) glDeleteProgram(skyProgram);
-    if (uiProgram) glDeleteProgram(uiProgram);
+    for (GLuint p : uiPrograms)
+        if (p) glDeleteProgram(p);
 }
 
 void GlRenderer::State::EnsureFrame(int width, int height) {
@@ -544,12 +592,67 @@ GlTexture* GlRenderer::State::Bind(const Texture* texture, int unit) {
     return Prepare(t);
 }
 
-void GlRenderer::State::DrawSky(World& world) {
+GlRenderer::State::MeshProgram* GlRenderer::State::UseMesh(int mode, bool decal, bool mainTexture) {
+    MeshProgram& p = meshPrograms[mode][decal ? 1 : 0][mainTexture ? 1 : 0];
+    if (!p.id && !p.failed) {
+        const std::string defines = "#define MESH_MODE " + std::to_string(mode) + "\n#define HAS_DECAL " +
+                                    (decal ? "1" : "0") + "\n#define HAS_MAIN_TEX " + (mainTexture ? "1" : "0") +
+                                    "\n";
+        p.id = Link(kMeshVertex, WithDefines(defines, kMeshFragment).c_str());
+        p.failed = p.id == 0;
+        if (p.failed) return nullptr;
+        auto loc = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.uModel = loc("uModel");
+        p.uViewProjection = loc("uViewProjection");
+        p.uNormalMatrix = loc("uNormalMatrix");
+        p.uColor = loc("uColor");
+        p.uMainTex = loc("uMainTex");
+        p.uDecalTex = loc("uDecalTex");
+        p.uToLight = loc("uToLight");
+        p.uLightColor = loc("uLightColor");
+        p.uShadowColor = loc("uShadowColor");
+        p.uBands = loc("uBands");
+        p.uCameraPosition = loc("uCameraPosition");
+        p.uUvRect = loc("uUvRect");
+    }
+    if (p.failed) return nullptr;
+    if (currentMesh != &p) glUseProgram(p.id);
+    currentMesh = &p;
+    if (p.sceneStamp != sceneStamp) {
+        p.sceneStamp = sceneStamp;
+        glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, glm::value_ptr(scene.viewProjection));
+        glUniform3fv(p.uToLight, 1, glm::value_ptr(scene.toLight));
+        glUniform3f(p.uLightColor, scene.lightColor.r, scene.lightColor.g, scene.lightColor.b);
+        glUniform3f(p.uShadowColor, scene.shadowColor.r, scene.shadowColor.g, scene.shadowColor.b);
+        glUniform1i(p.uBands, scene.bands);
+        glUniform3fv(p.uCameraPosition, 1, glm::value_ptr(scene.cameraPosition));
+        glUniform1i(p.uMainTex, 0);
+        glUniform1i(p.uDecalTex, 1);
+        glUniform4f(p.uUvRect, 0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    return &p;
+}
+
+GLuint GlRenderer::State::UiProgram(float mode) {
+    if (mode == UiMesh::kTextured) return uiPrograms[1];
+    if (mode == UiMesh::kText) return uiPrograms[2];
+    if (mode == UiMesh::kRounded) return uiPrograms[3];
+    return uiPrograms[0];
+}
+
+void GlRenderer::State::DrawSky(World& world, bool depthTested) {
     const SkyGradient* sky = SkyGradient::main(world);
     const SkyGradient fallback;
     const Color top = sky ? sky->topColor : fallback.topColor;
     const Color bottom = sky ? sky->bottomColor : fallback.bottomColor;
-    glDisable(GL_DEPTH_TEST);
+    if (depthTested) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    currentMesh = nullptr;
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glUseProgram(skyProgram);
@@ -560,7 +663,7 @@ void GlRenderer::State::DrawSky(World& world) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::State::DrawScene(World& world, const Camera& camera) {
+void GlRenderer::State::DrawScene(World& world, const Camera& camera, bool sky) {
     struct Item {
         const MeshRenderer* renderer;
         const Material* material;
@@ -599,16 +702,14 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera) {
     const Color lightColor = (light ? light->color : defaults.color) * (light ? light->intensity : 1.0f);
     const Color shadowColor = light ? light->shadowColor : defaults.shadowColor;
 
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(camera.viewProjectionMatrix()));
-    glUniform3fv(uToLight, 1, glm::value_ptr(toLight));
-    glUniform3f(uLightColor, lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(uShadowColor, shadowColor.r, shadowColor.g, shadowColor.b);
-    glUniform1i(uBands, light ? light->bands : 3);
-    glUniform3fv(uCameraPosition, 1, glm::value_ptr(cameraPosition));
-    glUniform1i(uMainTex, 0);
-    glUniform1i(uDecalTex, 1);
-    glUniform4f(uUvRect, 0.0f, 0.0f, 1.0f, 1.0f);
+    scene.viewProjection = camera.viewProjectionMatrix();
+    scene.toLight = toLight;
+    scene.lightColor = lightColor;
+    scene.shadowColor = shadowColor;
+    scene.bands = light ? light->bands : 3;
+    scene.cameraPosition = cameraPosition;
+    ++sceneStamp;
+    currentMesh = nullptr;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Our triangles wind clockwise seen from the front.
@@ -618,22 +719,24 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera) {
         GpuMesh* gpu = Upload(item.renderer->mesh);
         if (!gpu) return;
         const Material& m = *item.material;
-        const Mat4 model = item.renderer->transform().localToWorldMatrix();
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        const Color c = m.color();
-        glUniform4f(uColor, c.r, c.g, c.b, c.a);
         int mode = 0;
         if (m.shader == shaders::kUnlit)
             mode = 1;
         else if (m.shader == "Rim")
             mode = 2;
-        glUniform1i(uMode, mode);
-        Bind(m.mainTexture().get(), 0);
+        const auto& mainTexture = m.mainTexture();
         const auto decal = m.GetTexture("_DecalTex");
-        glUniform1i(uHasDecal, decal ? 1 : 0);
-        Bind(decal ? decal.get() : nullptr, 1);
+        // A missing main texture reads as white: the variant without it draws the same.
+        MeshProgram* p = UseMesh(mode, decal != nullptr, mainTexture && mainTexture.get() != Texture::white().get());
+        if (!p) return;
+        const Mat4 model = item.renderer->transform().localToWorldMatrix();
+        glUniformMatrix4fv(p->uModel, 1, GL_FALSE, glm::value_ptr(model));
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix3fv(p->uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        const Color c = m.color();
+        glUniform4f(p->uColor, c.r, c.g, c.b, c.a);
+        Bind(mainTexture.get(), 0);
+        if (decal) Bind(decal.get(), 1);
         glActiveTexture(GL_TEXTURE0);
         if (m.cull == CullMode::Off) {
             glDisable(GL_CULL_FACE);
@@ -645,8 +748,22 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera) {
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->count, GL_UNSIGNED_INT, nullptr);
     };
+    // An opaque mesh that leaves no depth would be painted over by the sky: then the sky goes first.
+    const bool skyFirst =
+        sky && std::any_of(opaque.begin(), opaque.end(), [](const Item& item) { return !item.material->zWrite; });
+    if (skyFirst) {
+        DrawSky(world);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        sky = false;
+    }
     glDisable(GL_BLEND);
     for (const Item& item : opaque) draw(item);
+    if (sky) {
+        DrawSky(world, true);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const Item& item : transparent) draw(item);
@@ -698,12 +815,12 @@ void GlRenderer::State::DrawSprites(World& world, const Camera& camera) {
     });
     GpuMesh* quad = Upload(Mesh::Primitive(PrimitiveType::Quad));
     if (!quad) return;
+    MeshProgram* p = UseMesh(1, false, true);
+    if (!p) return;
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glUniform1i(uMode, 1);
-    glUniform1i(uHasDecal, 0);
     const glm::mat3 identity(1.0f);
-    glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(p->uNormalMatrix, 1, GL_FALSE, glm::value_ptr(identity));
     for (const Item& item : items) {
         const Sprite& sprite = *item.renderer->sprite;
         const float ppu = sprite.pixelsPerUnit > 0.0f ? sprite.pixelsPerUnit : 100.0f;
@@ -713,16 +830,16 @@ void GlRenderer::State::DrawSprites(World& world, const Camera& camera) {
                                        size.y * (item.renderer->flipY ? -1.0f : 1.0f), 1.0f));
         // The quad is centred; the sprite's pivot sits on the object.
         model = glm::translate(model, Vec3(0.5f - sprite.pivot.x, 0.5f - sprite.pivot.y, 0.0f));
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix4fv(p->uModel, 1, GL_FALSE, glm::value_ptr(model));
         const Color c = item.renderer->color;
-        glUniform4f(uColor, c.r, c.g, c.b, c.a);
+        glUniform4f(p->uColor, c.r, c.g, c.b, c.a);
         const Vec4 uv = sprite.uv();
-        glUniform4f(uUvRect, uv.x, uv.y, uv.z - uv.x, uv.w - uv.y);
+        glUniform4f(p->uUvRect, uv.x, uv.y, uv.z - uv.x, uv.w - uv.y);
         Bind(sprite.texture.get(), 0);
         glBindVertexArray(quad->vao);
         glDrawElements(GL_TRIANGLES, quad->count, GL_UNSIGNED_INT, nullptr);
     }
-    glUniform4f(uUvRect, 0.0f, 0.0f, 1.0f, 1.0f);
+    glUniform4f(p->uUvRect, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 // Particles go last, as round camera-facing quads that test depth but do not write it.
@@ -735,17 +852,17 @@ void GlRenderer::State::DrawParticles(World& world, const Camera& camera) {
     if (particleQuads.empty()) return;
     GpuMesh* quad = Upload(Mesh::Primitive(PrimitiveType::Quad));
     if (!quad) return;
-    glUniform1i(uMode, 1);
-    glUniform1i(uHasDecal, 0);
+    MeshProgram* p = UseMesh(1, false, true);
+    if (!p) return;
     Bind(ParticleDot().get(), 0);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(quad->vao);
     const glm::mat3 identity(1.0f);
-    glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(p->uNormalMatrix, 1, GL_FALSE, glm::value_ptr(identity));
     for (const ParticleQuad& q : particleQuads) {
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(q.model));
-        glUniform4f(uColor, q.color.r, q.color.g, q.color.b, q.color.a);
+        glUniformMatrix4fv(p->uModel, 1, GL_FALSE, glm::value_ptr(q.model));
+        glUniform4f(p->uColor, q.color.r, q.color.g, q.color.b, q.color.a);
         glDrawElements(GL_TRIANGLES, quad->count, GL_UNSIGNED_INT, nullptr);
     }
 }
@@ -755,6 +872,90 @@ void GlRenderer::State::BuildCanvas(const Canvas& canvas, UiMesh& mesh) {
     CollectCanvas(canvas, uiNodes);
     mesh.Clear();
     for (const UiNode& node : uiNodes) node.graphic->Populate(mesh, node);
+}
+
+namespace {
+
+bool SameCommand(const UiDrawCommand& a, const UiDrawCommand& b) {
+    return a.texture == b.texture && a.material == b.material && a.firstIndex == b.firstIndex &&
+           a.indexCount == b.indexCount && a.clipped == b.clipped && (!a.clipped || a.clip == b.clip) &&
+           a.opaque == b.opaque && a.mode == b.mode;
+}
+
+bool SameVertex(const UiVertex& a, const UiVertex& b) {
+    return a.position == b.position && a.uv == b.uv && a.color == b.color && a.shape == b.shape &&
+           a.local == b.local && a.mode == b.mode && a.param == b.param;
+}
+
+void TextureVersions(const std::vector<UiMesh>& meshes, size_t count, std::vector<uint64_t>& out) {
+    out.clear();
+    for (size_t i = 0; i < count; ++i)
+        for (const UiDrawCommand& command : meshes[i].commands)
+            out.push_back(command.texture ? command.texture->version() + (command.texture->gpuNewer() ? 1u << 31 : 0)
+                                          : 0);
+}
+
+}  // namespace
+
+bool GlRenderer::State::ChangedUiBox(size_t overlayCount, Vec2 toPixels, int width, int height,
+                                     GLint box[4]) const {
+    const UiFrame& last = lastUiFrame;
+    if (!last.valid || !frameDrawn || last.width != width || last.height != height ||
+        last.meshes.size() != overlayCount)
+        return false;
+    std::vector<uint64_t> versions;
+    TextureVersions(overlayMeshes, overlayCount, versions);
+    if (versions != last.textureVersions) return false;
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (size_t m = 0; m < overlayCount; ++m) {
+        const UiMesh& now = overlayMeshes[m];
+        const UiMesh& before = last.meshes[m];
+        if (now.vertices.size() != before.vertices.size() || now.indices != before.indices ||
+            now.commands.size() != before.commands.size())
+            return false;
+        for (size_t c = 0; c < now.commands.size(); ++c)
+            if (!SameCommand(now.commands[c], before.commands[c])) return false;
+        for (size_t i = 0; i + 2 < now.indices.size(); i += 3) {
+            const uint32_t* tri = &now.indices[i];
+            if (SameVertex(now.vertices[tri[0]], before.vertices[tri[0]]) &&
+                SameVertex(now.vertices[tri[1]], before.vertices[tri[1]]) &&
+                SameVertex(now.vertices[tri[2]], before.vertices[tri[2]]))
+                continue;
+            for (int k = 0; k < 3; ++k)
+                for (const UiMesh* mesh : {&now, &before}) {
+                    lo = glm::min(lo, mesh->vertices[tri[k]].position);
+                    hi = glm::max(hi, mesh->vertices[tri[k]].position);
+                }
+        }
+    }
+    if (lo.x > hi.x) {
+        box[0] = box[1] = box[2] = box[3] = 0;
+        return true;
+    }
+    // A pixel of margin for edge smoothing and rounding.
+    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x * toPixels.x)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y * toPixels.y)) - 1);
+    const int x1 = std::min(width, static_cast<int>(std::ceil(hi.x * toPixels.x)) + 1);
+    const int y1 = std::min(height, static_cast<int>(std::ceil(hi.y * toPixels.y)) + 1);
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = std::max(0, x1 - x0);
+    box[3] = std::max(0, y1 - y0);
+    return true;
+}
+
+void GlRenderer::State::KeepUiFrame(size_t overlayCount, int width, int height) {
+    UiFrame& last = lastUiFrame;
+    last.valid = true;
+    last.width = width;
+    last.height = height;
+    last.meshes.resize(overlayCount);
+    for (size_t i = 0; i < overlayCount; ++i) {
+        last.meshes[i].vertices = overlayMeshes[i].vertices;
+        last.meshes[i].indices = overlayMeshes[i].indices;
+        last.meshes[i].commands = overlayMeshes[i].commands;
+    }
+    TextureVersions(overlayMeshes, overlayCount, last.textureVersions);
 }
 
 void GlRenderer::State::DrawCanvas(const Canvas& canvas, Vec2 screen, Vec2 viewportOrigin,
@@ -770,11 +971,14 @@ void GlRenderer::State::DrawUiMesh(const UiMesh& mesh, Vec2 screen, Vec2 viewpor
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram);
+    currentMesh = nullptr;
     const Mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
-    glUniformMatrix4fv(glGetUniformLocation(uiProgram, "uProjection"), 1, GL_FALSE,
-                       glm::value_ptr(projection));
-    glUniform1i(glGetUniformLocation(uiProgram, "uTexture"), 0);
+    for (GLuint program : uiPrograms) {
+        glUseProgram(program);
+        glUniformMatrix4fv(glGetUniformLocation(program, "uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    }
+    GLuint current = 0;
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(UiVertex)),
@@ -785,17 +989,30 @@ void GlRenderer::State::DrawUiMesh(const UiMesh& mesh, Vec2 screen, Vec2 viewpor
     const Vec2 toPixels = viewportSize / screen;
     for (const UiDrawCommand& command : mesh.commands) {
         if (command.indexCount == 0) continue;
+        const GLuint program = UiProgram(command.mode);
+        if (program != current) glUseProgram(program);
+        current = program;
         Bind(command.texture, 0);
         if (command.opaque)
             glDisable(GL_BLEND);
         else
             glEnable(GL_BLEND);
         if (command.clipped) {
+            GLint x = static_cast<GLint>(viewportOrigin.x + command.clip.x * toPixels.x);
+            GLint y = static_cast<GLint>(viewportOrigin.y + command.clip.y * toPixels.y);
+            GLint x1 = x + static_cast<GLint>(command.clip.width * toPixels.x + 0.5f);
+            GLint y1 = y + static_cast<GLint>(command.clip.height * toPixels.y + 0.5f);
+            if (uiScissor) {
+                x = std::max(x, uiBox[0]);
+                y = std::max(y, uiBox[1]);
+                x1 = std::min(x1, uiBox[0] + uiBox[2]);
+                y1 = std::min(y1, uiBox[1] + uiBox[3]);
+            }
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(viewportOrigin.x + command.clip.x * toPixels.x),
-                      static_cast<GLint>(viewportOrigin.y + command.clip.y * toPixels.y),
-                      static_cast<GLsizei>(command.clip.width * toPixels.x + 0.5f),
-                      static_cast<GLsizei>(command.clip.height * toPixels.y + 0.5f));
+            glScissor(x, y, std::max(0, x1 - x), std::max(0, y1 - y));
+        } else if (uiScissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(uiBox[0], uiBox[1], uiBox[2], uiBox[3]);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -845,8 +1062,6 @@ void GlRenderer::State::RenderCamera(World& world, Camera& camera, const std::ve
     switch (camera.clearFlags) {
         case CameraClearFlags::Sky:
             glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_SCISSOR_TEST);
-            DrawSky(world);
             break;
         case CameraClearFlags::SolidColor: {
             const Color c = camera.backgroundColor;
@@ -861,7 +1076,7 @@ void GlRenderer::State::RenderCamera(World& world, Camera& camera, const std::ve
             break;
     }
     glDisable(GL_SCISSOR_TEST);
-    DrawScene(world, camera);
+    DrawScene(world, camera, camera.clearFlags == CameraClearFlags::Sky);
     for (Canvas* canvas : canvases) {
         const Canvas* root = canvas->rootCanvas();
         if (root->renderMode != RenderMode::ScreenSpaceCamera || root->worldCamera.get() != &camera) continue;
@@ -921,6 +1136,13 @@ void GlRenderer::Render(World& world) {
         worldHidden = worldHidden || s.overlayMeshes[i].CoversScreen(screen);
     }
 
+    // Only overlay UI on the screen: draw again just where it changed since the last such frame.
+    bool uiOnly = worldHidden;
+    for (Camera* camera : cameras) uiOnly = uiOnly && !camera->targetTexture;
+    const Vec2 toPixels(static_cast<float>(width) / screen.x, static_cast<float>(height) / screen.y);
+    s.uiScissor = uiOnly && s.ChangedUiBox(overlays.size(), toPixels, width, height, s.uiBox);
+    if (!uiOnly) s.lastUiFrame.valid = false;
+
     glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
     glViewport(0, 0, width, height);
     if (!screenCamera && !worldHidden) {
@@ -933,9 +1155,12 @@ void GlRenderer::Render(World& world) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
     glViewport(0, 0, width, height);
-    for (size_t i = 0; i < overlays.size(); ++i)
-        s.DrawUiMesh(s.overlayMeshes[i], screen, Vec2(0.0f),
-                     Vec2(static_cast<float>(width), static_cast<float>(height)));
+    if (!s.uiScissor || (s.uiBox[2] > 0 && s.uiBox[3] > 0))
+        for (size_t i = 0; i < overlays.size(); ++i)
+            s.DrawUiMesh(s.overlayMeshes[i], screen, Vec2(0.0f),
+                         Vec2(static_cast<float>(width), static_cast<float>(height)));
+    s.uiScissor = false;
+    if (uiOnly) s.KeepUiFrame(overlays.size(), width, height);
 
     if (s.resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);

@@ -36,15 +36,20 @@ UiDrawCommand& UiMesh::Target(const UiVertex* first, size_t count) {
     bool opaque = !current.texture && !current.material;
     for (size_t i = 0; i < count && opaque; ++i)
         opaque = first[i].mode == kTextured && first[i].color.a >= 1.0f;
-    if (current.opaque == opaque) return current;
+    float mode = count > 0 ? first[0].mode : kMixed;
+    for (size_t i = 1; i < count && mode != kMixed; ++i)
+        if (first[i].mode != mode) mode = kMixed;
+    if (current.opaque == opaque && current.mode == mode) return current;
     if (current.indexCount == 0) {
         current.opaque = opaque;
+        current.mode = mode;
         return current;
     }
     UiDrawCommand next = current;
     next.firstIndex = static_cast<uint32_t>(indices.size());
     next.indexCount = 0;
     next.opaque = opaque;
+    next.mode = mode;
     commands.push_back(next);
     return commands.back();
 }

@@ -37,6 +37,9 @@ struct UiDrawCommand {
     // Every triangle covers what is under it fully (solid colour, no texture, no material): drawn
     // without blending, which lets a software rasteriser drop what it hides.
     bool opaque = false;
+    // The mode all its vertices share (UiMesh::kTextured, kText, kRounded), or UiMesh::kMixed: a
+    // shader for one mode costs a software rasteriser less per pixel.
+    float mode = -1.0f;
 };
 
 // Geometry of a canvas for one frame, batched by texture.
@@ -45,6 +48,7 @@ public:
     static constexpr float kTextured = 0.0f;
     static constexpr float kText = 1.0f;
     static constexpr float kRounded = 2.0f;
+    static constexpr float kMixed = -1.0f;
 
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
@@ -61,7 +65,7 @@ public:
     bool CoversScreen(Vec2 size) const;
 
 private:
-    // The command the next triangles go into, split where opacity changes.
+    // The command the next triangles go into, split where opacity or the mode changes.
     UiDrawCommand& Target(const UiVertex* first, size_t count);
 };
 
