@@ -3,7 +3,6 @@
 // 30 falling stage characters at the game's step, and opening a five-stage level.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -142,7 +141,37 @@ struct BusyStage {
         play.world.Destroy(stage_object);
         play.Frame();
     }
+    struct Flight {
+        engine::Ref<BallController> pie;
+        engine::Ref<BallCurveLine> curve;
+        Kelvo::Routine routine;
+    };
+    std::vector<Flight> flights;
+    std::vector<engine::Ref<BallSkin>> skins;
+
+    // As the play screen does: a landed pie and its curve go back to the pool,
+    // and the skins are torn down and returned with each new cast.
+    void ReturnLanded() {
+        for (auto it = flights.begin(); it != flights.end();) {
+            if (Kelvo::Co::IsRun(it->routine)) {
+                ++it;
+                continue;
+            }
+            if (it->pie) play.pack->Return(it->pie.get());
+            if (it->curve) play.pack->Return(it->curve.get());
+            it = flights.erase(it);
+        }
+    }
+    void ReturnSkins() {
+        for (auto& skin : skins)
+            if (skin) {
+                skin->TearDown();
+                play.pack->Return(skin.get());
+            }
+        skins.clear();
+    }
     void ThrowThree() {
+        ReturnLanded();
         for (int k = 0; k < 3; ++k) {
             auto* pie = play.pack->Rent<BallController>("BallController");
             auto* skin = play.pack->Rent<BallSkin>("BallSkin_01");
@@ -152,7 +181,8 @@ struct BusyStage {
             Kelvo::Co::Run(pie->Setup(nullptr, skin));
             curve->Setup({0, 1, 0}, engine::Quat(1, 0, 0, 0));
             curve->ShowDots(-0.5f + 0.5f * static_cast<float>(k), true);
-            Kelvo::Co::Run(pie->Throw(curve, k == 2));
+            flights.push_back({pie, curve, Kelvo::Co::Run(pie->Throw(curve, k == 2))});
+            skins.emplace_back(skin);
         }
     }
 };
@@ -167,7 +197,8 @@ void BM_BusiestStageFrame(benchmark::State& state) {
         // Three new pies every 1.5 s, and a fresh cast once most have fallen.
         if (++frame % 45 == 0) {
             state.PauseTiming();
-            if (frame % 180 == 0 && std::getenv("REBUILD")) {
+            if (frame % 180 == 0) {
+                busy.ReturnSkins();
                 busy.TearDown();
                 busy.Build();
             }

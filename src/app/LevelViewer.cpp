@@ -46,7 +46,6 @@ std::optional<float> AimAt(BallCurveLine& curve, const Vec3& target, const std::
         const float x = static_cast<float>(i) * 0.01f;
         curve.Evaluate(x);
         float miss = 1e9f;
-        float t_hit = 1.0f;
         bool blocked = false;
         for (int k = 1; k <= 240; ++k) {
             const float t = static_cast<float>(k) / 200.0f;
@@ -54,15 +53,11 @@ std::optional<float> AimAt(BallCurveLine& curve, const Vec3& target, const std::
             curve.GetPosition(t, p, d);
             const Vec3 to_target = target - p;
             const float dt = std::hypot(to_target.x, to_target.z);
-            if (dt < miss) {
-                miss = dt;
-                t_hit = t;
-            }
+            miss = std::fmin(miss, dt);
             if (dt < 0.3f) break;
             for (const Vec3& o : others)
                 if (std::hypot(o.x - p.x, o.z - p.z) < 0.55f) blocked = true;
         }
-        (void)t_hit;
         if (blocked || miss > 0.3f) continue;
         const float score = miss + 0.6f * std::fabs(x - preferred);
         if (score < best_score) {
