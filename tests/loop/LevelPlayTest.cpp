@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/play/Menu_Key.h"
 #include "game/play/Menu_Level.h"
 
 using Kelvo::Co;
@@ -241,6 +242,17 @@ TEST_F(LevelPlay, NoExtraPieWithoutTheUpgrade) {
     Throw();
     Throw();
     EXPECT_FALSE(add_pie->interactable);
+}
+
+// Continuing on stage 2 shows the keys held and those picked up on stage 1 of the level.
+TEST_F(LevelPlay, KeyCounterCountsTheKeysOfEarlierStages) {
+    Kelvo::ResourcePack* pack = w.MakePack({"Canvas_Key"});
+    auto* keys = pack->Rent<Menu_Key>(Menu_Key::kMenuName);
+    ASSERT_TRUE(w.Run(keys->Initialize()));
+    w.record().rare_coin = 1;
+    w.record().rareCoinInCurrentLevel = 1;
+    Start({1, 1});
+    EXPECT_EQ(keys->shownCount(), 2);
 }
 
 TEST(LevelRules, FlavorLineSkipsSevenOnARepeat) {

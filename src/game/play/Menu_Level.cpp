@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/Menu_Ads.h"
 #include "data/GameConstant.h"
 #include "data/MasterDataManager.h"
 #include "data/SaveDataHolder.h"
@@ -32,7 +33,7 @@ using Kelvo::TweenUtility;
 using Kelvo::Wait;
 using Motion = GameConstant::eCharacterMotion;
 using Pose = LevelPlayLinks::Pose;
-using Ads = LoopServices::eAds;
+using Ads = Menu_Ads::eAdsType;
 
 namespace {
 SystemSaveData& Record() {
