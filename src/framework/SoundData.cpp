@@ -57,6 +57,39 @@ SoundData::SoundData(engine::AudioClipPtr clip_, float volume_) : clip(std::move
     if (clip && ParseName(clip->name, type, id)) volume = volume_;
 }
 
+std::shared_ptr<SoundData> SoundData::FromFile(std::string name, std::shared_ptr<const std::string> file,
+                                               float volume_) {
+    auto bare = std::make_shared<engine::AudioClip>();
+    bare->name = std::move(name);
+    auto sound = std::make_shared<SoundData>(std::move(bare), volume_);
+    sound->_file = std::move(file);
+    return sound;
+}
+
+engine::AudioClipPtr SoundData::DecodeFile() const {
+    if (!_file || !clip) return nullptr;
+    return engine::DecodeAudioClip(clip->name, reinterpret_cast<const uint8_t*>(_file->data()), _file->size());
+}
+
+bool SoundData::SetDecoded(engine::AudioClipPtr decoded) {
+    if (!decoded) return isDecoded();
+    clip = std::move(decoded);
+    _decoded = true;
+    return true;
+}
+
+bool SoundData::Decode() {
+    return isDecoded() || SetDecoded(DecodeFile());
+}
+
+void SoundData::Release() {
+    if (!_file || !_decoded || !clip) return;
+    auto bare = std::make_shared<engine::AudioClip>();
+    bare->name = clip->name;
+    clip = std::move(bare);
+    _decoded = false;
+}
+
 const char* ToString(eAudioClipType type) {
     switch (type) {
         case eAudioClipType::BGM:

@@ -31,8 +31,22 @@ engine::AudioClipPtr Decode(const engine::AudioClipAsset& asset) {
                                    asset.bytes().size());
 }
 
-// One built-in clip by its path without extension; none when there is no such clip.
-Routine LoadBuiltInClip(std::string path, std::function<void(engine::AudioClipPtr)> action) {
+bool IsMusic(const engine::AudioClipAsset& asset) {
+    eAudioClipType type = eAudioClipType::Invalid;
+    int id = -1;
+    return SoundData::ParseName(asset.name(), type, id) && type == eAudioClipType::BGM;
+}
+
+// Music stays as its compressed file (sharing the asset's bytes); everything else is decoded.
+SoundDataPtr MakeSound(const std::shared_ptr<const engine::AudioClipAsset>& asset) {
+    if (IsMusic(*asset))
+        return SoundData::FromFile(asset->name(), std::shared_ptr<const std::string>(asset, &asset->bytes()));
+    engine::AudioClipPtr clip = Decode(*asset);
+    return clip ? std::make_shared<SoundData>(std::move(clip)) : nullptr;
+}
+
+// One built-in sound by its path without extension; none when there is no such clip.
+Routine LoadBuiltInSound(std::string path, std::function<void(SoundDataPtr)> action) {
     engine::World* world = engine::World::current();
     if (!world) {
         action(nullptr);
@@ -40,8 +54,14 @@ Routine LoadBuiltInClip(std::string path, std::function<void(engine::AudioClipPt
     }
     const auto request = world->packages().LoadBuiltinAsync(path, engine::AssetKind::AudioClip);
     while (!request.isDone()) co_yield nullptr;
-    const auto* asset = dynamic_cast<const engine::AudioClipAsset*>(request.result().get());
-    action(asset ? Decode(*asset) : nullptr);
+    auto asset = std::dynamic_pointer_cast<const engine::AudioClipAsset>(request.result());
+    action(asset ? MakeSound(asset) : nullptr);
+}
+
+// Where loads run beside the game, long work runs beside it too; where they run inline
+// (headless runs on a simulated clock), it runs inline, so it takes the same frames on every run.
+std::launch DecodePolicy(engine::World& world) {
+    return world.packages().runInline() ? std::launch::deferred : std::launch::async;
 }
 
 }  // namespace
@@ -118,29 +138,27 @@ Routine SoundManager::LoadSound(AssetBundleLoader::Ptr loader, SoundsAction acti
 Routine SoundManager::_LoadSoundFrom(AssetBundleLoader::Ptr loader, SoundsAction action) {
     if (!loader) co_return;
     std::vector<std::shared_ptr<const engine::AudioClipAsset>> assets;
-    std::vector<engine::AudioClipPtr> clips;
+    std::vector<SoundDataPtr> sounds;
     {
         CountWhile loading(*this, _loading_count);
         co_yield loader->LoadAllAssetsRoutine<engine::AudioClipAsset>(
             [&assets](std::vector<std::shared_ptr<const engine::AudioClipAsset>> loaded) {
                 assets = std::move(loaded);
             });
-        // Minutes of compressed music take a while to decode: that runs beside the game, so the
-        // screens keep moving meanwhile; except where loads run inline (headless runs on a
-        // simulated clock), where a load must take the same frames on every run.
-        const auto policy = world().packages().runInline() ? std::launch::deferred : std::launch::async;
-        auto decoding = std::async(policy, [assets] {
-            std::vector<engine::AudioClipPtr> decoded;
+        // The effects are decoded beside the game, so the screens keep moving meanwhile; the
+        // music waits compressed until it is played.
+        auto decoding = std::async(DecodePolicy(world()), [assets] {
+            std::vector<SoundDataPtr> made;
             for (const auto& asset : assets)
-                if (asset) decoded.push_back(Decode(*asset));  // none: a package entry of another kind
-            return decoded;
+                if (asset) made.push_back(MakeSound(asset));  // none: a package entry of another kind
+            return made;
         });
         while (decoding.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) co_yield nullptr;
-        clips = decoding.get();
+        sounds = decoding.get();
     }
     std::vector<SoundDataPtr> registered;
-    for (const auto& clip : clips)
-        if (SoundDataPtr sound = AddSound(clip)) registered.push_back(std::move(sound));
+    for (const auto& made : sounds)
+        if (SoundDataPtr sound = AddSound(made)) registered.push_back(std::move(sound));
     if (assets.empty()) engine::Log::Warning("sound: no audio clips in '", loader->assetbundle_path(), "'");
     world().events().Emit("sounds_loaded", {{"package", loader->assetbundle_path()},
                                             {"count", static_cast<int>(registered.size())}});
@@ -235,22 +253,31 @@ Routine SoundManager::_PlayBGM(int sound_id, float fade_time, bool is_replay, bo
         char file[32];
         std::snprintf(file, sizeof file, "BGM_%04d", sound_id);
         const std::string path = _BGM_DIR_PATH + file;
-        engine::AudioClipPtr clip;
+        SoundDataPtr loaded;
         {
             CountWhile loading(*this, _loading_bgm_count);
-            co_yield LoadBuiltInClip(path,
-                                     [&clip](engine::AudioClipPtr loaded) { clip = std::move(loaded); });
+            co_yield LoadBuiltInSound(path, [&loaded](SoundDataPtr made) { loaded = std::move(made); });
         }
-        if (!clip) {
+        if (!loaded) {
             engine::Log::Warning("sound: no music '", path, "'; the music stays as it is");
             co_return;
         }
-        AddSound(clip);
+        AddSound(loaded);
     }
     SoundDataPtr sound = music.Find(sound_id);
     if (!sound) {
         engine::Log::Warning("sound: the file for music ", sound_id, " registers under another name");
         co_return;
+    }
+    if (!sound->isDecoded()) {
+        CountWhile decoding_count(*this, _loading_bgm_count);
+        // On a copy: the worker reads nothing this thread may change meanwhile.
+        auto decoding = std::async(DecodePolicy(world()), [file = *sound] { return file.DecodeFile(); });
+        while (decoding.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) co_yield nullptr;
+        if (!sound->SetDecoded(decoding.get())) {
+            engine::Log::Warning("sound: music ", sound_id, " does not decode; the music stays as it is");
+            co_return;
+        }
     }
     music.setFadeTime(fade_time);
     music.Stop(is_fade);

@@ -60,7 +60,27 @@ void SoundPlayer::Remove(int sound_id) {
     for (size_t i = 0; i < _playing_list.size(); ++i) {
         if (_playing_list[i] != sound) continue;
         StopSource(i, false);
+        if (_audio_sources[i]) _audio_sources[i]->setClip(nullptr);
         _playing_list[i].reset();
+    }
+    sound->Release();
+}
+
+bool SoundPlayer::IsHeard(const SoundDataPtr& sound) const {
+    for (size_t i = 0; i < _audio_sources.size(); ++i) {
+        const engine::AudioSource* source = _audio_sources[i].get();
+        if (source && _playing_list[i] == sound && (source->isPlaying() || source->isPaused())) return true;
+    }
+    return false;
+}
+
+void SoundPlayer::ReleaseSilent() {
+    for (const auto& [id, sound] : _sound_list) {
+        if (!sound->hasFile() || !sound->isDecoded() || IsHeard(sound)) continue;
+        // The sources let go of the samples too, so they leave memory now.
+        for (size_t i = 0; i < _audio_sources.size(); ++i)
+            if (_playing_list[i] == sound && _audio_sources[i]) _audio_sources[i]->setClip(nullptr);
+        sound->Release();
     }
 }
 
@@ -70,6 +90,8 @@ void SoundPlayer::RemoveAll() {
 
 void SoundPlayer::Play(const SoundDataPtr& sound, bool is_loop, bool is_single, float delay, bool is_fade) {
     if (!sound || !sound->clip) return;
+    // Music not decoded beforehand (the manager does that beside the game) is decoded here.
+    if (!sound->Decode()) return;
     const int64_t now = FrameCount();
     int taken = -1;
     for (size_t i = 0; i < _audio_sources.size() && taken < 0; ++i) {
@@ -253,6 +275,8 @@ void SoundPlayer::Update(float delta) {
             }
         }
     }
+
+    ReleaseSilent();
 
     if (_pitch_watch) {
         if (_pitch_rest_time > 0.0f) {

@@ -49,8 +49,11 @@ public:
     // Id of the sound on the most recently started source, or −1.
     int GetLastPlayId() const;
 
-    // Fades and the pitch's way back to 1; `delta` is real (unscaled) time.
+    // Fades and the pitch's way back to 1; `delta` is real (unscaled) time. A sound kept
+    // as a compressed file gives up its samples once no source plays, pauses or fades it.
     void Update(float delta);
+    // On a source: playing (a fade in or out included), waiting to start, or paused.
+    bool IsHeard(const SoundDataPtr& sound) const;
 
     // For the channel's owner and for tests.
     int sourceCount() const { return static_cast<int>(_audio_sources.size()); }
@@ -65,6 +68,7 @@ private:
     float FullVolume(size_t index) const;
     void StopSource(size_t index, bool is_fade);
     void ResetPitch();
+    void ReleaseSilent();
     int64_t FrameCount() const;
 
     const float _OFFSET_VOLUIME;

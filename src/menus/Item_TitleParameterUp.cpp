@@ -8,6 +8,7 @@
 #include "data/SaveDataHolder.h"
 #include "engine/World.h"
 #include "framework/Co.h"
+#include "framework/SoundMoments.h"
 #include "game/play/LoopServices.h"
 #include "menus/Menu_Coin.h"
 #include "menus/Menu_Error.h"
@@ -228,6 +229,7 @@ Routine Item_TitleParameterUp::LevelUp(int param) {
         }
         const int balance = record.coinNum();
         record.coinNum(balance - cost);
+        Kelvo::SoundMoments::Play(Kelvo::SoundMoment::Purchase);
         if (Menu_Coin* counter = RentMenu<Menu_Coin>(Menu_Coin::kMenuName))
             Co::Run(counter->UpdateCoinUI(balance, -cost, true));
     }

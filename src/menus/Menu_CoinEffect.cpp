@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/Co.h"
 #include "framework/ResourcePack.h"
+#include "framework/SoundMoments.h"
 #include "game/play/LoopServices.h"
 #include "menus/Menu_Coin.h"
 #include "menus/ResourceAccess.h"
@@ -68,6 +69,7 @@ Routine Item_CoinEffect::Play(PlayParam p) {
     if (sceneObject().activeSelf()) co_yield _Move(gather);
     if (!self) co_return;
     Vibration::Light();
+    if (p.is_sounded) Kelvo::SoundMoments::Play(Kelvo::SoundMoment::ComeBackCoins);
     sceneObject().SetActive(false);
     _is_playing = false;
     if (Menu_Coin* counter = Kelvo::ResourcePack::instance()
@@ -120,6 +122,8 @@ Routine Menu_CoinEffect::Open(engine::Vec2 from, engine::Vec2 to, int coin_num) 
         }
         Item_CoinEffect* coin = _effect_list[index].get();
         if (!coin || coin->isPlaying()) continue;
+        // The first coin home sounds for the whole flight; a chime per coin would pile up.
+        param.is_sounded = started == 0;
         Co::Run(coin->Play(param));
         last = coin;
         if (++started >= coin_num) break;

@@ -18,6 +18,7 @@ public:
         Kelvo::EasingCurve spread_curve;
         float gather_from_vec_strength = 0, gather_to_vec_sterngth = 0, gahter_time = 0;
         Kelvo::EasingCurve gather_curve;
+        bool is_sounded = false;  // this coin's arrival plays the flight's sound
     };
     struct MoveParam {
         engine::Vec3 from{0.0f}, to{0.0f}, from_vec{0.0f}, to_vec{0.0f};

@@ -27,4 +27,60 @@ case "$heard" in *dialog_open*button_click*) ;; *) fail "the consent clicked bef
 # The ids are the table's.
 grep -q '"event":"se_play".*"moment":"button_click".*"id":1' "$work/events.jsonl" ||
     grep -q '"event":"se_play".*"id":1.*"moment":"button_click"' "$work/events.jsonl" || fail "the click is not effect 1"
+
+# A level as a player plays it: each throw whooshes, each hit body splats and falls with a
+# thud, the level's clear sounds its fanfare and the award's coins fly home with their
+# sound. Then a stage thrown wide fails with its trombone.
+played() { grep -o '"event":"se_play".*"moment":"[a-z_]*"' "$work/$1.jsonl" | sed 's/.*"moment":"\([a-z_]*\)"/\1/' | tr '\n' ' '; }
+count() { grep -c "\"event\":\"$2\"" "$work/$1.jsonl"; }
+level() {  # level NAME: one headless run of the script NAME.txt from the save
+  "$game" --headless --ads instant --seed 7 --save-dir "$work/save" --events "$work/$1.jsonl" \
+    --script "$work/$1.txt" 2> "$work/$1.err" || fail "run $1 exited with $?: $(tail -3 "$work/$1.err")"
+  if grep -q "sound:" "$work/$1.err"; then fail "$1: sound problems logged: $(grep 'sound:' "$work/$1.err" | head -3)"; fi
+}
+cat > "$work/clear.txt" <<'SCRIPT'
+waitfor title_ready timeout=60
+tap Canvas_Title/Root/StartButton
+waitfor level_start timeout=20
+wait 90
+drag 360 900 360 600 0.3
+wait 150
+drag 360 900 210 600 0.3
+wait 150
+drag 360 900 510 600 0.3
+waitfor menu_open menu=Canvas_CoinResult timeout=30
+wait 120
+tap Canvas_CoinResult/BackGround/Bottom/Next/Stick/Button
+waitfor title_ready timeout=30
+quit
+SCRIPT
+level clear
+grep -q '"event":"level_cleared"' "$work/clear.jsonl" || fail "level 1 was not cleared"
+heard="$(played clear)"
+for moment in throw splat ragdoll_land level_clear come_back_coins; do
+    case " $heard " in *" $moment "*) ;; *) fail "level 1: no '$moment' sound; heard: $heard" ;; esac
+done
+n() { tr ' ' '\n' <<< "$heard" | grep -cx "$1"; }
+[ "$(n throw)" = "$(count clear throw)" ] || fail "$(count clear throw) throws, $(n throw) throw sounds"
+hits=$(grep -c '"event":"pie_hit".*"layer":2[45],' "$work/clear.jsonl")  # a body standing or fallen
+[ "$(n splat)" = "$hits" ] || fail "$hits pies on a body, $(n splat) splats"
+[ "$(n come_back_coins)" = "$(count clear coin_flight)" ] || fail "one coin sound per coin flight: $heard"
+
+cat > "$work/fail.txt" <<'SCRIPT'
+waitfor title_ready timeout=60
+tap Canvas_Title/Root/StartButton
+waitfor level_start timeout=20
+wait 90
+drag 360 900 0 600 0.3
+wait 150
+drag 360 900 0 600 0.3
+wait 150
+drag 360 900 0 600 0.3
+waitfor menu_open menu=Canvas_LevelFailed timeout=30
+quit
+SCRIPT
+level fail
+grep -q '"event":"stage_failed"' "$work/fail.jsonl" || fail "the wide throws did not fail the stage"
+case " $(played fail) " in *" stage_fail "*) ;; *) fail "a failed stage plays no 'stage_fail': $(played fail)" ;; esac
+case " $(played fail) " in *" level_clear "*) fail "a failed stage played the clear fanfare" ;; esac
 echo "sound moment checks pass"

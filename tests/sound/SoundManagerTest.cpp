@@ -375,9 +375,10 @@ TEST_F(SoundLoadingTest, MissingPackageRegistersNothing) {
 TEST_F(SoundLoadingTest, UnregisteredMusicLoadsFromItsBuiltInFile) {
     Add("BGM_0010.wav", 2.0f);
     sound().PlayBGM(10, 0.5f, false, true);
-    FramesUntil([this] { return sound().IsExist(BGM, 10); });
+    FramesUntil([this] { return sound().IsPlayingBGM(10); });
     EXPECT_TRUE(sound().IsExist(BGM, 10));
     EXPECT_TRUE(sound().IsPlayingBGM(10));
+    EXPECT_NEAR(sound().GetLength(BGM, 10), 2.0f, 1e-3f);
 }
 
 // At exit the routines can outlive the manager: ending a load then leaves the manager's
@@ -395,6 +396,73 @@ TEST_F(SoundLoadingTest, ALoadEndedAfterTheManagerHasGoneTouchesNothing) {
     Frame(0.05f);
     EXPECT_FALSE(Kelvo::Co::IsRun(load));
     world.packages().HoldWorker(false);
+}
+
+// Music is minutes of samples: a package keeps it compressed and only the music heard is decoded.
+class MusicMemoryTest : public SoundLoadingTest {
+protected:
+    MusicMemoryTest() {
+        Add("BGM_0001.wav", 2.0f);
+        Add("BGM_0002.wav", 2.0f);
+        Add("SE_0003.wav");
+        RunUntilDone(Kelvo::Co::Run(sound().LoadSound("AssetBundles/InApp/Sound")));
+    }
+    SoundDataPtr Music(int id) { return channel(BGM).Find(id); }
+    bool Decoded(int id) { return Music(id) && Music(id)->isDecoded(); }
+    void PlayUntilHeard(int id, float fade = 0.0f, bool is_loop = true) {
+        sound().PlayBGM(id, fade, false, is_loop);
+        FramesUntil([this, id] { return sound().IsPlayingBGM(id); });
+        ASSERT_TRUE(sound().IsPlayingBGM(id));
+    }
+};
+
+TEST_F(MusicMemoryTest, OnlyTheMusicPlayingIsDecoded) {
+    ASSERT_TRUE(Music(1) && Music(2));
+    EXPECT_FALSE(Decoded(1));
+    EXPECT_FALSE(Decoded(2));
+    EXPECT_TRUE(channel(SE).Find(3)->isDecoded());
+    PlayUntilHeard(1);
+    EXPECT_TRUE(Decoded(1));
+    EXPECT_FALSE(Decoded(2));
+    EXPECT_NEAR(sound().GetLength(BGM, 1), 2.0f, 1e-3f);
+}
+
+TEST_F(MusicMemoryTest, StoppedMusicLeavesMemoryAndComesBackWhenPlayedAgain) {
+    PlayUntilHeard(1);
+    std::weak_ptr<engine::AudioClip> samples = Music(1)->clip;
+    sound().Stop(BGM);
+    Frame(0.05f);
+    EXPECT_FALSE(Decoded(1));
+    EXPECT_TRUE(samples.expired()) << "a source or the registry still holds the samples";
+    PlayUntilHeard(1);
+    EXPECT_TRUE(Decoded(1));
+    EXPECT_NEAR(sound().GetLength(BGM, 1), 2.0f, 1e-3f);
+}
+
+TEST_F(MusicMemoryTest, ACrossFadeKeepsBothTracksUntilTheFadeEnds) {
+    PlayUntilHeard(1);
+    PlayUntilHeard(2, 1.0f);
+    Seconds(0.5f);
+    EXPECT_TRUE(Decoded(1)) << "the track fading out is still heard";
+    EXPECT_TRUE(Decoded(2));
+    Seconds(0.6f);
+    EXPECT_FALSE(Decoded(1));
+    EXPECT_TRUE(Decoded(2));
+    EXPECT_TRUE(sound().IsPlayingBGM(2));
+}
+
+TEST_F(MusicMemoryTest, PausedMusicKeepsItsSamplesAndMusicThatEndsFreesThem) {
+    PlayUntilHeard(1);
+    sound().PauseBGM(true);
+    Seconds(0.5f);
+    EXPECT_TRUE(Decoded(1));
+    sound().PauseBGM(false);
+    Frame(0.05f);
+    EXPECT_TRUE(sound().IsPlayingBGM(1));
+    PlayUntilHeard(2, 0.0f, false);  // played once, like the drum roll
+    Seconds(2.5f);
+    EXPECT_FALSE(Decoded(2));
+    EXPECT_FALSE(Decoded(1));
 }
 
 TEST_F(SoundLoadingTest, MissingMusicFileLeavesTheMusicAsItIs) {
@@ -437,22 +505,28 @@ protected:
         ASSERT_TRUE(done);
         for (int id : {0, 1, 2, 3, 10, 11}) EXPECT_TRUE(sound().IsExist(BGM, id)) << "music " << id;
         for (int id = 1; id <= 24; ++id) EXPECT_TRUE(sound().IsExist(SE, id)) << "effect " << id;
+        // Music stays compressed until it plays; decoded here only to look at it.
+        auto decoded = [](const SoundDataPtr& s) { return s->isDecoded() ? s->clip : s->DecodeFile(); };
         for (const auto& s : got) {
-            EXPECT_EQ(s->clip->frequency, 44100) << s->clip->name;
-            EXPECT_EQ(s->clip->channels, 2) << s->clip->name;
-            EXPECT_GT(s->clip->length(), 0.04f) << s->clip->name;
+            EXPECT_EQ(s->isDecoded(), s->type != BGM) << s->clip->name;
+            const engine::AudioClipPtr clip = decoded(s);
+            ASSERT_TRUE(clip) << s->clip->name;
+            EXPECT_EQ(clip->frequency, 44100) << clip->name;
+            EXPECT_EQ(clip->channels, 2) << clip->name;
+            EXPECT_GT(clip->length(), 0.04f) << clip->name;
         }
+        auto music_length = [&](int id) { return decoded(channel(BGM).Find(id))->length(); };
         // A floor's music accompanies minutes of play: long loops, not a few bars.
         for (int id : {0, 1, 2, 3}) {
-            EXPECT_GE(channel(BGM).Find(id)->clip->length(), 60.0f) << "music " << id;
-            EXPECT_LE(channel(BGM).Find(id)->clip->length(), 120.0f) << "music " << id;
+            EXPECT_GE(music_length(id), 60.0f) << "music " << id;
+            EXPECT_LE(music_length(id), 120.0f) << "music " << id;
         }
         // The drum roll waits for the decisive hit through the longest slow motion; the finale
         // loops after the hit through the rest of the slow motion and the hold after it.
         const float slow = SlowMotionSeconds();
-        EXPECT_GE(channel(BGM).Find(11)->clip->length(), slow);
-        EXPECT_GE(channel(BGM).Find(10)->clip->length(), slow);
-        EXPECT_LE(channel(BGM).Find(10)->clip->length(), 2 * slow);
+        EXPECT_GE(music_length(11), slow);
+        EXPECT_GE(music_length(10), slow);
+        EXPECT_LE(music_length(10), 2 * slow);
     }
     static float SlowMotionSeconds() {
         std::ifstream in(std::string(PIE_SOURCE_DIR) + "/content/Settings/GameSettings.json");

@@ -280,4 +280,24 @@ TEST_F(SoundMomentsTest, AMenuCanKeepItsMomentsQuiet) {
     EXPECT_TRUE(played.empty());
 }
 
+// The screens that come and go with every stage open and close without the screen whoosh;
+// the ones a player opens still sound it.
+TEST(SoundMomentsTable, StageScreensOpenQuietly) {
+    const std::string menus = std::string(PIE_SOURCE_DIR) + "/content/AssetBundles/InApp/Resource/Menus/";
+    auto moments_of = [&menus](const std::string& canvas, const std::string& menu_type) {
+        const nlohmann::json tree = nlohmann::json::parse(ReadText(menus + canvas + ".template.json"), nullptr, false);
+        for (const auto& component : tree.value("components", nlohmann::json::array()))
+            if (component.value("type", "") == menu_type) {
+                const nlohmann::json fields = component.value("fields", nlohmann::json::object());
+                return std::make_pair(fields.value("_se_open", std::string("(default)")),
+                                      fields.value("_se_close", std::string("(default)")));
+            }
+        return std::make_pair(std::string("(no menu)"), std::string("(no menu)"));
+    };
+    for (const auto& [canvas, type] : std::vector<std::pair<std::string, std::string>>{
+             {"Canvas_Coin", "Menu_Coin"}, {"Canvas_CoinEffect", "Menu_CoinEffect"}, {"Canvas_Level", "Menu_Level"}})
+        EXPECT_EQ(moments_of(canvas, type), std::make_pair(std::string(), std::string())) << canvas;
+    EXPECT_EQ(moments_of("Canvas_Title", "Menu_Title"), std::make_pair(std::string("(default)"), std::string("(default)")));
+}
+
 }  // namespace

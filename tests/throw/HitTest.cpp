@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "ThrowWorld.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "framework/CameraHolder.h"
+#include "framework/SoundManager.h"
+#include "framework/SoundMoments.h"
 #include "game/camera/SlowMotionCamera.h"
 #include "game/character/CharacterChainHit.h"
 #include "game/character/CharacterRagdollAnimatorController.h"
@@ -77,6 +80,35 @@ protected:
         return Kelvo::Co::Run(pie->Throw(curve, slow));
     }
 
+    // The sound manager on the null device with the shipped table of moments, every effect
+    // it names registered as a short silent clip.
+    void HearSounds() {
+        engine::AudioDevice::UseNull();
+        Kelvo::SoundManager* sound = Kelvo::SoundManager::instance();
+        auto* table = sound->sceneObject().AddComponent<Kelvo::SoundMoments>();
+        std::ifstream in(std::string(PIE_SOURCE_DIR) + "/content/AssetBundles/InApp/Sound/sound_moments.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        ASSERT_TRUE(table->ReadTable(text.str(), error)) << error;
+        for (const std::string& moment : table->MomentNames())
+            for (int id : *table->Ids(moment)) {
+                auto clip = std::make_shared<engine::AudioClip>();
+                clip->name = "SE_" + std::to_string(id);
+                clip->frequency = 1000;
+                clip->channels = 1;
+                clip->samples.assign(300, 0);
+                sound->AddSound(clip);
+            }
+    }
+    // The moments sounded so far, in order.
+    std::vector<std::string> Heard() const {
+        std::vector<std::string> moments;
+        for (const auto& r : w.events)
+            if (r.event == "se_play") moments.push_back(*r.Find("moment"));
+        return moments;
+    }
+
     // Ids of the effects started so far, in order.
     std::vector<std::string> Effects() const {
         std::vector<std::string> ids;
@@ -96,6 +128,7 @@ protected:
 TEST_F(Hits, ATargetHitByAPieDiesAtOnceAndTheStageIsClearedBeforeTheFlightEnds) {
     w.Ground();
     Cast target = Character("Target", {0, 0, 8});
+    HearSounds();
     w.Frames(3);
     ASSERT_TRUE(target.sub->GetRagController()) << "wears a body from the pool";
     EXPECT_TRUE(target.sub->arrow()) << "a target carries the arrow";
@@ -116,6 +149,7 @@ TEST_F(Hits, ATargetHitByAPieDiesAtOnceAndTheStageIsClearedBeforeTheFlightEnds) 
     EXPECT_EQ(*w.Last("pie_hit")->Find("target"), "true");
     ASSERT_TRUE(w.Last("character_died"));
     EXPECT_EQ(*w.Last("character_died")->Find("cause"), "pie");
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"throw", "splat", "ragdoll_land"}));
     EXPECT_TRUE(w.RunUntilDone(flight, 60));
     // The push knocks it over backwards.
     w.Frames(30);
@@ -240,9 +274,11 @@ TEST_F(Hits, ANeighbourDiesWhenAFallingPartStrikesItFastEnough) {
     Cast falling = Character("Falling", {0, 0, 8});
     Cast slow = Character("Slow", {1, 0, 8});
     Cast fast = Character("Fast", {-1, 0, 8});
+    HearSounds();
     w.Frames(3);
     auto* body = falling.sub->GetRagController();
     body->SetRagdollEnable(true);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"ragdoll_land"});
     std::vector<CharacterChainHit*> hitters;
     body->sceneObject().GetComponentsInChildren(hitters, true);
     ASSERT_FALSE(hitters.empty());
@@ -266,6 +302,7 @@ TEST_F(Hits, ANeighbourDiesWhenAFallingPartStrikesItFastEnough) {
     strike(fast.sub, 2.0f);
     EXPECT_TRUE(fast.sub->IsDied());
     EXPECT_EQ(*w.Last("character_died")->Find("cause"), "chain");
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"ragdoll_land", "chain_pop"})) << "the slow strike is silent";
     // Half a second later the part is harmless.
     w.Frames(16);
     EXPECT_FALSE(hitter->enabled());

@@ -64,6 +64,11 @@ def sprite(name, sprite_name, size, pos=(0, 0), colour=WHITE, active=True, extra
                 + list(extra), active=active)
 
 
+# Screens that come and go with the play itself (the counter, the coin flight, the play
+# screen) open and close without the screen whoosh, which would sound on every stage.
+SILENT = {"_se_open": "", "_se_close": ""}
+
+
 def canvas(name, menu_type, fields, children, sorting, tweens=(), mask=True, group=True):
     kids = list(children)
     if mask:
@@ -122,7 +127,7 @@ def coin_counter():
     ])
     root = node("BackGround", [stretch()], [pill])
     tweens = fade_in_out() + [pop("CountUp", "BackGround/Top/Icon", 0.18, frm=1.25, to=1.0, ease="ease_out")]
-    return canvas("Canvas_Coin", "Menu_Coin", {"_coin_num": "BackGround/Top/CoinNum"}, [root], sorting=600,
+    return canvas("Canvas_Coin", "Menu_Coin", {"_coin_num": "BackGround/Top/CoinNum", **SILENT}, [root], sorting=600,
                   tweens=tweens)
 
 
@@ -153,7 +158,7 @@ def coin_sprite(name="Coin"):
 def coin_effect():
     area = node("Coins", [stretch()], [coin_sprite()])
     fields = {"spread_radius_min": 90, "spread_radius_max": 240, "spread_time": 0.28, "gather_from_vec_strength": 1.6,
-              "gather_to_vec_sterngth": 0.4, "gahter_time": 0.55, "_effect_list": ["Coins/Coin"]}
+              "gather_to_vec_sterngth": 0.4, "gahter_time": 0.55, "_effect_list": ["Coins/Coin"], **SILENT}
     return canvas("Canvas_CoinEffect", "Menu_CoinEffect", fields, [area], sorting=650, mask=False, group=False)
 
 
@@ -292,6 +297,7 @@ def level_screen():
         "_pie_count_recttransform": "Root/PieCountParent/PieCount",
         "_flavor_text": "Root/Flavor",
         "_add_pie_button": "Root/AddPie", "_skip_button": "Root/Skip",
+        **SILENT,
     }
     # The drag area is first, so every button and counter lies in front of it.
     return canvas("Canvas_Level", "Menu_Level", fields, [drag, root], sorting=200, tweens=tweens)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "data/MasterData.h"
 #include "data/MasterDataManager.h"
@@ -10,6 +11,7 @@
 #include "engine/animation/KeyframePlayer.h"
 #include "framework/Co.h"
 #include "framework/ResourcePack.h"
+#include "framework/SoundMoments.h"
 #include "framework/TweenController.h"
 #include "framework/TweenUtility.h"
 #include "game/character/CharacterRagdollAnimatorController.h"
@@ -148,6 +150,8 @@ void SubCharacter::OnDied() {
     _arrow_transform.reset();
     StopLoopEffect(false);
     setEnabled(false);
+    Kelvo::SoundMoments::Play(_cause == std::string_view("chain") ? Kelvo::SoundMoment::ChainPop
+                                                                  : Kelvo::SoundMoment::RagdollLand);
     ++_death_count;
     if (_on_died) {
         auto on_died = _on_died;

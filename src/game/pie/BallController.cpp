@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "framework/CameraHolder.h"
 #include "framework/Co.h"
+#include "framework/SoundMoments.h"
 #include "game/camera/SlowMotionCamera.h"
 #include "game/character/CharacterRagdollAnimatorController.h"
 #include "game/character/SubCharacter.h"
@@ -90,6 +91,7 @@ Kelvo::Routine BallController::Throw(BallCurveLine* ball_curve, bool is_slow_ena
         if (auto* decal = paint->GetComponent<PaintDecal>())
             decal->SetDecalMaterial(_skin ? _skin->decalMaterial() : nullptr);
     sceneObject().SetParent(nullptr, true);
+    Kelvo::SoundMoments::Play(Kelvo::SoundMoment::Throw);
     world().events().Emit("throw", {{"stage", stageNumber},
                                     {"x", static_cast<double>(curve ? curve->GetX() : 0.0f)},
                                     {"slow", is_slow_enable}});
@@ -241,6 +243,7 @@ void BallController::HitCharacter(engine::Collider& other) {
     Vibration::Heavy();
     const bool is_target = sub->isTarget();
     EmitHit(other, is_target);
+    Kelvo::SoundMoments::Play(Kelvo::SoundMoment::Splat);
     sub->SetCause("pie");
     body->SetRagdollEnable(true);
     Kelvo::Co::Run(ImpactPush::AddForceDelayed(Normalised(velocity), other.attachedRigidbody()));

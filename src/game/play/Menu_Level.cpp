@@ -13,6 +13,7 @@
 #include "framework/FadeManager.h"
 #include "framework/MessegeManagerUtility.h"
 #include "framework/SoundManager.h"
+#include "framework/SoundMoments.h"
 #include "framework/TweenUtility.h"
 #include "game/GameSounds.h"
 #include "game/play/LoopServices.h"
@@ -398,6 +399,7 @@ Routine Menu_Level::_ClearStage(bool is_failed) {
     const int level = record.level;
     if (is_failed) {
         world().events().Emit("stage_failed", {{"level", level}, {"stage", record.stage}});
+        Kelvo::SoundMoments::Play(Kelvo::SoundMoment::StageFail);
         links->PlayerMotion(Motion::Sorry);
         links->SupporterMotion(Motion::Sorry);
         co_yield TweenUtility::PlayWhileEnd(_tweens, "gameover");
@@ -432,6 +434,7 @@ Routine Menu_Level::_ClearStage(bool is_failed) {
         co_return;
     }
     if (record.stage > stage_count) {
+        Kelvo::SoundMoments::Play(Kelvo::SoundMoment::LevelClear);
         links->SupporterMotion(world().RandomRange(0, 2) == 0 ? Motion::Dance01 : Motion::Dance00);
         links->PlayerMotion(world().RandomRange(0, 2) == 0 ? Motion::Dance01 : Motion::Dance00);
         if (Item_Confetti* confetti = RentMenu<Item_Confetti>(Item_Confetti::kPoolName))
