@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/Co.h"
+#include "framework/SoundMoments.h"
 
 void BreakableObject::Awake() {
     if (!_rigidbodies.empty()) return;
@@ -27,6 +28,7 @@ Kelvo::Routine BreakableObject::_StepBreak(engine::Ref<BreakableObject> self) {
     const int shift = self->world().RandomRange(0, frames);
     if (!self->_is_broken) {
         self->_is_broken = true;
+        Kelvo::SoundMoments::Play(Kelvo::SoundMoment::Breakable);
         self->world().events().Emit(
             "break", {{"object", self->name()}, {"parts", static_cast<int>(self->_rigidbodies.size())}});
     }

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "framework/Co.h"
+#include "framework/SoundMoments.h"
 #include "game/pickup/EffectPlayer.h"
 #include "game/pickup/PickupLinks.h"
 #include "menus/Vibration.h"
@@ -69,6 +70,7 @@ void CoinObject::OnTriggerEnter(engine::Collider& other) {
     }
     Vibration::Light();
     PlayPop(transform(), eEffect::O_CoinGet);
+    Kelvo::SoundMoments::Play(Kelvo::SoundMoment::Coin);
     world().events().Emit("coin_picked", {{"stage_coins", stage_coins}, {"counter", counter}});
 }
 
@@ -95,5 +97,6 @@ void KeyObject::OnTriggerEnter(engine::Collider& other) {
     }
     Vibration::Medium();
     PlayPop(transform(), eEffect::O_KeyGet);
+    Kelvo::SoundMoments::Play(Kelvo::SoundMoment::Key);
     world().events().Emit("key_picked", {{"stage_keys", stage_keys}, {"counter", counter}});
 }
