@@ -51,6 +51,9 @@ drag 360 900 510 600 0.3
 waitfor menu_open menu=Canvas_CoinResult timeout=30
 wait 120
 tap Canvas_CoinResult/BackGround/Bottom/Next/Stick/Button
+waitfor menu_open menu=Canvas_GiftBox timeout=30
+wait 30
+tap Canvas_GiftBox/BackGround/GetFirst
 waitfor title_ready timeout=30
 quit
 SCRIPT
