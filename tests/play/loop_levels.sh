@@ -43,12 +43,16 @@ run level1
 has level1 level_start '.*"level":1,"stage":1,"bonus":false'
 has level1 stage_cleared '.*"level":1,"stage":1'
 has level1 slow_motion_start ''
-has level1 level_cleared '.*"level":1,"bonus":false,"coins":50'
-has level1 coin_award '.*"coins":50,"multiplier":1'
+has level1 level_cleared '.*"level":1,"bonus":false'
+has level1 coin_award '.*"multiplier":1'
 has level1 coin_flight ''
 has level1 level_advance '.*"level":2,"cleared":true'
+# The award is the coins picked up in the level and the clear bonus of 50.
+picked=$(grep '"event":"coin_picked"' "$work/level1.jsonl" | tail -1 | sed 's/.*"counter":\([0-9]*\).*/\1/')
+award=$(grep '"event":"level_cleared"' "$work/level1.jsonl" | sed 's/.*"coins":\([0-9]*\).*/\1/')
+[ "$award" = $(( ${picked:-0} + 50 )) ] || fail "award $award for ${picked:-0} coins picked up"
 [ "$(field level)" = 2 ] || fail "level 1 cleared, but the save is on level $(field level)"
-[ "$(field coin_num)" = 50 ] || fail "the clear bonus was not saved (coins $(field coin_num))"
+[ "$(field coin_num)" = "$award" ] || fail "the award was not saved (coins $(field coin_num), award $award)"
 [ "$(field stage)" = 1 ] || fail "the next level does not start at stage 1"
 
 # Level 3: stage 1 cleared, stage 2 failed, continued after an interstitial.

@@ -225,15 +225,16 @@ def level_screen():
     ticker = node("BgmTicker", [top((1080, 170), (0, -SAFE - 330)), {"type": "CanvasGroup", "fields": {"alpha": 0}}],
                   [node("Band", [stretch(), image("#2B2140B0"), {"type": "CanvasGroup", "fields": {"alpha": 1}}],
                         [msg_label("Text", 1303, size=90, box=(1000, 150), pos=(0, 6), color=SUN)])])
-    hint = node("DragHint", [rect(size=(760, 360), pos=(0, -420)), {"type": "CanvasGroup", "fields": {"alpha": 0}}], [
+    hint = node("DragHint", [rect(size=(760, 360), pos=(0, -60)), {"type": "CanvasGroup", "fields": {"alpha": 0}}], [
       node("Body", [stretch(), {"type": "CanvasGroup", "fields": {"alpha": 1}}], [
         node("Track", [rect(size=(560, 16), pos=(0, 40)), image("#FFFFFF80", radius=8)]),
         node("Finger", [rect(size=(120, 120), pos=(0, 40)), image(WHITE, radius=60, edge=10)],
              [node("Tip", [rect(size=(50, 50)), image(STRAWBERRY, radius=25)])]),
         msg_label("Text", 1304, size=50, box=(760, 90), pos=(0, -90)),
     ])])
-    marker = node("Marker", [rect(size=(90, 90), pos=(0, -120)), {"type": "CanvasGroup", "fields": {"alpha": 0}}],
-                  [sprite("Arrow", "Play", (90, 90), colour=SUN, extra=[])])
+    # "Throw here": a soft ring on the lane ahead of the thrower, shown while a throw is awaited.
+    marker = node("Marker", [rect(size=(150, 60), pos=(0, -230)), {"type": "CanvasGroup", "fields": {"alpha": 0}}],
+                  [node("Ring", [stretch(), image("#FFFFFF66", radius=30)])])
     add_pie = pill_button("AddPie", 1305, colour=MINT, size=(380, 150), badge=True, text_size=56,
                           anchor=rect(size=(380, 150), pos=(250, SAFE + 120), anchor_min=(0, 0), pivot=(0.5, 0)))
     add_pie["components"].append({"type": "CanvasGroup", "fields": {"alpha": 1}})
@@ -384,14 +385,15 @@ def title_screen():
         ]),
         label("Name", "Pie Party", size=150, box=(1000, 200), pos=(0, -110), outline=10),
     ])
-    caption_node = node("Caption", [rect(size=(800, 130), pos=(0, -130))],
+    caption_node = node("Caption", [rect(size=(800, 130), pos=(0, -60))],
                         [msg_label("Text", 1000, size=76, box=(800, 120), color=WHITE, outline=8)])
-    upgrades = node("Upgrades", [bottom((1040, 400), (0, SAFE + 40))], [
+    # Above the small banner along the bottom edge.
+    upgrades = node("Upgrades", [bottom((1040, 400), (0, SAFE + 110))], [
         upgrade_button(0, "Amount", 1002, STRAWBERRY),
         upgrade_button(1, "Power", 1003, SKY),
         upgrade_button(2, "RecoveryRate", 1004, GOLD),
     ])
-    tutorial = node("Tutorial", [bottom((200, 200), (-345, SAFE + 420))], [
+    tutorial = node("Tutorial", [bottom((200, 200), (-340, SAFE + 490))], [
         node("Finger", [rect(size=(120, 120)), image(WHITE, radius=60, edge=10)],
              [node("Tip", [rect(size=(50, 50), pos=(0, -20)), image(STRAWBERRY, radius=25)])]),
         msg_label("Text", 1308, size=44, box=(560, 80), pos=(160, 110)),
@@ -416,7 +418,7 @@ def title_screen():
     ])
     tweens = fade_in_out() + [
         pop("in", "Root/Upgrades", 0.35, frm=0.9, to=1.0),
-        slide("in", "Root/Upgrades", 0.35, (0, -200), (0, SAFE + 40)),
+        slide("in", "Root/Upgrades", 0.35, (0, -200), (0, SAFE + 110)),
         pop("in", "Logo", 0.4, frm=0.8, to=1.0, _target_transform="Root/Logo"),
         pop("tap_to_start", "Root/Caption", 0.8, frm=1.0, to=1.08, ease="smooth", _play_type="PingPong"),
         slide("tutorial_finger", "Root/Tutorial/Finger", 0.6, (0, 40), (0, -20), ease="smooth", _play_type="PingPong"),

@@ -80,7 +80,8 @@ void KeyObject::OnTriggerEnter(engine::Collider&) {
         const int32_t max = GameConstant::SettingsOrDefault().MaxRareCoinNum;
         save.rareCoinInCurrentStage = AddCapped(save.rareCoinInCurrentStage, 1, max);
         stage_keys = save.rareCoinInCurrentStage;
-        counter = AddCapped(save.rareCoinInCurrentStage, save.rare_coin, max);
+        // The keys held, those of the level's earlier stages and this stage's.
+        counter = AddCapped(save.rareCoinInCurrentStage, save.rare_coin + save.rareCoinInCurrentLevel, max);
         PickupLinks::ShowKeyNum(counter, true);
     }
     Vibration::Medium();

@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "framework/CameraHolder.h"
 #include "framework/ResourcePack.h"
+#include "game/play/Menu_Key.h"
+#include "menus/Menu_Coin.h"
 
 namespace PickupLinks {
 namespace {
@@ -23,19 +25,14 @@ engine::Camera* FindCamera(const std::string& name) {
     return Kelvo::CameraHolder::Find(name);
 }
 
-// The counters' components (Menu_Coin.SetCoinNum, Menu_Key.SetKeyNum(value, true))
-// are called here once their screens are part of the build.
 void ShowCoinNum(int value) {
     engine::SceneObject* screen = FindScreen("Canvas_Coin");
-    if (!screen) return;
-    (void)value;
+    if (Menu_Coin* coin = screen ? screen->GetComponent<Menu_Coin>() : nullptr) coin->SetCoinNum(value);
 }
 
 void ShowKeyNum(int value, bool is_animation) {
     engine::SceneObject* screen = FindScreen("Canvas_Key");
-    if (!screen) return;
-    (void)value;
-    (void)is_animation;
+    if (Menu_Key* keys = screen ? screen->GetComponent<Menu_Key>() : nullptr) keys->SetKeyNum(value, is_animation);
 }
 
 }  // namespace PickupLinks

@@ -1,10 +1,10 @@
 #include "game/play/LoopServices.h"
 
-#include "engine/Log.h"
-#include "engine/World.h"
-#include "engine/platform/Device.h"
+#include "ads/AttributionReporter.h"
 #include "ads/Menu_Ads.h"
+#include "framework/Co.h"
 #include "framework/ResourcePack.h"
+#include "game/pickup/EffectPlayer.h"
 
 using Kelvo::Routine;
 
@@ -43,21 +43,18 @@ bool LoopServices::GetIsAddReward() {
 }
 
 void LoopServices::TrackStageIn(int32_t level, int32_t stage) {
-    if (engine::World* world = engine::World::current())
-        world->events().Emit("loop_track", {{"what", "stage_in"}, {"level", level}, {"stage", stage}});
+    AttributionReporter::TrackStageIn(level, stage);
 }
 
 void LoopServices::TrackStageOut(int32_t level, int32_t stage) {
-    if (engine::World* world = engine::World::current())
-        world->events().Emit("loop_track", {{"what", "stage_out"}, {"level", level}, {"stage", stage}});
+    AttributionReporter::TrackStageOut(level, stage);
 }
 
 void LoopServices::TrackLevel(int32_t level) {
-    if (engine::World* world = engine::World::current())
-        world->events().Emit("loop_track", {{"what", "level"}, {"level", level}});
+    AttributionReporter::TrackLevel(level);
 }
 
 void LoopServices::PlayEffect(int32_t effect_id, engine::SceneObject* parent) {
     if (!parent) return;
-    parent->world().events().Emit("loop_effect", {{"id", effect_id}});
+    if (auto effect = EffectPlayer::Create(effect_id, &parent->transform())) Kelvo::Co::Run(effect->Play());
 }

@@ -489,18 +489,25 @@ Routine Menu_Level::_ClearStage(bool is_failed) {
 Routine Menu_Level::_ResetPieCount(bool is_level_start) {
     _pie_count = PieCountFor(Record().pie_count_level);
     if (is_level_start) co_yield Wait::Seconds(0.3f);
-    if (_links && _pie_count_recttransform && _pie_count_parent) {
-        const engine::Vec2 screen = _links->WorldToScreen(_links->SupporterPosition());
-        engine::Vec2 local;
-        if (engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_pie_count_parent, screen, nullptr,
-                                                                             local))
-            _pie_count_recttransform->SetLocalPosition(local);
-    }
+    PlacePieCounter();
     TweenUtility::PlayForward(_tweens, "pie_count_in");
     TweenUtility::Reset(_tweens, "show_bgm_ticker");
     TweenUtility::Reset(_tweens, "pie_count_final");
     TweenUtility::Pause(_tweens, "pie_count_final");
     _UpdatePieCountText(false);
+}
+
+void Menu_Level::PlacePieCounter() {
+    if (!_links || !_pie_count_recttransform || !_pie_count_parent) return;
+    const engine::Vec2 screen = _links->WorldToScreen(_links->SupporterPosition());
+    engine::Vec2 local;
+    if (engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_pie_count_parent, screen, nullptr, local))
+        _pie_count_recttransform->SetLocalPosition(local + kPieCounterOffset);
+}
+
+// The counter stays beside the supporter while the camera moves in from the title.
+void Menu_Level::LateUpdate() {
+    if (!_is_cleared) PlacePieCounter();
 }
 
 void Menu_Level::_UpdatePieCountText(bool is_play_animation) {

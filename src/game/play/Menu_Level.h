@@ -79,8 +79,12 @@ public:
     static int NextFlavorId(int picked, int last_flavor_id);
 
     void Awake() override;
+    void LateUpdate() override;
 
 private:
+    // Where the pie counter sits from the supporter's feet, in canvas units.
+    static constexpr engine::Vec2 kPieCounterOffset{0.0f, 300.0f};
+    void PlacePieCounter();
     Kelvo::Routine _ChangeCurve();
     Kelvo::Routine _ThrowRoutine(LevelPlayLinks::Handle ball, float x, LevelPlayLinks::Handle ball_curve,
                                  bool is_slow_enable, bool is_last, int generation);

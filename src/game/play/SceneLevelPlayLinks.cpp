@@ -6,7 +6,7 @@
 #include "data/SaveDataHolder.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/render/Camera.h"
 #include "framework/CameraHolder.h"
 #include "framework/Co.h"
 #include "framework/ResourcePack.h"
@@ -16,6 +16,7 @@
 #include "game/level/LevelLoader.h"
 #include "game/level/StageController.h"
 #include "game/pickup/EffectPlayer.h"
+#include "game/pickup/PaintDecal.h"
 #include "game/pie/BallController.h"
 #include "game/pie/BallCurveLine.h"
 #include "game/pie/BallSkin.h"
@@ -186,9 +187,7 @@ public:
             }
         _used_balls.clear();
     }
-    void ClearPaint() override {
-        // The paint of the last level goes with its characters' textures.
-    }
+    void ClearPaint() override { PaintDecal::ResetRenderTexture(); }
 
     void CameraToTitle() override {
         if (SlowMotionCamera* rig = Rig()) rig->ResetToTitle();
@@ -197,7 +196,12 @@ public:
         if (SlowMotionCamera* rig = Rig()) rig->TitleToIngame();
     }
     engine::Vec2 WorldToScreen(const engine::Vec3& position) const override {
-        return engine::RectTransformUtility::WorldToScreenPoint(Kelvo::CameraHolder::Find("MainCamera"), position);
+        // Through the viewport, so the point is in window pixels whatever the camera renders into.
+        const engine::Camera* camera = Kelvo::CameraHolder::Find("MainCamera");
+        if (!camera) return engine::Vec2(0.0f);
+        const engine::Vec3 v = camera->WorldToViewportPoint(position);
+        return {v.x * static_cast<float>(_world->input().screenWidth()),
+                v.y * static_cast<float>(_world->input().screenHeight())};
     }
 
 private:
