@@ -475,7 +475,7 @@ void Drums(Track& t, const Song& song, double at, double beat, int level, bool f
     const Instrument& tick =
         song.groove == Groove::March || song.groove == Groove::Sleigh ? Instrument(Hat) : Instrument(Shaker);
     const int perBar = level >= 4 ? 16 : (half ? 4 : 8);
-    const double gain = level == 0 ? 0.2 : (song.groove == Groove::Sleigh ? 0.3 : 0.45);
+    const double gain = level == 0 ? 0.3 : (song.groove == Groove::Sleigh ? 0.3 : 0.45);
     for (int i = 0; i < perBar; ++i) {
         const bool off = (i * 8 / perBar) % 2 == 1;
         t.Note(tick, at + i * 4 * beat / perBar, 0, 0, gain * (off ? 1.0 : 0.65), 0.45);
@@ -603,7 +603,7 @@ Track MakeSong(const Song& song) {
                     std::vector<int> outline(8, kRest);
                     for (size_t i = 0; i < 8; i += 2) outline[i] = steps[i];
                     for (size_t i = 1; i < 8; i += 2) outline[i] = outline[i - 1] > kHold ? kHold : kRest;
-                    Melody(track, song.second, at, beat, outline, song.root - 12, song.secondGain, 0.2);
+                    Melody(track, song.second, at, beat, outline, song.root - 12, song.secondGain * 1.5, 0.2);
                     break;
                 }
             }

@@ -1,7 +1,9 @@
 #include "framework/SoundManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <future>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -11,19 +13,15 @@
 namespace Kelvo {
 namespace {
 
-// Keeps a count of the manager up for as long as a step runs, also when its
-// routine is ended early. The manager is held by Ref: a frame that is dropped
-// after the manager has gone touches nothing.
-class CountWhile {
-public:
-    CountWhile(SoundManager* owner, int& count) : owner_(owner), count_(&count) { ++*count_; }
-    CountWhile(const CountWhile&) = delete;
-    CountWhile& operator=(const CountWhile&) = delete;
-    ~CountWhile() {
-        if (owner_) --*count_;
+// Keeps a count of the manager up for as long as a step runs, also when its routine is ended
+// early; a routine torn down after the manager (at exit) leaves the count alone.
+struct CountWhile {
+    CountWhile(SoundManager& owner, int& count) : owner_(&owner), count_(&count) { ++*count_; }
+    ~CountWhile() { Done(); }
+    void Done() {
+        if (count_ && owner_) --*count_;
+        count_ = nullptr;
     }
-
-private:
     engine::Ref<SoundManager> owner_;
     int* count_;
 };
@@ -104,7 +102,7 @@ Routine SoundManager::LoadSound(std::string assetbundle_path, SoundsAction actio
 Routine SoundManager::_LoadSound(std::string assetbundle_path, SoundsAction action) {
     AssetBundleLoader::Scope release;
     {
-        CountWhile opening(this, _loading_count);
+        CountWhile opening(*this, _loading_count);
         release.loader = AssetBundleLoader::Create(assetbundle_path);
         co_yield release.loader->Wait();
     }
@@ -120,18 +118,29 @@ Routine SoundManager::LoadSound(AssetBundleLoader::Ptr loader, SoundsAction acti
 Routine SoundManager::_LoadSoundFrom(AssetBundleLoader::Ptr loader, SoundsAction action) {
     if (!loader) co_return;
     std::vector<std::shared_ptr<const engine::AudioClipAsset>> assets;
+    std::vector<engine::AudioClipPtr> clips;
     {
-        CountWhile loading(this, _loading_count);
+        CountWhile loading(*this, _loading_count);
         co_yield loader->LoadAllAssetsRoutine<engine::AudioClipAsset>(
             [&assets](std::vector<std::shared_ptr<const engine::AudioClipAsset>> loaded) {
                 assets = std::move(loaded);
             });
+        // Minutes of compressed music take a while to decode: that runs beside the game, so the
+        // screens keep moving meanwhile; except where loads run inline (headless runs on a
+        // simulated clock), where a load must take the same frames on every run.
+        const auto policy = world().packages().runInline() ? std::launch::deferred : std::launch::async;
+        auto decoding = std::async(policy, [assets] {
+            std::vector<engine::AudioClipPtr> decoded;
+            for (const auto& asset : assets)
+                if (asset) decoded.push_back(Decode(*asset));  // none: a package entry of another kind
+            return decoded;
+        });
+        while (decoding.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) co_yield nullptr;
+        clips = decoding.get();
     }
     std::vector<SoundDataPtr> registered;
-    for (const auto& asset : assets) {
-        if (!asset) continue;  // a package entry of another kind
-        if (SoundDataPtr sound = AddSound(Decode(*asset))) registered.push_back(std::move(sound));
-    }
+    for (const auto& clip : clips)
+        if (SoundDataPtr sound = AddSound(clip)) registered.push_back(std::move(sound));
     if (assets.empty()) engine::Log::Warning("sound: no audio clips in '", loader->assetbundle_path(), "'");
     world().events().Emit("sounds_loaded", {{"package", loader->assetbundle_path()},
                                             {"count", static_cast<int>(registered.size())}});
@@ -228,7 +237,7 @@ Routine SoundManager::_PlayBGM(int sound_id, float fade_time, bool is_replay, bo
         const std::string path = _BGM_DIR_PATH + file;
         engine::AudioClipPtr clip;
         {
-            CountWhile loading(this, _loading_bgm_count);
+            CountWhile loading(*this, _loading_bgm_count);
             co_yield LoadBuiltInClip(path,
                                      [&clip](engine::AudioClipPtr loaded) { clip = std::move(loaded); });
         }

@@ -380,6 +380,23 @@ TEST_F(SoundLoadingTest, UnregisteredMusicLoadsFromItsBuiltInFile) {
     EXPECT_TRUE(sound().IsPlayingBGM(10));
 }
 
+// At exit the routines can outlive the manager: ending a load then leaves the manager's
+// counts alone (a sanitizer build sees the freed memory otherwise).
+TEST_F(SoundLoadingTest, ALoadEndedAfterTheManagerHasGoneTouchesNothing) {
+    Add("SE_0001.wav");
+    world.packages().HoldWorker(true);
+    Kelvo::Routine load = Kelvo::Co::Run(sound().LoadSound("AssetBundles/InApp/Sound"));
+    Frame(0.05f);
+    ASSERT_TRUE(sound().isLoading());
+    world.Destroy(&sound().sceneObject());
+    Frame(0.05f);
+    ASSERT_FALSE(Kelvo::SoundManager::IsAvailable());
+    Kelvo::Co::End(load);
+    Frame(0.05f);
+    EXPECT_FALSE(Kelvo::Co::IsRun(load));
+    world.packages().HoldWorker(false);
+}
+
 TEST_F(SoundLoadingTest, MissingMusicFileLeavesTheMusicAsItIs) {
     Register("BGM_0");
     sound().PlayBGM(0, 0.0f, false, true);
@@ -411,7 +428,9 @@ protected:
             got = s;
             done = true;
         }));
-        for (int i = 0; i < 2000 && !done; ++i) {
+        // Reading and decoding run beside the frames; a sanitizer build decodes slowly.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!done && std::chrono::steady_clock::now() < give_up) {
             Frame(0.05f);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
