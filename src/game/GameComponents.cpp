@@ -8,6 +8,7 @@
 #include "menus/LoopMenuComponents.h"
 #include "game/pickup/PickupComponents.h"
 #include "menus/Menu_SceneBase.h"
+#include "menus/SkinMenuComponents.h"
 #include "menus/SystemMenuComponents.h"
 
 // Each game module (data, game, menus, ads) registers its component types here,
@@ -24,4 +25,5 @@ void RegisterGameComponents() {
     RegisterAdsComponents();
     RegisterPickupComponents();
     RegisterPieComponents();
+    RegisterSkinMenuComponents();
 }
