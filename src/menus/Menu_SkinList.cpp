@@ -132,6 +132,11 @@ Routine Menu_SkinList::_Setup() {
         tab->SelectSkin(equipped, true);
         tab->SelectSkin(equipped, false);
     }
+    // Laid out now, not at the next drawing: touches and the page arithmetic need the places
+    // (a headless run draws only for screenshots).
+    std::vector<engine::LayoutGroup*> layouts;
+    sceneObject().GetComponentsInChildren<engine::LayoutGroup>(layouts, true);
+    for (engine::LayoutGroup* layout : layouts) layout->Apply();
     _tabindex = 0;
     OnClickChangeTab(0);
     const int keys = std::min(record.rareCoinNum(), static_cast<int>(_keyicon_list.size()));
