@@ -163,7 +163,12 @@ void Menu_SkinList::OnClickChangeTab(int index) {
         if (on) {
             _page_parent_rect = tab->_strip;
             _page_layout_group = tab->layout();
-            if (_scroll) _scroll->content = tab->_strip;
+            if (_scroll) {
+                _scroll->content = tab->_strip;
+                if (tab->_strip && tab->_strip->sceneObject().transform().parent())
+                    _scroll->viewport =
+                        tab->_strip->sceneObject().transform().parent()->sceneObject().GetComponent<engine::RectTransform>();
+            }
             if (_tab_bg) _tab_bg->color = index != 0 ? _ball_bg_color : _chara_bg_color;
         }
     }
@@ -239,7 +244,11 @@ Routine Menu_SkinList::_Execute() {
     engine::Ref<Menu_SkinList> self(this);
     while (self && isOpen()) {
         const int p = _FindSelectPageIndex();
-        if (p != _pageindex) {
+        // After a flick the page is the flick's until the strip arrives there.
+        if (_flick_page && _page_parent_rect &&
+            std::fabs(_page_parent_rect->anchoredPosition.x - _PageTargetX(_pageindex)) < 1.0f)
+            _flick_page = false;
+        if (p != _pageindex && !_flick_page) {
             _pageindex = p;
             _UpdateView();
             _UpdateRewardType();
@@ -253,8 +262,24 @@ void Menu_SkinList::_UpdatePagePos() {
     // A page move of the arrows drives the strip itself.
     if (_is_page_moving) return;
     if (world().input().GetMouseButton(0)) {
+        if (!_was_touched) _touch_page = _pageindex;
         _untouched_time = 0.0f;
+        _was_touched = true;
+        _flick_page = false;
         return;
+    }
+    if (_was_touched) {
+        _was_touched = false;
+        // A flick turns one page in its direction, however short the drag was.
+        if (_scroll && std::fabs(_scroll->velocity.x) > _flick_speed) {
+            const int step = _scroll->velocity.x < 0.0f ? 1 : -1;
+            _pageindex = std::clamp(_touch_page + step, 0, kPageCount - 1);
+            _UpdateView();
+            _UpdateRewardType();
+            _untouched_time = _reposition_time;
+            _flick_page = true;
+        }
+        if (_scroll) _scroll->StopMovement();
     }
     if (_untouched_time < _reposition_time) {
         _untouched_time += world().time().unscaledDeltaTime();
@@ -265,6 +290,10 @@ void Menu_SkinList::_UpdatePagePos() {
 }
 
 void Menu_SkinList::_UpdateView() {
+    if (_pageindex != _shown_page) {
+        _shown_page = _pageindex;
+        world().events().Emit("skin_page", {{"tab", _tabindex}, {"page", _pageindex}});
+    }
     for (size_t i = 0; i < _pagebar_list.size(); ++i) {
         engine::SceneObject* bar = _pagebar_list[i].get();
         if (!bar) continue;

@@ -67,6 +67,8 @@ public:
     int _skin_changed_count = 0;
     // A page move never takes longer than this; then the strip is put on the page.
     float _page_move_max_time = 1.5f;
+    // A release faster than this (canvas units per second) turns the page.
+    float _flick_speed = 900.0f;
 
     const char* typeName() const override { return "Menu_SkinList"; }
     void Awake() override;
@@ -112,4 +114,9 @@ private:
     void _PlayConfetti();
     bool _is_ads_running = false;
     bool _is_page_moving = false;
+    bool _was_touched = false;
+    bool _flick_page = false;
+    // The page current when the finger went down: a flick turns one page from there.
+    int _touch_page = 0;
+    int _shown_page = -1;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The skin list as a player meets it: from the title with enough coins, open the list,
-# tap the first coin skin that is for sale, buy it and go back; the coins are paid and
-# the skin is saved as equipped, and after a restart the list shows it equipped.
+# tap the first coin skin that is for sale, buy it, flick to the next page and come
+# back with the arrow, and go back; the coins are paid and the skin is saved as
+# equipped, and after a restart the list shows it equipped.
 set -uo pipefail
 game="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -36,6 +37,12 @@ wait 10
 tap $L/CoinReward/Buy
 waitfor skin_buy timeout=10
 wait 40
+drag 600 800 200 800 0.15
+waitfor skin_page page=1 timeout=10
+wait 30
+tap Canvas_SkinList/Root/Panel/Left
+waitfor skin_page page=0 timeout=10
+wait 40
 tap Canvas_SkinList/Root/Top/Back
 waitfor menu_close menu=Canvas_SkinList timeout=20
 wait 20
@@ -47,6 +54,8 @@ grep -q '"event":"skin_unlock".*"id":2.*"via":"coin"' "$work/buy.jsonl" || fail 
 [ "$(field coin_num)" = 100 ] || fail "coins after the purchase: $(field coin_num), not 100"
 [ "$(field chara_skinId)" = 2 ] || fail "the bought skin is not equipped (chara_skinId $(field chara_skinId))"
 [ "$(skin_open 2)" = True ] || fail "skin 2 is not saved as open"
+# A quick swipe turned one page, the arrow back again, and the page came to rest there.
+if grep -q '"event":"skin_page".*"page":2' "$work/buy.jsonl"; then fail "a flick turned more than one page"; fi
 
 # After a restart the list opens with the bought skin equipped on the thrower's tab.
 cat > "$work/again.txt" <<'SCRIPT'

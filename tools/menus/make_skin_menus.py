@@ -103,7 +103,7 @@ def skin_page():
                                                             "padding": [(PAGE[0] - 3 * CARD[0] - 2 * GRID_SPACING) / 2,
                                                                         0, 10, 0]}}])
     return {"name": "Item_SkinPage", "components": [
-        rect(size=PAGE, pivot=(0, 0.5)),
+        rect(size=PAGE, pivot=(0, 0.5)), image("#FFFFFF00"),
         {"type": "Item_BaseSkinPage", "fields": {"_item_origin": "Menus/Item_SkinItem", "_item_parent": "Grid",
                                                  "_rect": "."}}],
         "children": [grid]}
@@ -205,13 +205,16 @@ def skin_list():
     chest_area = node("ChestReward", [rect(size=(1000, 170), pos=(0, actions_y))], [
         node("Hint", [rect(size=(760, 130)), image(WHITE, radius=65, edge=10)], [
             sprite("Key", "Key", (80, 80), pos=(-300, 4), colour=SUN),
-            msg_label("Text", 44, size=46, box=(600, 110), pos=(40, 4), color=INK, outline=0),
+            msg_label("Text", 1950, size=42, box=(600, 110), pos=(40, 4), color=INK, outline=0),
         ]),
     ], active=False)
     # From just above the small banner along the bottom edge to the middle of the screen.
     panel = node("Panel", [rect(size=(1060, 1000), pos=(0, PANEL_Y)), image(PANEL, radius=64, edge=24)], [
         node("Caption", [rect(size=(900, 80), pos=(0, 415))] + text("", size=48, bold=True, color=INK, outline=0)),
-        node("Tabs", [stretch()]),
+        # Swiped sideways: the current tab's strip is its content.
+        node("Tabs", [stretch(), {"type": "ScrollRect", "fields": {"horizontal": True, "vertical": False,
+                                                                  "inertia": True, "movementType": "Elastic",
+                                                                  "elasticity": 0.1}}]),
         node("Dots", [rect(size=(180, 50), pos=(0, -298)),
                       {"type": "LayoutGroup", "fields": {"axis": "Horizontal", "spacing": 24, "cellSize": [44, 44]}}]),
         arrow("Left", -500, True), arrow("Right", 500, False),
@@ -245,7 +248,7 @@ def skin_list():
         "_tab_button_parent": "Root/TabRow/Tabs",
         "_pagebar_origin": "Menus/Item_SkinPageDot", "_pagebar_parent": "Root/Panel/Dots",
         "_keyIcon_origin": "Menus/Item_SkinKeyIcon", "_keyIcon_parent": "Root/Top/Keys",
-        "_rewardTypeText": "Root/Panel/Caption",
+        "_rewardTypeText": "Root/Panel/Caption", "_scroll": "Root/Panel/Tabs",
         "_coinRewardObj": "Root/Panel/CoinReward", "_adsRewardObj": "Root/Panel/AdsReward",
         "_chestRewardObj": "Root/Panel/ChestReward",
         "_GetCoinText": "Root/Panel/CoinReward/GetCoin/Num", "_buyButton": "Root/Panel/CoinReward/Buy",
