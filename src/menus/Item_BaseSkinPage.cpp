@@ -66,7 +66,7 @@ int Item_BaseSkinPage::LockedCount() const {
     return n;
 }
 
-Item_SkinItem* Item_BaseSkinPage::DrawAndUnlock() {
+Item_SkinItem* Item_BaseSkinPage::DrawAndUnlock(bool show_now) {
     for (auto& item : _item_list)
         if (item) item->SelectSkin(true);
     std::vector<Item_SkinItem*> locked;
@@ -75,8 +75,7 @@ Item_SkinItem* Item_BaseSkinPage::DrawAndUnlock() {
     const int index = SkinRules::RandomUnlockIndex(static_cast<int>(locked.size()), world().random());
     if (index < 0) return nullptr;
     Item_SkinItem* winner = locked[static_cast<size_t>(index)];
-    winner->UnlockSkin();
-    winner->SelectSkin(false);
+    winner->UnlockSkin(show_now);
     selectedItem = winner;
     return winner;
 }
@@ -87,7 +86,7 @@ Routine Item_BaseSkinPage::RandomUnLock(float production_time, float select_wait
     std::vector<engine::Ref<Item_SkinItem>> locked;
     for (auto& item : _item_list)
         if (item && !item->isOpen()) locked.push_back(item);
-    Item_SkinItem* winner = DrawAndUnlock();
+    Item_SkinItem* winner = DrawAndUnlock(false);
     if (!winner) co_return;
     // The win is saved already; the roulette only shows it.
     std::vector<engine::Ref<Item_SkinItem>> others;
@@ -125,5 +124,5 @@ Routine Item_BaseSkinPage::RandomUnLock(float production_time, float select_wait
     }
     if (!self) co_return;
     if (current && current != winner) current->SetHighlight(false);
-    winner->SelectSkin(false);
+    winner->ShowWon();
 }

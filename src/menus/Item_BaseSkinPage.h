@@ -39,5 +39,6 @@ public:
     // leaving during the roulette never loses the skin; then the highlight jumps and lands on it.
     Kelvo::Routine RandomUnLock(float production_time, float select_wait_time);
     // The winner of a random unlock (opened, equipped and saved), or none when nothing is locked.
-    Item_SkinItem* DrawAndUnlock();
+    // With show_now false its card still looks locked (the roulette shows it afterwards).
+    Item_SkinItem* DrawAndUnlock(bool show_now = true);
 };

@@ -109,17 +109,22 @@ void Item_SkinItem::BuySkin() {
     SaveDataHolder::instance()->SystemSave();
     world().events().Emit("skin_buy", {{"id", skinID}, {"price", row->release_count}});
     world().events().Emit("skin_unlock", {{"id", skinID}, {"via", "coin"}});
-    world().events().Emit("skin_equip", {{"id", skinID}});
     Refresh();
 }
 
-void Item_SkinItem::UnlockSkin() {
+void Item_SkinItem::UnlockSkin(bool show_now) {
     const SkinRules::Skin* row = SkinRules::Find(skinID);
     if (!row) return;
     SkinRules::Unlock(Record(), *row);
+    Is_select = true;
     SaveDataHolder::instance()->SystemSave();
     world().events().Emit("skin_unlock", {{"id", skinID}, {"via", "ads"}});
     world().events().Emit("skin_equip", {{"id", skinID}});
+    if (show_now) Refresh();
+}
+
+void Item_SkinItem::ShowWon() {
+    Is_select = true;
     Refresh();
 }
 

@@ -44,8 +44,11 @@ public:
     bool SelectSkin(bool is_reset);
     // Pays for a locked skin, opens, equips and saves it; the coin counter shows the balance go down.
     void BuySkin();
-    // Opens, equips and saves a skin won without paying.
-    void UnlockSkin();
+    // Opens, equips and saves a skin won without paying; with show_now false the card keeps its
+    // locked look until ShowWon (the roulette lands on it first).
+    void UnlockSkin(bool show_now = true);
+    // The card of a skin just won: open and selected.
+    void ShowWon();
     void SetHighlight(bool is_on);
     bool isOpen() const;
     bool isBuySkin() const;

@@ -47,7 +47,8 @@ bool SkinIcon::Rent(int skin_id, engine::SceneObject* holder, int icon_size, int
         if (pack->FindPool(name))
             if (auto* body = pack->Rent<CharacterRagdollAnimatorController>(name)) {
                 _size = static_cast<float>(icon_size);
-                body->SetupUI(holder, Vec3(0.0f), Vec3(0.0f), Vec3(_size), layer);
+                // Turned to face the icon camera, which looks along +z as the body does.
+                body->SetupUI(holder, Vec3(0.0f), Vec3(0.0f, 180.0f, 0.0f), Vec3(_size), layer);
                 _body = body;
                 _model = &body->sceneObject();
             }

@@ -282,7 +282,7 @@ def new_skin():
                   [msg_label("Text", 1070, size=78, box=(720, 120), pos=(0, 8))])
     get = pill_button("Get", 1071, size=(560, 170), pos=(0, -420), text_size=64)
     get["children"].append(sprite("Coin", "Coin", (70, 70), pos=(-200, 6)))
-    later = pill_button("Later", 1072, colour=WHITE, size=(400, 120), pos=(0, -600), text_size=46, ink=True)
+    later = pill_button("Later", 1022, colour=WHITE, size=(400, 120), pos=(0, -600), text_size=46, ink=True)
     root = node("BackGround", [stretch()], [node("Dim", [stretch(), image(DIM)]), ribbon, card, get, later])
     tweens = [
         alpha("in", ".", 0.2, 0, 1, ease="ease_out"),
