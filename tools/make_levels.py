@@ -92,7 +92,7 @@ def levels():
         character("Target_C", 0.0, 12.15, skin=3, motion="Dance01"),
         character("Target_R", 1.0, 12, skin=4, motion="Dance00"),
     ], extra=[
-        prop("Coin_1", "Coin", *on_the_way(-1.0, 12, 1.0)[:2], y=1.0),
+        prop("Coin_1", "Coin", *on_the_way(-1.0, 12, 2.5)[:2], y=1.0),
         prop("Coin_2", "Coin", 2.2, 9.0, y=1.0),
         prop("Key_1", "Key", -2.4, 10.0, y=1.0),
         prop("Crates", "Breakable_Crates", 3.2, 14.0, yaw=-15),
@@ -106,9 +106,9 @@ def levels():
             character("Bystander_1", -0.1, 12.1, target=False, skin=7, motion="Talk00"),
             character("Bystander_2", 0.3, 14.0, target=False, skin=8, motion="Idle", effect=1),
         ], extra=[
-            # Right in the way of the first throw: it breaks, and the next throw bends round it.
-            prop("Vase", "Breakable_Vase", *on_the_way(-0.9, 11.5, 3.0)[:2]),
-            prop("Coin_1", "Coin", *on_the_way(1.6, 13, 1.2)[:2], y=1.0),
+            # Beside the lane: a throw that goes wide breaks it.
+            prop("Vase", "Breakable_Vase", 2.6, 10.2),
+            prop("Coin_1", "Coin", *on_the_way(1.6, 13, 2.5)[:2], y=1.0),
             prop("Key_1", "Key", -1.9, 9.5, y=1.0),
         ]),
         stage(2, [
@@ -119,14 +119,14 @@ def levels():
     # Level 3, snow: five stages, ending on a pair for the slow-motion finish.
     l3 = level(3, "Snow", [
         stage(1, [character("Target_1", 0.3, 11, skin=1, motion="Dance00", effect=4)],
-              extra=[prop("Key_1", "Key", *on_the_way(0.3, 11, 1.0)[:2], y=1.0),
+              extra=[prop("Key_1", "Key", *on_the_way(0.3, 11, 2.5)[:2], y=1.0),
                      prop("Snowman", "Breakable_Snowman", -2.2, 12.5, yaw=160)]),
         stage(2, [character("Target_1", -1.4, 12, skin=2, motion="Dance01"),
                   character("Target_2", 1.5, 12.5, skin=3, motion="Dance00")]),
-        stage(3, [character("Target_1", 0.0, 12.5, skin=4, motion="Talk00", effect=2),
-                  character("Bystander_1", -1.3, 12.8, target=False, skin=5, motion="Talk00", effect=102),
+        stage(3, [character("Target_1", 0.0, 12.5, skin=4, motion="Talk00"),
+                  character("Bystander_1", -1.3, 12.8, target=False, skin=5, motion="Talk00", effect=2),
                   character("Bystander_2", 1.4, 13.2, target=False, skin=6, motion="Idle", effect=6)],
-              extra=[prop("Coin_1", "Coin", *on_the_way(0.0, 12.5, 1.2)[:2], y=1.0)]),
+              extra=[prop("Coin_1", "Coin", *on_the_way(0.0, 12.5, 2.5)[:2], y=1.0)]),
         stage(4, [character("Target_1", -1.0, 12, skin=7, motion="Dance00"),
                   character("Target_2", 0.0, 12.4, skin=8, motion="Dance01"),
                   character("Target_3", 1.0, 12, skin=9, motion="Dance00")]),
@@ -168,10 +168,10 @@ def camera_rig():
         ],
         "children": [{"name": "Neck", "position": rest_neck, "rotation": rest_euler, "children": [
             {"name": "MainCamera", "position": rest_delta, "components": [
-                {"type": "Camera", "fields": {"fieldOfView": 30, "nearClipPlane": 0.5, "farClipPlane": 300}},
+                {"type": "Camera", "fields": {"fieldOfView": 27, "nearClipPlane": 0.5, "farClipPlane": 300}},
                 {"type": "CameraHolderChild"},
                 # Composed for a portrait phone; narrower screens widen the view to keep its width.
-                {"type": "CameraScaler", "fields": {"_target_resolution": [1080, 1920], "_default_size": 30}},
+                {"type": "CameraScaler", "fields": {"_target_resolution": [1080, 1920], "_default_size": 27}},
             ]}]}],
     }
 
@@ -204,21 +204,26 @@ def supporter():
     }
 
 
-def arrow(name, colour, height):
+def arrow(name, colour, height, glow):
+    # Every arrow of a kind shares one material, whose colour pulses towards `glow`.
+    material = name.lower()
     return {
         "// generated": "by tools/make_levels.py",
         "name": name,
-        "components": [{"type": "TweenController"}],
+        "components": [{"type": "TweenController"},
+                       {"type": "TargetArrowSharedMaterialTween", "fields": {
+                           "_play_type": "PingPong", "_duration": 0.45, "_ease": "smooth",
+                           "_material_name": material, "_from": colour, "_to": glow}}],
         "children": [{"name": "Bob", "position": [0, height, 0], "components": [
             {"type": "Tween_Position", "fields": {"_play_type": 2, "_duration": 0.6, "_ease": "smooth",
                                                    "_from": [0, height, 0], "_to": [0, height + 0.25, 0]}}],
             "children": [
                 {"name": "Head", "position": [0, 0, 0], "rotation": [0, 0, 45], "scale": [0.3, 0.3, 0.12],
                  "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "castShadows": False, "materials": [
-                     {"name": "arrow", "shader": "Unlit", "color": colour}]}}]},
+                     {"name": material, "shader": "Unlit", "color": colour}]}}]},
                 {"name": "Shaft", "position": [0, 0.25, 0], "scale": [0.16, 0.35, 0.1],
                  "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "castShadows": False, "materials": [
-                     {"name": "arrow", "shader": "Unlit", "color": colour}]}}]}]}],
+                     {"name": material, "shader": "Unlit", "color": colour}]}}]}]}],
     }
 
 
@@ -235,8 +240,8 @@ def main():
             f.write("\n")
         written += 1
     objects = {"CameraRig": camera_rig(), "DirectionalLight": light(), "PlayableCharacter": thrower(),
-               "SupportCharacter": supporter(), "TargetArrow": arrow("TargetArrow", "#FF5A7A", 1.75),
-               "TargetArrowTutorial": arrow("TargetArrowTutorial", "#FFD34E", 1.75)}
+               "SupportCharacter": supporter(), "TargetArrow": arrow("TargetArrow", "#FF5A7A", 1.75, "#FF9AB0"),
+               "TargetArrowTutorial": arrow("TargetArrowTutorial", "#FFD34E", 1.75, "#FFEB99")}
     for name, tree in objects.items():
         with open(os.path.join(play_dir, name + ".template.json"), "w") as f:
             json.dump(tree, f, indent=1)

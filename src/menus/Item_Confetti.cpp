@@ -1,6 +1,8 @@
 #include "menus/Item_Confetti.h"
 
 #include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "framework/CameraHolder.h"
 #include "framework/Co.h"
 
 using Kelvo::Routine;
@@ -9,6 +11,11 @@ void Item_Confetti::Play() {
     if (!_gameobject) _gameobject = &sceneObject();
     engine::ParticleSystem* particle = _particle.get();
     if (!particle) return;
+    // The burst goes up a little in front of the game camera, wherever the stage is.
+    if (engine::Camera* camera = Kelvo::CameraHolder::Find("MainCamera")) {
+        const engine::Transform& eye = camera->transform();
+        transform().setPosition(eye.position() + eye.forward() * kDistance + engine::Vec3(0.0f, -kBelow, 0.0f));
+    }
     _gameobject->SetActive(true);
     particle->Play();
     world().events().Emit("confetti");

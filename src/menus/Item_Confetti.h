@@ -8,6 +8,9 @@
 class Item_Confetti : public engine::Component {
 public:
     static constexpr const char* kPoolName = "Item_Confetti";
+    // Where the burst starts from the game camera: ahead of it and below its eye line.
+    static constexpr float kDistance = 9.0f;
+    static constexpr float kBelow = 1.0f;
 
     engine::Ref<engine::ParticleSystem> _particle;
     engine::Ref<engine::SceneObject> _gameobject;

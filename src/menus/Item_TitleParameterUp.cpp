@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "ads/Menu_Ads.h"
 #include "data/MasterDataManager.h"
 #include "data/SaveDataHolder.h"
 #include "engine/World.h"
@@ -125,18 +126,23 @@ bool Item_TitleParameterUp::_TryGetMinimalPie(int stage_level, int& minimal_pie_
     return false;
 }
 
-void Item_TitleParameterUp::Initialize() {
-    _is_ads_reset = true;
-    _levelup_stagelevel = SaveDataHolder::instance()->system_data.level;
+void Item_TitleParameterUp::ShowButtons(const std::function<bool(const ParameterData&, int cost)>& is_ad) {
     for (ParameterData& entry : _parameters) {
         Item_TitleParameterButton* button = entry.button.get();
         int level = 0, cost = 0, restriction = 0;
         float value = 0.0f;
         if (!button || !_TryLoadLevelData(entry.type, level)) continue;
+        // A stat level without its row stops the pass: later buttons keep their texts.
         if (!_TryGetCostAndValue(entry.type, level, cost, value, restriction)) break;
         button->UpdateValues(level, value, cost);
-        button->Show(false, restriction);
+        button->Show(is_ad(entry, cost), restriction);
     }
+}
+
+void Item_TitleParameterUp::Initialize() {
+    _is_ads_reset = true;
+    _levelup_stagelevel = SaveDataHolder::instance()->system_data.level;
+    ShowButtons([](const ParameterData&, int) { return false; });
 }
 
 void Item_TitleParameterUp::Setup() {
@@ -154,17 +160,12 @@ void Item_TitleParameterUp::Setup() {
             picked = open[static_cast<size_t>(world().RandomRange(0, static_cast<int>(open.size()) - 1))];
         _levelup_stagelevel = L;
     }
-    for (ParameterData& entry : _parameters) {
-        Item_TitleParameterButton* button = entry.button.get();
-        int level = 0, cost = 0, restriction = 0;
-        float value = 0.0f;
-        if (!button || !_TryLoadLevelData(entry.type, level)) continue;
-        if (!_TryGetCostAndValue(entry.type, level, cost, value, restriction)) break;
-        button->UpdateValues(level, value, cost);
+    ShowButtons([&](const ParameterData& entry, int cost) {
         const bool a = IsNextAdsLevelUp(entry.type, cost, L - S, false, false);
-        button->Show(entry.type == picked || a, restriction);
+        // Cleared after the first button: the reset holds back only the pie-count offer.
         _is_ads_reset = false;
-    }
+        return entry.type == picked || a;
+    });
 }
 
 bool Item_TitleParameterUp::IsNextAdsLevelUp(eParameter param, int cost, int dis, bool is_levelup, bool is_ad) {
@@ -212,7 +213,7 @@ Routine Item_TitleParameterUp::LevelUp(int param) {
             if (self) _is_leveling_up = false;
             co_return;
         }
-        co_yield LoopServices::OpenAds(LoopServices::eAds::RewardedMovie);
+        co_yield LoopServices::OpenAds(Menu_Ads::eAdsType::RewardedMovie);
         if (!self) co_return;
         if (!LoopServices::GetIsAddReward()) {
             _is_leveling_up = false;

@@ -48,5 +48,7 @@ public:
 
 private:
     Item_TitleParameterButton* Button(eParameter type) const;
+    // Reads each stat's row into its button and shows it, offered free where is_ad says.
+    void ShowButtons(const std::function<bool(const ParameterData&, int cost)>& is_ad);
     bool _is_leveling_up = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/Menu_Ads.h"
 #include "data/GameConstant.h"
 #include "data/SaveDataHolder.h"
 #include "engine/Log.h"
@@ -22,7 +23,7 @@ using Kelvo::Co;
 using Kelvo::MessegeManagerUtility;
 using Kelvo::Routine;
 using Kelvo::TweenUtility;
-using Ads = LoopServices::eAds;
+using Ads = Menu_Ads::eAdsType;
 
 namespace {
 template <typename T>

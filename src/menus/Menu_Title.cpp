@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/Menu_Ads.h"
 #include "data/GameConstant.h"
 #include "data/SaveDataHolder.h"
 #include "engine/Log.h"
@@ -105,7 +106,7 @@ Routine Menu_Title::Open(bool is_cleared, bool is_first) {
     _is_starting = false;
     FadeManager* fades = FadeManager::instance();
     if (fades->IsFade()) co_yield nullptr;
-    co_yield LoopServices::OpenAds(LoopServices::eAds::BannerSmall);
+    co_yield LoopServices::OpenAds(Menu_Ads::eAdsType::BannerSmall);
     if (!self) co_return;
 
     SaveDataHolder* holder = SaveDataHolder::instance();

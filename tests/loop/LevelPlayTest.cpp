@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/play/Menu_Key.h"
 #include "game/play/Menu_Level.h"
 
 using Kelvo::Co;
@@ -235,12 +236,42 @@ TEST_F(LevelPlay, ExtraPieOfferedWithTheUpgradeAndOnePieLeft) {
     EXPECT_TRUE(add_pie->interactable);
 }
 
+// The extra pie waits for the pies in flight to land; then it adds one and withdraws the offer.
+TEST_F(LevelPlay, ExtraPieIsRefusedInFlightAndAddsOneAfter) {
+    w.record().pie_count_level = 3;
+    Start({2});
+    links->Land(Throw(), 1, false);
+    const auto second = Throw();
+    ASSERT_TRUE(add_pie->interactable);
+    menu->OnClickAddPie();
+    w.Frames(3);
+    EXPECT_EQ(w.Count("add_pie"), 0) << "a pie is in flight";
+    links->Land(second, 1, false);
+    w.Seconds(0.5f);
+    menu->OnClickAddPie();
+    w.Frames(3);
+    EXPECT_EQ(w.Count("add_pie"), 1);
+    EXPECT_EQ(menu->_pie_count, 2);
+    EXPECT_FALSE(add_pie->interactable);
+}
+
 TEST_F(LevelPlay, NoExtraPieWithoutTheUpgrade) {
     w.record().pie_count_level = 1;
     Start({1});
     Throw();
     Throw();
     EXPECT_FALSE(add_pie->interactable);
+}
+
+// Continuing on stage 2 shows the keys held and those picked up on stage 1 of the level.
+TEST_F(LevelPlay, KeyCounterCountsTheKeysOfEarlierStages) {
+    Kelvo::ResourcePack* pack = w.MakePack({"Canvas_Key"});
+    auto* keys = pack->Rent<Menu_Key>(Menu_Key::kMenuName);
+    ASSERT_TRUE(w.Run(keys->Initialize()));
+    w.record().rare_coin = 1;
+    w.record().rareCoinInCurrentLevel = 1;
+    Start({1, 1});
+    EXPECT_EQ(keys->shownCount(), 2);
 }
 
 TEST(LevelRules, FlavorLineSkipsSevenOnARepeat) {

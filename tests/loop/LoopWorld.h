@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ServiceSettings.h"
 #include "data/MasterDataManager.h"
 #include "data/SaveDataBase.h"
 #include "data/SaveDataHolder.h"
@@ -40,6 +41,8 @@ struct LoopWorld {
         SaveDataBase::ResetSharedState();
         world.events().AddListener([this](const engine::EventLog::Record& r) { events.push_back(r); });
         world.input().SetScreenSize(1080, 1920);
+        // Advertisements answer as with a network, whatever this machine has.
+        ads::ServiceSettings::current().network = ads::eNetworkState::Online;
         Kelvo::MessageManager::instance()->AddTable(
             "19|MAX\n24|x\n85|So close! [%0000]% done\n102|MAX\n127|Pie-fect!\n134|Spot on!\n10000|[%0000]\n");
     }

@@ -130,6 +130,17 @@ TEST_F(Upgrades, NoNextRowTakesNoCoins) {
     EXPECT_EQ(w.record().pie_count_level, 6);
 }
 
+// Two coin purchases of the same stat in a row: the level after them is offered for an ad.
+TEST_F(Upgrades, SecondPurchaseInARowOffersTheNextLevelFree) {
+    w.record().coin_num = 5000;
+    Show();
+    ASSERT_TRUE(w.Run(up->LevelUp(1)));
+    EXPECT_FALSE(buttons[1]->_isAdvertising);
+    ASSERT_TRUE(w.Run(up->LevelUp(1)));
+    EXPECT_TRUE(buttons[1]->_isAdvertising);
+    EXPECT_EQ(w.record().throw_power_level, 3);
+}
+
 // A price with no level after it in the table (a broken table): nothing is bought.
 TEST_F(Upgrades, MissingNextRowTakesNoCoins) {
     auto power = std::make_unique<MasterData_PlayerStatusThrowPower>();

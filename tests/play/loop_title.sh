@@ -44,6 +44,22 @@ grep -q '"event":"level_start".*"level":3.*"stage":1.*"bonus":false' "$work/buy.
 grep -q '"event":"menu_open".*"menu":"Canvas_Title"' "$work/buy.jsonl" || fail "the title did not open"
 if grep -q '"event":"menu_open".*"menu":"Canvas_Policy"' "$work/buy.jsonl"; then fail "the consent was asked again"; fi
 
+# The options panel opens over the title; its music switch is saved; it closes again.
+cat > "$work/options.txt" <<'SCRIPT'
+waitfor title_ready timeout=60
+tap Canvas_Title/Root/Options
+wait 20
+tap Canvas_Title/Root/Option/Panel/Music/Button
+wait 5
+tap Canvas_Title/Root/Option/Panel/Close
+wait 20
+tap Canvas_Title/Root/StartButton
+waitfor level_start timeout=20
+quit
+SCRIPT
+run options "$work/options.txt"
+[ $(( $(field option_flag) & 1 )) = 1 ] || fail "the music switch was not saved"
+
 # Level 4 is a bonus level not yet played: restarting the game keeps it pending.
 record level=4 bonusPlayedLevel=1 bonusPlayCount=0
 printf 'waitfor title_ready timeout=60\nquit\n' > "$work/restart.txt"

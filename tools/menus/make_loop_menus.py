@@ -168,7 +168,7 @@ def confetti():
     burst = {"type": "ParticleSystem", "fields": {
         "duration": 1.0, "looping": False, "playOnAwake": False, "maxParticles": 160, "rate": 0,
         "bursts": [{"time": 0.0, "count": 90}, {"time": 0.25, "count": 50}],
-        "lifetime": {"min": 1.6, "max": 2.4}, "speed": {"min": 5.0, "max": 9.0}, "size": {"min": 0.12, "max": 0.22},
+        "lifetime": {"min": 1.6, "max": 2.4}, "speed": {"min": 5.0, "max": 9.0}, "size": {"min": 0.07, "max": 0.13},
         "spin": {"min": -360, "max": 360},
         "colors": colours, "gravity": 6.0, "drag": 1.2, "shape": "Cone", "angle": 40, "radius": 0.4,
         "worldSpace": True, "unscaledTime": True}}
@@ -217,7 +217,7 @@ def level_screen():
             node("Text", [rect(size=(120, 90), pos=(40, 4))] + text("x3", size=58, bold=True, color=INK, outline=0)),
         ]),
     ])
-    flavor = node("Flavor", [rect(size=(960, 200), pos=(0, 330))] +
+    flavor = node("Flavor", [rect(size=(960, 200), pos=(0, 80))] +
                   text("Pie-fect!", size=110, bold=True, color=SUN, outline=10) + [{"type": "CanvasGroup", "fields": {"alpha": 0}}])
     game_over = node("GameOver", [rect(size=(820, 200), pos=(0, 200)), image(STRAWBERRY, radius=100, edge=18),
                                   {"type": "CanvasGroup", "fields": {"alpha": 0}}],

@@ -9,15 +9,6 @@
 using Kelvo::Routine;
 
 namespace {
-Menu_Ads::eAdsType AdsType(LoopServices::eAds type) {
-    switch (type) {
-        case LoopServices::eAds::InterstitialMovie: return Menu_Ads::eAdsType::InterstitialMovie;
-        case LoopServices::eAds::RewardedMovie: return Menu_Ads::eAdsType::RewardedMovie;
-        case LoopServices::eAds::RequestBannerLarge: return Menu_Ads::eAdsType::RequestBannerLarge;
-        case LoopServices::eAds::BannerSmall: break;
-    }
-    return Menu_Ads::eAdsType::BannerSmall;
-}
 // The ad screen without a log line when the pool has none (screens tested on their own).
 Menu_Ads* Ads() {
     Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance();
@@ -29,8 +20,8 @@ bool LoopServices::CheckNetworkEnable() {
     return Menu_Ads::CheckNetworkEnable();
 }
 
-Routine LoopServices::OpenAds(eAds ads_type, bool is_fade) {
-    if (Menu_Ads* ads = Ads()) co_yield ads->Open(AdsType(ads_type), is_fade);
+Routine LoopServices::OpenAds(Menu_Ads::eAdsType ads_type, bool is_fade) {
+    if (Menu_Ads* ads = Ads()) co_yield ads->Open(ads_type, is_fade);
 }
 
 Routine LoopServices::CloseAds() {

@@ -4,16 +4,15 @@
 // those services are reached.
 #include <cstdint>
 
+#include "ads/Menu_Ads.h"
 #include "engine/SceneObject.h"
 #include "framework/Routine.h"
 
 class LoopServices {
 public:
-    enum class eAds : int32_t { InterstitialMovie, RewardedMovie, RequestBannerLarge, BannerSmall };
-
     static bool CheckNetworkEnable();
     // Shows the advertisement or banner and finishes when the ad screen has.
-    static Kelvo::Routine OpenAds(eAds ads_type, bool is_fade = false);
+    static Kelvo::Routine OpenAds(Menu_Ads::eAdsType ads_type, bool is_fade = false);
     // Removes the banner.
     static Kelvo::Routine CloseAds();
     // Whether the last rewarded advertisement was watched to its reward.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/Menu_Ads.h"
 #include "data/GameConstant.h"
 #include "data/MasterDataManager.h"
 #include "data/SaveDataHolder.h"
@@ -32,7 +33,7 @@ using Kelvo::TweenUtility;
 using Kelvo::Wait;
 using Motion = GameConstant::eCharacterMotion;
 using Pose = LevelPlayLinks::Pose;
-using Ads = LoopServices::eAds;
+using Ads = Menu_Ads::eAdsType;
 
 namespace {
 SystemSaveData& Record() {
@@ -84,10 +85,6 @@ Routine Menu_Level::Initialize() {
     if (engine::RectTransform* counter = _pie_count_recttransform.get())
         if (engine::SceneObject* parent = counter->sceneObject().parent())
             _pie_count_parent = parent->GetComponent<engine::RectTransform>();
-}
-
-bool Menu_Level::IsBonus() const {
-    return Record().IsBonusLevel();
 }
 
 void Menu_Level::SetDrag(bool is_on) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/Menu_Ads.h"
 #include "data/GameConstant.h"
 #include "data/SaveDataHolder.h"
 #include "engine/World.h"
@@ -19,7 +20,7 @@ using Kelvo::Co;
 using Kelvo::eFadeType;
 using Kelvo::FadeManager;
 using Kelvo::Routine;
-using Ads = LoopServices::eAds;
+using Ads = Menu_Ads::eAdsType;
 
 void Menu_LevelFailed::Awake() {
     engine::Ref<Menu_LevelFailed> self(this);
