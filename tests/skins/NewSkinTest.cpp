@@ -41,7 +41,9 @@ TEST(NewSkinPick, CheapestAffordableThrowerSkinBeforePieSkinsNeverTwice) {
         const auto* pick = SkinRules::NewSkinPick(r, c.offered);
         EXPECT_EQ(pick ? pick->id : 0, c.want);
         // Advertisement and prize skins are never offered.
-        if (pick) EXPECT_EQ(pick->reward_as, 0);
+        if (pick) {
+            EXPECT_EQ(pick->reward_as, 0);
+        }
     }
 }
 
