@@ -54,7 +54,7 @@ struct Play {
         world.MakeCurrent();
         world.paths().contentDir = kContent;
         world.paths().dataDir = kContent + "/no-packages";
-        world.packages().SetRunInline(true);
+        world.packages().setRunInline(true);
         RegisterGameComponents();
         physics = std::make_unique<engine::PhysicsWorld>(world);
         world.time().setFixedDeltaTime(0.005f);

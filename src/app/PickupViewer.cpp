@@ -241,7 +241,7 @@ Routine PickupShowDirector::Cream() {
     if (!self || !_body) co_return;
     if (auto* ragdoll = _body->GetComponent<engine::Ragdoll>()) {
         if (auto* animator = _body->GetComponent<engine::Animator>()) animator->setEnabled(false);
-        ragdoll->SetPhysical(true);
+        ragdoll->setPhysical(true);
         // Over on its side: the front faces one camera, the back the other.
         ragdoll->AddVelocity({2.6f, 1.2f, 0.4f});
     }

@@ -67,7 +67,7 @@ Routine Menu_NewSkin::Open(const MasterData_Skin::Skin* master) {
     Setup(*master);
     TweenUtility::Reset(_tweens, "on_open_menu");
     TweenUtility::Pause(_tweens, "on_open_menu");
-    co_yield LoopServices::OpenAds(LoopServices::eAds::BannerSmall);
+    co_yield LoopServices::OpenAds(Menu_Ads::eAdsType::BannerSmall);
     if (!self) co_return;
     SetBlockInput(true);
     co_yield MenuBase::Open();

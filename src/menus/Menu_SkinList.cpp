@@ -422,7 +422,7 @@ Routine Menu_SkinList::_AdsReward(eAdsReward reward) {
         finish();
         co_return;
     }
-    co_yield LoopServices::OpenAds(LoopServices::eAds::RewardedMovie, false);
+    co_yield LoopServices::OpenAds(Menu_Ads::eAdsType::RewardedMovie, false);
     if (!self) co_return;
     if (!LoopServices::GetIsAddReward()) {
         finish();

@@ -14,7 +14,7 @@ class Loader : public ::testing::Test {
 protected:
     Loader() {
         w.world.paths().dataDir = std::string(PIE_BINARY_DIR) + "/no-packages-here";
-        w.world.packages().SetRunInline(true);
+        w.world.packages().setRunInline(true);
         w.AddPlayPools();
         for (const char* floor : {"Floor_01", "Floor_02", "Floor_03", "Floor_04"}) {
             w.AddPool(std::string("Resource/Floors/") + floor + ".template.json", false);
