@@ -2,7 +2,8 @@
 # The skin list as a player meets it: from the title with enough coins, open the list,
 # tap the first coin skin that is for sale, buy it, flick to the next page and come
 # back with the arrow, and go back; the coins are paid and the skin is saved as
-# equipped, and after a restart the list shows it equipped.
+# equipped, and after a restart the list shows it equipped. Then the new-skin offer sells
+# the cheapest skin the player can afford.
 set -uo pipefail
 game="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -68,4 +69,20 @@ SCRIPT
 run again "$work/again.txt"
 grep -q '"event":"skin_equip".*"id":2' "$work/again.jsonl" || fail "the list did not show skin 2 equipped after a restart"
 [ "$(field chara_skinId)" = 2 ] || fail "the restart lost the equipped skin"
+# The new-skin offer at the end of the reward chain: with 600 coins the thrower skin for 1000
+# is out of reach and skin 2 is open, so the pie skin for 300 is offered; taking it pays,
+# equips it on the pies, and the title follows.
+cat > "$work/offer.txt" <<'SCRIPT'
+waitfor new_skin_shown timeout=60
+wait 20
+tap Canvas_NewSkin/BackGround/Get
+waitfor title_ready timeout=30
+quit
+SCRIPT
+record coin_num=600
+"$game" --headless --ads instant --open-screen newskin --save-dir "$work/save" --events "$work/offer.jsonl" \
+  --script "$work/offer.txt" 2> "$work/offer.err" || fail "run offer exited with $?"
+grep -q '"event":"offer".*"kind":"new_skin".*"id":12.*"taken":true' "$work/offer.jsonl" || fail "the pie skin was not offered and taken"
+[ "$(field coin_num)" = 300 ] || fail "coins after the offer: $(field coin_num), not 300"
+[ "$(field pie_skinId)" = 12 ] || fail "the offered skin is not equipped on the pies"
 echo "skin purchase checks pass"
