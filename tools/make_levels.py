@@ -147,7 +147,8 @@ def camera_rig():
     rest_neck, rest_euler, rest_delta = [0, 0, 6.5], [25, 0, 0], [0, 0, -25]
     # The title shows the thrower and supporter from the front, close up.
     title_neck, title_euler, title_delta = [-0.4, 0.85, 0.4], [8, 180, 0], [0, 0, -9.5]
-    skin_neck, skin_euler, skin_delta = [-0.6, 0.9, 0.2], [6, 170, 0], [0, 0, -3.8]
+    # The skin list covers the lower part of the screen: the pair stands in the upper part.
+    skin_neck, skin_euler, skin_delta = [-0.5, -1.65, 0.2], [10, 178, 0], [0, 0, -15]
     return {
         "// generated": "by tools/make_levels.py",
         "name": "CameraRig",

@@ -36,7 +36,7 @@ std::string UsageText() {
            "                      (default: instant headless, watch in a window)\n"
            "  --offline           act as if there were no network\n"
            "  --ads-showcase      show a screen of buttons for every kind of ad instead of the game\n"
-           "  --open-screen S     once the title is up, open play, result or failed with sample values\n"
+           "  --open-screen S     once the title is up, open play, result, failed or newskin with sample values\n"
            "  --help              show this text\n";
 }
 
@@ -109,7 +109,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (arg == "--open-screen") {
             if (!value(options.openScreen)) return std::nullopt;
             if (!LoopShowcase::IsKnown(options.openScreen)) {
-                error = "--open-screen needs play, result or failed, got '" + options.openScreen + "'";
+                error = "--open-screen needs play, result, failed or newskin, got '" + options.openScreen + "'";
                 return std::nullopt;
             }
         } else {

@@ -9,6 +9,7 @@
 #include "menus/RewardMenuComponents.h"
 #include "game/pickup/PickupComponents.h"
 #include "menus/Menu_SceneBase.h"
+#include "menus/SkinMenuComponents.h"
 #include "menus/SystemMenuComponents.h"
 
 // Each game module (data, game, menus, ads) registers its component types here,
@@ -26,4 +27,5 @@ void RegisterGameComponents() {
     RegisterAdsComponents();
     RegisterPickupComponents();
     RegisterPieComponents();
+    RegisterSkinMenuComponents();
 }

@@ -8,6 +8,7 @@
 #include "menus/Menu_CoinResult.h"
 #include "menus/Menu_Title.h"
 #include "menus/ResourceAccess.h"
+#include "menus/RewardChain.h"
 
 using Kelvo::Routine;
 
@@ -28,6 +29,9 @@ Routine OpenWhenTitleIsUp(std::string screen) {
             co_yield title->Close();
             co_yield result->Open(0, 120, record.level);
         }
+    } else if (screen == "newskin") {
+        co_yield title->Close();
+        co_yield RewardChain::OpenFrom(RewardChain::eStep::NewSkin, false);
     } else if (screen == "failed") {
         if (auto* failed = RentMenu<Menu_LevelFailed>(Menu_LevelFailed::kMenuName)) {
             co_yield title->Close();
@@ -40,7 +44,7 @@ Routine OpenWhenTitleIsUp(std::string screen) {
 }  // namespace
 
 bool LoopShowcase::IsKnown(const std::string& screen) {
-    return screen == "play" || screen == "result" || screen == "failed";
+    return screen == "play" || screen == "result" || screen == "failed" || screen == "newskin";
 }
 
 void LoopShowcase::Start(const std::string& screen) {

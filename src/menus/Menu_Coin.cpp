@@ -52,7 +52,8 @@ Routine Menu_Coin::UpdateCoinUI(int add_num, bool immediate) {
 }
 
 Routine Menu_Coin::UpdateCoinUI(int current_num, int add_num, bool immediate) {
-    if (current_num >= GameConstant::SettingsOrDefault().MaxCoinNum) co_return;
+    // At the cap only a gain has nothing to show; a purchase still counts down.
+    if (add_num >= 0 && current_num >= GameConstant::SettingsOrDefault().MaxCoinNum) co_return;
     engine::Ref<Menu_Coin> self(this);
     if (!immediate) {
         _immediately_count_up = false;

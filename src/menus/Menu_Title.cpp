@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/WebPage.h"
+#include "engine/ui/Canvas.h"
 #include "framework/Co.h"
 #include "framework/FadeManager.h"
 #include "framework/MenuManager.h"
@@ -17,6 +18,7 @@
 #include "framework/TweenUtility.h"
 #include "game/play/LoopServices.h"
 #include "game/play/Menu_Key.h"
+#include "game/camera/SlowMotionCamera.h"
 #include "game/play/Menu_Level.h"
 #include "menus/Item_Option.h"
 #include "menus/Item_TitleParameterUp.h"
@@ -24,6 +26,7 @@
 #include "menus/Menu_ComeBack.h"
 #include "menus/Menu_Common.h"
 #include "menus/Menu_Error.h"
+#include "menus/Menu_SkinList.h"
 #include "menus/ResourceAccess.h"
 #include "menus/Vibration.h"
 
@@ -93,8 +96,9 @@ void Menu_Title::AdvanceLevel(SystemSaveData& record, bool is_cleared, bool is_f
 }
 
 void Menu_Title::RefreshBuyIcon() {
-    // The skin list decides whether something can be bought; until it is in the game, nothing can.
-    if (_is_buy_icon) _is_buy_icon->SetActive(false);
+    const bool is_buy = Menu_SkinList::IsBuy();
+    if (_is_buy_icon) _is_buy_icon->SetActive(is_buy);
+    if (is_buy) TweenUtility::PlayForward(_tweens, "notice");
 }
 
 Routine Menu_Title::Open(bool is_cleared, bool is_first) {
@@ -202,8 +206,42 @@ Routine Menu_Title::_ToIngame() {
 }
 
 void Menu_Title::OnClickSkin() {
-    if (IsBlockInput()) return;
-    engine::Log::Info("title: the skin list is not in the game yet");
+    if (IsBlockInput() || _is_starting || !isOpenWithoutClosing()) return;
+    Co::Run(_Skin(), Kelvo::eCoType::Frame, &sceneObject());
+}
+
+Routine Menu_Title::_Skin() {
+    engine::Ref<Menu_Title> self(this);
+    Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance();
+    Menu_SkinList* list = pack && pack->FindPool(Menu_SkinList::kMenuName)
+                              ? RentMenu<Menu_SkinList>(Menu_SkinList::kMenuName)
+                              : nullptr;
+    if (!list) co_return;
+    SetBlockInput(true);
+    if (Item_Option* option = _item_option.get(); option && option->isOpen()) co_yield option->Close(false);
+    if (!self) co_return;
+    TweenUtility::PlayForward(_tweens, "out");
+    Menu_Level* level = _menu_level.get();
+    if (level) level->Show(false);
+    SlowMotionCamera* rig = world().FindObjectOfType<SlowMotionCamera>(true);
+    if (rig) rig->TitleToSkinSelect();
+    const SystemSaveData& record = SaveDataHolder::instance()->system_data;
+    if (level) Co::Run(level->SetSkinSelect(record.chara_skinId, record.pie_skinId, false));
+    if (_caption) _caption->SetActive(false);
+    // Played out but still up: the title lets touches through to the list in front of the scene.
+    engine::CanvasGroup* group = sceneObject().GetComponent<engine::CanvasGroup>();
+    if (group) group->blocksRaycasts = false;
+    co_yield list->Open();
+    if (!self) co_return;
+    if (group) group->blocksRaycasts = true;
+    if ((rig = world().FindObjectOfType<SlowMotionCamera>(true))) rig->SkinSelectToTitle();
+    if ((level = _menu_level.get())) level->Show(true);
+    co_yield PlayTweenGroup("in");
+    if (!self) co_return;
+    if (_caption) _caption->SetActive(true);
+    if (Item_TitleParameterUp* up = _item_parameter.get()) up->Setup();
+    RefreshBuyIcon();
+    SetBlockInput(false);
 }
 
 void Menu_Title::OnClickOption() {

@@ -58,6 +58,7 @@ public:
 private:
     Kelvo::Routine _ToIngame();
     Kelvo::Routine _OtherGame();
+    Kelvo::Routine _Skin();
     Kelvo::Routine _Idle();
     void RefreshBuyIcon();
     bool _is_starting = false;

@@ -8,6 +8,7 @@
 #include "menus/Menu_Chest.h"
 #include "menus/Menu_GiftBox.h"
 #include "menus/Menu_ParameterUp.h"
+#include "menus/Menu_NewSkin.h"
 #include "menus/Menu_Title.h"
 #include "menus/ResourceAccess.h"
 
@@ -49,7 +50,13 @@ Routine RewardChain::OpenFrom(eStep step, bool is_played_ads) {
             }
             [[fallthrough]];
         case eStep::NewSkin:
-            engine::Log::Info("reward chain: '", StepScreen(eStep::NewSkin), "' is not in the game yet; passing on");
+            // The new-skin offer opens the title itself, whether it offers something or not.
+            if (Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance(); pack && pack->FindPool(Menu_NewSkin::kMenuName))
+                if (Menu_NewSkin* offer = RentMenu<Menu_NewSkin>(Menu_NewSkin::kMenuName)) {
+                    co_yield offer->Open(is_played_ads);
+                    co_return;
+                }
+            engine::Log::Info("reward chain: '", StepScreen(eStep::NewSkin), "' is not in the game; passing on");
             [[fallthrough]];
         case eStep::Title: break;
     }

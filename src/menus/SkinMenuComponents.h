@@ -1,0 +1,3 @@
+#pragma once
+// Registers the skin list and the new-skin offer with their parts.
+void RegisterSkinMenuComponents();
