@@ -411,7 +411,8 @@ Routine Menu_Level::_ClearStage(bool is_failed) {
         _last_flavor_id = flavor;
         world().events().Emit("flavor", {{"id", flavor}});
         TweenUtility::PlayForward(_tweens, "flavor");
-        co_yield Wait::Seconds(0.2f);
+        // The camera holds on the fall before it moves on.
+        co_yield Wait::Seconds(0.6f);
     }
     if (!self) co_return;
     while (self && _current_throwing_count > 0) co_yield nullptr;
