@@ -612,7 +612,8 @@ Routine Menu_Level::_PlayDragToThrow() {
     float rest = 2.0f;
     while (rest > 0.0f) {
         if (!self || _is_cleared || !dragEnabled()) co_return;
-        rest -= world().time().deltaTime();
+        // The hint waits for a pie in hand: none shows while the last pie flies.
+        rest = _pie_count < 1 ? 2.0f : rest - world().time().deltaTime();
         co_yield nullptr;
     }
     if (!self || _is_cleared || !dragEnabled()) co_return;
@@ -636,7 +637,8 @@ Routine Menu_Level::_PlayDragToThrow() {
 
 Routine Menu_Level::_DelayAppearArrow() {
     co_yield Wait::Seconds(2.0f);
-    TweenUtility::Resume(_tweens, "marker_in");
+    // The throw marker only while there is a pie to throw.
+    if (_pie_count > 0) TweenUtility::Resume(_tweens, "marker_in");
 }
 
 void Menu_Level::_SetBallToSupporter(int pie_skin_id, bool play_effect) {
