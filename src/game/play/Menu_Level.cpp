@@ -466,11 +466,13 @@ Routine Menu_Level::_ClearStage(bool is_failed) {
     record.rareCoinInCurrentStage = 0;
     Pose root;
     links->TryGetRootPose(record.stage, root);
-    links->PlayerSetup(root, false);
-    links->SupporterSetup(root, false);
     links->TearDownPieSkins();
     co_yield links->MoveStage(record.stage, 0.5f);
     if (!self) co_return;
+    // Placed once the camera is there: moved at the start, they would stand among the next
+    // stage's cast while the camera is still on its way.
+    links->PlayerSetup(root, false);
+    links->SupporterSetup(root, false);
     links->TearDownPieSkins();
     links->PlayerMotion(Motion::Idle);
     _SetBallToSupporter(record.pie_skinId, false);
