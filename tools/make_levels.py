@@ -144,7 +144,7 @@ def tween(kind, target, group, frm, to, duration, ease="ease_out"):
 
 
 def camera_rig():
-    rest_neck, rest_euler, rest_delta = [0, 0, 6.5], [25, 0, 0], [0, 0, -25]
+    rest_neck, rest_euler, rest_delta = [0, 0, 7.8], [22, 0, 0], [0, 0, -24]
     # The title shows the thrower and supporter from the front, close up.
     title_neck, title_euler, title_delta = [-0.4, 0.85, 0.4], [8, 180, 0], [0, 0, -9.5]
     # The skin list covers the lower part of the screen: the pair stands in the upper part.
@@ -158,7 +158,7 @@ def camera_rig():
                 "_neck_default_localposition": rest_neck, "_neck_default_localeuler": rest_euler,
                 "_delta_default_localposition": rest_delta,
                 # Fully zoomed: close behind and above the target.
-                "_camera_look_localposition": [0, 0.4, -9.0]}},
+                "_camera_look_localposition": [0, 0.6, -12.0]}},
             tween("Tween_Position", "Neck", "ingame_to_title", rest_neck, title_neck, 0.8),
             tween("Tween_Rotation", "Neck", "ingame_to_title", rest_euler, title_euler, 0.8),
             tween("Tween_Position", "Neck/MainCamera", "ingame_to_title", rest_delta, title_delta, 0.8),

@@ -116,9 +116,9 @@ def ball_controller():
     # The paint projector rides a little behind the pie, looking where it flies,
     # so at the hit its view starts in front of the struck surface.
     paint = {"name": "Paint", "active": False, "position": [0, 0, -0.5], "components": [
-        {"type": "Projector", "fields": {"orthographic": True, "orthographicSize": 0.2, "nearClipPlane": 0.05,
+        {"type": "Projector", "fields": {"orthographic": True, "orthographicSize": 0.3, "nearClipPlane": 0.05,
                                          "farClipPlane": 1.6}},
-        {"type": "PaintDecal", "fields": {"_projector": "Paint", "_decal_size": 0.2}}]}
+        {"type": "PaintDecal", "fields": {"_projector": "Paint", "_decal_size": 0.3}}]}
     return {
         "// generated": "by tools/make_pies.py",
         "name": "BallController",

@@ -22,7 +22,7 @@ TEST(GameSettingsFile, ShippedFileReadsCleanlyWithTheDocumentedValues) {
     EXPECT_EQ(s.GiftLottery, (std::vector<int32_t>{50, 20, 15, 10, 5}));
     EXPECT_EQ(s.ChestGetCoin, (std::vector<int32_t>{25, 50, 100, 200}));
     EXPECT_FLOAT_EQ(s.SkinDarkColor[2], 0.12f);
-    EXPECT_FLOAT_EQ(s.CameraDefaultDeltaPosition.z, -25.0f);
+    EXPECT_FLOAT_EQ(s.CameraDefaultDeltaPosition.z, -24.0f);
     EXPECT_TRUE(s.LisencePolicyURL.starts_with("https://"));
     EXPECT_EQ(s.GiftLottery.size(), s.GiftGetCoin.size());
     EXPECT_EQ(s.ChestLottery.size(), s.ChestGetCoin.size());

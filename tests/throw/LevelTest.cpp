@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ThrowWorld.h"
+#include "data/GameConstant.h"
 #include "data/MasterData.h"
 #include "game/camera/SlowMotionCamera.h"
 #include "game/character/SubCharacter.h"
@@ -139,7 +140,8 @@ TEST(MoveStage, ShowsPreviousCurrentAndNextDuringTheMoveAndHidesThePreviousAfter
     EXPECT_FALSE(Kelvo::Co::IsRun(first)) << "a move of 0 s is done in the same step";
     EXPECT_EQ(Shown(level), (std::vector<bool>{true, true, false, false, false}));
     EXPECT_FLOAT_EQ(rig->GetRootTransform()->position().z, 0.0f);
-    EXPECT_EQ(rig->GetNeckTransform()->localPosition(), Vec3(0, 0, 6.5f)) << "the settings' default offsets";
+    EXPECT_EQ(rig->GetNeckTransform()->localPosition(), GameConstant::SettingsOrDefault().CameraDefaultNeckPosition)
+        << "the settings' default offsets";
 
     Kelvo::Routine move = Kelvo::Co::Run(level->MoveStage(rig, 3, 0.5f));
     EXPECT_EQ(Shown(level), (std::vector<bool>{false, true, true, true, false}));

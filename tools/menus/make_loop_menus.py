@@ -227,7 +227,7 @@ def level_screen():
     game_over = node("GameOver", [rect(size=(820, 200), pos=(0, 200)), image(STRAWBERRY, radius=100, edge=18),
                                   {"type": "CanvasGroup", "fields": {"alpha": 0}}],
                      [msg_label("Text", 1302, size=84, box=(760, 160), pos=(0, 8))])
-    ticker = node("BgmTicker", [top((1080, 170), (0, -SAFE - 330)), {"type": "CanvasGroup", "fields": {"alpha": 0}}],
+    ticker = node("BgmTicker", [top((1080, 170), (0, -SAFE - 470)), {"type": "CanvasGroup", "fields": {"alpha": 0}}],
                   [node("Band", [stretch(), image("#2B2140B0"), {"type": "CanvasGroup", "fields": {"alpha": 1}}],
                         [msg_label("Text", 1303, size=90, box=(1000, 150), pos=(0, 6), color=SUN)])])
     hint = node("DragHint", [rect(size=(760, 360), pos=(0, -60)), {"type": "CanvasGroup", "fields": {"alpha": 0}}], [

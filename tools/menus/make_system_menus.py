@@ -85,6 +85,9 @@ def button(name, caption, primary=True, size=(560, 170), pos=(0, 0), caption_nam
 def tween(kind, group, duration, fields, ease="smooth", ignore_timescale=True):
     f = {"_group_name": group, "_duration": duration, "_ease": ease, "_is_ignore_timescale": ignore_timescale}
     f.update(fields)
+    if "_curve" in fields:
+        # Fields load in key order, so a named ease would replace the drawn curve.
+        del f["_ease"]
     return {"type": kind, "enabled": False, "fields": f}
 
 

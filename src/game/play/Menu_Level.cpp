@@ -413,7 +413,8 @@ Routine Menu_Level::_ClearStage(bool is_failed) {
         _last_flavor_id = flavor;
         world().events().Emit("flavor", {{"id", flavor}});
         TweenUtility::PlayForward(_tweens, "flavor");
-        co_yield Wait::Seconds(0.2f);
+        // The camera holds on the fall before it moves on.
+        co_yield Wait::Seconds(0.6f);
     }
     if (!self) co_return;
     while (self && _current_throwing_count > 0) co_yield nullptr;
@@ -468,11 +469,13 @@ Routine Menu_Level::_ClearStage(bool is_failed) {
     record.rareCoinInCurrentStage = 0;
     Pose root;
     links->TryGetRootPose(record.stage, root);
-    links->PlayerSetup(root, false);
-    links->SupporterSetup(root, false);
     links->TearDownPieSkins();
     co_yield links->MoveStage(record.stage, 0.5f);
     if (!self) co_return;
+    // Placed once the camera is there: moved at the start, they would stand among the next
+    // stage's cast while the camera is still on its way.
+    links->PlayerSetup(root, false);
+    links->SupporterSetup(root, false);
     links->TearDownPieSkins();
     links->PlayerMotion(Motion::Idle);
     _SetBallToSupporter(record.pie_skinId, false);
@@ -614,7 +617,8 @@ Routine Menu_Level::_PlayDragToThrow() {
     float rest = 2.0f;
     while (rest > 0.0f) {
         if (!self || _is_cleared || !dragEnabled()) co_return;
-        rest -= world().time().deltaTime();
+        // The hint waits for a pie in hand: none shows while the last pie flies.
+        rest = _pie_count < 1 ? 2.0f : rest - world().time().deltaTime();
         co_yield nullptr;
     }
     if (!self || _is_cleared || !dragEnabled()) co_return;
@@ -638,7 +642,8 @@ Routine Menu_Level::_PlayDragToThrow() {
 
 Routine Menu_Level::_DelayAppearArrow() {
     co_yield Wait::Seconds(2.0f);
-    TweenUtility::Resume(_tweens, "marker_in");
+    // The throw marker only while there is a pie to throw.
+    if (_pie_count > 0) TweenUtility::Resume(_tweens, "marker_in");
 }
 
 void Menu_Level::_SetBallToSupporter(int pie_skin_id, bool play_effect) {
