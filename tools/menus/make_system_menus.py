@@ -260,7 +260,9 @@ def logo():
         {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920]}},
         stretch(),
         {"type": "CanvasGroup", "fields": {"alpha": 1}},
-        {"type": "Menu_Logo", "fields": {"_logo_objects": ["Logo_0"], "_wait_time": 3.0, "_star_object": "Star"}},
+        {"type": "Menu_Logo", "fields": {"_logo_objects": ["Logo_0"], "_wait_time": 3.0, "_star_object": "Star",
+                                            # The logos chime on their own; the screen itself opens quietly.
+                                            "_se_open": "", "_se_close": ""}},
         tween("Tween_Scale", "in", 0.3, {"_target_transform": "Logo_0/Pie", "_from": [0.9, 0.9, 1],
                                          "_to": [1, 1, 1]}, ease="pop"),
         tween("Tween_Rotation", "in", 0.3, {"_target_transform": "Star", "_from": [0, 0, -30], "_to": [0, 0, 0]},
