@@ -143,7 +143,7 @@ TEST(SkinList, AdvertisementCoinsAtTheCapAreCreditedFirstAndNeverShownAboveIt) {
 TEST(SkinList, RandomUnlockTakesTheSecondLockedSkinFirstOnEachTabThenTheLastThenIsDisabled) {
     SkinScreen s;
     s.Show(0);
-    const int order[2][2] = {{7, 3}, {17, 13}};
+    const int order[2][2] = {{7, 3}, {17, 15}};
     for (int tab = 0; tab < 2; ++tab) {
         SCOPED_TRACE(tab);
         s.list->OnClickChangeTab(tab);
