@@ -167,10 +167,10 @@ def camera_rig():
         ],
         "children": [{"name": "Neck", "position": rest_neck, "rotation": rest_euler, "children": [
             {"name": "MainCamera", "position": rest_delta, "components": [
-                {"type": "Camera", "fields": {"fieldOfView": 30, "nearClipPlane": 0.5, "farClipPlane": 300}},
+                {"type": "Camera", "fields": {"fieldOfView": 27, "nearClipPlane": 0.5, "farClipPlane": 300}},
                 {"type": "CameraHolderChild"},
                 # Composed for a portrait phone; narrower screens widen the view to keep its width.
-                {"type": "CameraScaler", "fields": {"_target_resolution": [1080, 1920], "_default_size": 30}},
+                {"type": "CameraScaler", "fields": {"_target_resolution": [1080, 1920], "_default_size": 27}},
             ]}]}],
     }
 
