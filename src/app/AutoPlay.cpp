@@ -79,14 +79,23 @@ private:
     bool TryThrow();
     void Finish(bool stuck);
 
+    void StepDrag();
+
     std::unique_ptr<engine::ScriptPlayer> _action;
+    // The drag of a throw: pressed at _drag_from, pulled straight up (the screen takes the drag
+    // where it passes its threshold, so the sideways travel is only counted from there), moved
+    // sideways to _drag_to, held there, released.
+    static constexpr int kDragUpFrames = 6;
+    static constexpr int kDragMoveFrames = 10;
+    static constexpr int kDragHoldFrames = 4;
+    int _drag_frame = -1;
+    Vec3 _drag_from{0.0f}, _drag_to{0.0f};
     std::vector<LevelRow> _rows;
     int _listener = 0;
     int _settle = 0;
     int64_t _last_event_frame = 0;
     bool _title_ready = false;
     bool _done = false;
-    float _preferred = 0.35f;
     // A target seen a few frames ago, to lead it when it walks.
     engine::Ref<engine::Component> _aim;
     Vec3 _aim_seen{0.0f};
@@ -125,6 +134,13 @@ void AutoPlayer::OnEvent(const engine::EventLog::Record& r) {
         if (!_rows.empty() && !_rows.back().end_frame) _rows.back().pies_used += 1;
     } else if (r.event == "stage_failed") {
         if (!_rows.empty()) _rows.back().stage_failures += 1;
+    } else if (r.event == "level_failed_open") {
+        // A failed attempt is a row of its own; the retry starts the next one.
+        if (!_rows.empty() && !_rows.back().end_frame) {
+            _rows.back().end_frame = frame;
+            _rows.back().end_time = world().time().unscaledTime();
+            _rows.back().end_wall = std::chrono::steady_clock::now();
+        }
     } else if (r.event == "level_cleared") {
         if (!_rows.empty() && !_rows.back().end_frame) {
             _rows.back().cleared = true;
@@ -159,8 +175,35 @@ bool AutoPlayer::TapIfShown(const char* path) {
     return true;
 }
 
+void AutoPlayer::StepDrag() {
+    using Type = engine::InputEvent::Type;
+    engine::Input& input = world().input();
+    auto at = [](const Vec3& v) { return engine::Vec2(v.x, v.y); };
+    if (_drag_frame == 0) {
+        input.Queue({Type::PointerMove, at(_drag_from), engine::Key::None});
+        input.Queue({Type::PointerDown, at(_drag_from), engine::Key::None});
+    } else if (_drag_frame <= kDragUpFrames) {
+        const float t = static_cast<float>(_drag_frame) / kDragUpFrames;
+        input.Queue({Type::PointerMove, at(_drag_from + Vec3(0.0f, (_drag_to.y - _drag_from.y) * t, 0.0f)),
+                     engine::Key::None});
+    } else if (_drag_frame <= kDragUpFrames + kDragMoveFrames + kDragHoldFrames) {
+        const float t = std::fmin(1.0f, static_cast<float>(_drag_frame - kDragUpFrames) / kDragMoveFrames);
+        const Vec3 up(_drag_from.x, _drag_to.y, 0.0f);
+        input.Queue({Type::PointerMove, at(up + (_drag_to - up) * t), engine::Key::None});
+    } else {
+        input.Queue({Type::PointerUp, at(_drag_to), engine::Key::None});
+        _drag_frame = -1;
+        return;
+    }
+    ++_drag_frame;
+}
+
 void AutoPlayer::Update() {
     if (_done) return;
+    if (_drag_frame >= 0) {
+        StepDrag();
+        return;
+    }
     if (_action && !_action->finished()) {
         _action->Tick();
         return;
@@ -247,12 +290,11 @@ bool AutoPlayer::TryThrow() {
             const float flight = std::fabs(now.z - root.z) / curve->_length * GameConstant::SettingsOrDefault().PieThrowTime;
             point = now + velocity * (flight + 0.55f);
         }
-        x = AimAt(*curve, point + lift, others, _preferred).value_or(0.0f);
+        x = AimAt(*curve, point + lift, others, 0.0f).value_or(0.0f);
         const std::vector<float> good = ClearDrags(*curve, point + lift, others);
         int near = 0;
         for (float g : good) near += std::fabs(g - x) <= kPlayerTolerance + 1e-4f ? 1 : 0;
         first_try = near / (2.0 * kPlayerTolerance * 100.0 + 1.0);
-        _preferred = -_preferred;
     } else {
         // The drag whose path sweeps up the most coins, the straightest of equals.
         int best = -1;
@@ -286,11 +328,11 @@ bool AutoPlayer::TryThrow() {
     const float height = static_cast<float>(std::max(1, windowHeight));
     const float slope = GameConstant::SettingsOrDefault().PieThrowCurveSlope;
     const float dx = x / slope * width;
-    char line[160];
-    std::snprintf(line, sizeof line, "drag %.1f %.1f %.1f %.1f 0.2\n", width * 0.5f, height * 0.7f,
-                  width * 0.5f + dx, height * 0.47f);
+    // From low in the middle of the screen, clear of the counters and buttons, upwards.
+    _drag_from = Vec3(width * 0.5f, height * 0.78f, 0.0f);
+    _drag_to = Vec3(width * 0.5f + dx, height * 0.55f, 0.0f);
+    _drag_frame = 0;
     world().events().Emit("autoplay_throw", {{"stage", save->system_data.stage}, {"x", x}});
-    Run(line);
     _settle = kSettleFrames;
     return true;
 }
