@@ -171,7 +171,7 @@ class Checker:
                 (bystanders if sub.get("_is_ignore") else targets).append((path, spot, walk_ends))
             elif node.get("layer") == SCENERY_LAYER and "/" not in path:
                 scale = node.get("scale", [1, 1, 1])
-                scenery.append((path, (pos[0], pos[2]), max(scale[0], scale[2]) / 2 if "template" not in node else 0.45))
+                scenery.append((path, (pos[0], pos[2]), scale[0] / 2 + 0.1 if "template" not in node else 0.45))
             elif node.get("template", "").endswith("/Coin") or node.get("template", "").endswith("/Key"):
                 coins.append((path, (pos[0], pos[2]), node["template"].endswith("/Coin")))
 

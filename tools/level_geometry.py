@@ -17,6 +17,7 @@ CURVE_TEMPLATE = os.path.join("AssetBundles", "InApp", "Resource", "Play", "Ball
 PIE_RADIUS = 0.25        # the pie's hit sphere
 BODY_RADIUS = 0.3        # a standing character's trunk, as seen from above
 HIT_TOLERANCE = PIE_RADIUS + BODY_RADIUS
+REACH = 0.3              # a path this near a target's middle hits it for sure (the autoplay aims so)
 DRAG_LIMIT = 1.0         # a drag from the middle of the screen to its edge
 DRAG_STEP = 0.01
 PIE_HEIGHT = 1.0
@@ -85,7 +86,7 @@ class Curve:
                 best, miss = x, d
         return best, miss
 
-    def clear_drags(self, px, pz, blockers, tolerance=HIT_TOLERANCE):
+    def clear_drags(self, px, pz, blockers, tolerance=REACH):
         """Every drag amount (within the drag limit) that reaches (px, pz) without
         first passing within a blocker's radius. blockers: (x, z, radius)."""
         found = []

@@ -78,6 +78,9 @@ BREAKABLES = {"Snow": "Breakable_Snowman", "Forest": "Breakable_Crates", "Sea": 
               "Town": "Breakable_Crates"}
 
 CURVE = Curve()
+# A wall stops a pie whose middle passes this near the wall's middle, less the pie (half its
+# width and a margin: the autoplay keeps that far off).
+WALL_REACH = 0.65
 
 
 def recipe(level):
@@ -165,7 +168,7 @@ class StagePlan:
     def blockers(self, skip=None):
         """What a pie meets before its aim point: people (but the aimed one) and scenery."""
         out = [(x, z, HIT_TOLERANCE - PIE_RADIUS) for (x, z) in self.people() if (x, z) != skip]
-        out += [(x, z, 0.55) for x, z in self.walls]
+        out += [(x, z, WALL_REACH) for x, z in self.walls]
         out += [(x, z, 0.45) for x, z in self.breakables]
         return out
 
@@ -176,7 +179,7 @@ class StagePlan:
         """Every target can be reached by some drag that passes clear of the bystanders and scenery
         (targets standing in front may be hit first: they fall, so only bystanders and scenery count)."""
         hard = [(x, z, HIT_TOLERANCE - PIE_RADIUS) for (x, z) in self.bystanders]
-        hard += [(x, z, 0.55) for x, z in self.walls] + [(x, z, 0.45) for x, z in self.breakables]
+        hard += [(x, z, WALL_REACH) for x, z in self.walls] + [(x, z, 0.45) for x, z in self.breakables]
         for x, z, _, moving in self.targets:
             spots = [(x, z)] if not moving else [(x - moving, z), (x, z), (x + moving, z)]
             if not all(CURVE.clear_drags(px, pz, hard) for px, pz in spots):

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Script.h"
 #include "engine/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/ResourcePack.h"
@@ -33,6 +34,8 @@ using engine::Vec3;
 constexpr float kPlayerTolerance = 0.1f;
 // Frames to wait after a throw before the next one, so the falls and chains play out.
 constexpr int kSettleFrames = 100;
+// Attempts at one level before the autoplay skips it.
+constexpr int kAttemptsPerLevel = 3;
 // Frames without any event before the run is given up as stuck.
 constexpr int kStuckFrames = 60 * 90;
 
@@ -92,6 +95,7 @@ private:
     Vec3 _drag_from{0.0f}, _drag_to{0.0f};
     std::vector<LevelRow> _rows;
     int _listener = 0;
+    int _failures_in_a_row = 0;
     int _settle = 0;
     int64_t _last_event_frame = 0;
     bool _title_ready = false;
@@ -136,6 +140,7 @@ void AutoPlayer::OnEvent(const engine::EventLog::Record& r) {
         if (!_rows.empty()) _rows.back().stage_failures += 1;
     } else if (r.event == "level_failed_open") {
         // A failed attempt is a row of its own; the retry starts the next one.
+        _failures_in_a_row += 1;
         if (!_rows.empty() && !_rows.back().end_frame) {
             _rows.back().end_frame = frame;
             _rows.back().end_time = world().time().unscaledTime();
@@ -144,6 +149,7 @@ void AutoPlayer::OnEvent(const engine::EventLog::Record& r) {
     } else if (r.event == "level_cleared") {
         if (!_rows.empty() && !_rows.back().end_frame) {
             _rows.back().cleared = true;
+            _failures_in_a_row = 0;
             _rows.back().end_frame = frame;
             _rows.back().end_time = world().time().unscaledTime();
             _rows.back().end_wall = std::chrono::steady_clock::now();
@@ -219,6 +225,16 @@ void AutoPlayer::Update() {
     if (TapIfShown("Canvas_Policy/Root/Panel/Button_Agree")) return;
     if (TapIfShown("Canvas_AppReview/Root/Panel/Button_Close")) return;
     if (TapIfShown("Canvas_CoinResult/BackGround/Bottom/Next/Stick/Button")) return;
+    // A level failed three times running is skipped, so one level cannot hold up the run;
+    // the table shows it as not cleared.
+    if (_failures_in_a_row >= kAttemptsPerLevel && TapIfShown("Canvas_LevelFailed/Root/Choices/Skip")) {
+        _failures_in_a_row = 0;
+        return;
+    }
+    if (_failures_in_a_row >= kAttemptsPerLevel && TapIfShown("Canvas_Level/Root/Skip")) {
+        _failures_in_a_row = 0;
+        return;
+    }
     if (TapIfShown("Canvas_LevelFailed/Root/Choices/RetryRoot/Retry")) return;
     if (TapIfShown("Canvas_LevelFailed/Root/Choices/ContinueRetryRoot/Retry")) return;
     if (_title_ready && Shown("Canvas_Title/Root/StartButton")) {
@@ -248,16 +264,42 @@ bool AutoPlayer::TryThrow() {
     if (!stage || !stage->TryGetRootTransformData(root, rotation)) return false;
     const Vec3 lift(0.0f, 1.0f, 0.0f);
 
-    // What to aim at: the first standing target, or on a bonus stage the coins.
-    SubCharacter* aim = nullptr;
-    std::vector<Vec3> others;
+    // What to aim at: the first standing target that a path reaches clear of everyone else
+    // (the first standing one if none), or on a bonus stage the coins.
+    std::vector<SubCharacter*> standing;
     for (const auto& c : stage->characters())
-        if (SubCharacter* sub = c.get(); sub && !sub->IsDied()) {
-            if (!aim && sub->isTarget())
+        if (SubCharacter* sub = c.get(); sub && !sub->IsDied()) standing.push_back(sub);
+    // Scenery in the lane (walls, breakables) stops a pie as surely as a bystander does:
+    // it is taken as a row of points across its width.
+    std::vector<Vec3> scenery;
+    std::vector<engine::Collider*> colliders;
+    stage->sceneObject().GetComponentsInChildren<engine::Collider>(colliders);
+    for (engine::Collider* c : colliders) {
+        if (c->sceneObject().layer() != static_cast<int>(GameConstant::eLayer::MapObject)) continue;
+        const Vec3 p = c->transform().position();
+        const float half = std::fmax(0.0f, c->transform().lossyScale().x * 0.5f - 0.25f);
+        for (float dx = -half; dx <= half + 1e-4f; dx += 0.25f) scenery.push_back(p + Vec3(dx, 0.0f, 0.0f));
+        if (half <= 0.0f) scenery.push_back(p);
+    }
+    auto others_than = [&](SubCharacter* aim) {
+        std::vector<Vec3> out = scenery;
+        for (SubCharacter* sub : standing)
+            if (sub != aim) out.push_back(sub->transform().position());
+        return out;
+    };
+    SubCharacter* aim = nullptr;
+    for (SubCharacter* sub : standing)
+        if (sub->isTarget() && !aim) aim = sub;
+    if (auto* probe = aim ? pack->Rent<BallCurveLine>("BallCurve") : nullptr) {
+        probe->Setup(root + lift, rotation);
+        for (SubCharacter* sub : standing)
+            if (sub->isTarget() && !ClearDrags(*probe, sub->transform().position() + lift, others_than(sub)).empty()) {
                 aim = sub;
-            else
-                others.push_back(sub->transform().position());
-        }
+                break;
+            }
+        pack->Return(probe);
+    }
+    const std::vector<Vec3> others = others_than(aim);
     std::vector<Vec3> coins;
     if (!aim) {
         std::vector<CoinObject*> found;
@@ -290,7 +332,8 @@ bool AutoPlayer::TryThrow() {
             const float flight = std::fabs(now.z - root.z) / curve->_length * GameConstant::SettingsOrDefault().PieThrowTime;
             point = now + velocity * (flight + 0.55f);
         }
-        x = AimAt(*curve, point + lift, others, 0.0f).value_or(0.0f);
+        // No path clear of everyone: the one nearest the target, come what may.
+        x = AimAt(*curve, point + lift, others, 0.0f).value_or(AimAt(*curve, point + lift, {}, 0.0f).value_or(0.0f));
         const std::vector<float> good = ClearDrags(*curve, point + lift, others);
         int near = 0;
         for (float g : good) near += std::fabs(g - x) <= kPlayerTolerance + 1e-4f ? 1 : 0;
