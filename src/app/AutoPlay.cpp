@@ -24,6 +24,7 @@
 #include "game/pickup/CoinObject.h"
 #include "game/pie/BallCurveLine.h"
 #include "game/play/Menu_Level.h"
+#include "menus/Item_TitleParameterButton.h"
 
 namespace app {
 namespace {
@@ -95,10 +96,12 @@ private:
     Vec3 _drag_from{0.0f}, _drag_to{0.0f};
     std::vector<LevelRow> _rows;
     int _listener = 0;
-    int _failures_in_a_row = 0;
+    int _failures_in_a_row = 0;  // failed attempts in a row at _failing_level
+    int _failing_level = 0;
     int _settle = 0;
     int64_t _last_event_frame = 0;
     bool _title_ready = false;
+    bool _upgrade_tried = false;
     bool _done = false;
     // A target seen a few frames ago, to lead it when it walks.
     engine::Ref<engine::Component> _aim;
@@ -140,7 +143,9 @@ void AutoPlayer::OnEvent(const engine::EventLog::Record& r) {
         if (!_rows.empty()) _rows.back().stage_failures += 1;
     } else if (r.event == "level_failed_open") {
         // A failed attempt is a row of its own; the retry starts the next one.
-        _failures_in_a_row += 1;
+        const int level = Field(r, "level");
+        _failures_in_a_row = level == _failing_level ? _failures_in_a_row + 1 : 1;
+        _failing_level = level;
         if (!_rows.empty() && !_rows.back().end_frame) {
             _rows.back().end_frame = frame;
             _rows.back().end_time = world().time().unscaledTime();
@@ -149,7 +154,6 @@ void AutoPlayer::OnEvent(const engine::EventLog::Record& r) {
     } else if (r.event == "level_cleared") {
         if (!_rows.empty() && !_rows.back().end_frame) {
             _rows.back().cleared = true;
-            _failures_in_a_row = 0;
             _rows.back().end_frame = frame;
             _rows.back().end_time = world().time().unscaledTime();
             _rows.back().end_wall = std::chrono::steady_clock::now();
@@ -227,21 +231,27 @@ void AutoPlayer::Update() {
     if (TapIfShown("Canvas_CoinResult/BackGround/Bottom/Next/Stick/Button")) return;
     // A level failed three times running is skipped, so one level cannot hold up the run;
     // the table shows it as not cleared.
-    if (_failures_in_a_row >= kAttemptsPerLevel && TapIfShown("Canvas_LevelFailed/Root/Choices/Skip")) {
-        _failures_in_a_row = 0;
+    const SaveDataHolder* save = SaveDataHolder::instance();
+    const bool give_up = save && save->system_data.level == _failing_level && _failures_in_a_row >= kAttemptsPerLevel;
+    if (give_up &&
+        (TapIfShown("Canvas_LevelFailed/Root/Choices/Skip") || TapIfShown("Canvas_Level/Root/Skip")))
         return;
-    }
-    if (_failures_in_a_row >= kAttemptsPerLevel && TapIfShown("Canvas_Level/Root/Skip")) {
-        _failures_in_a_row = 0;
-        return;
-    }
     if (TapIfShown("Canvas_LevelFailed/Root/Choices/RetryRoot/Retry")) return;
     if (TapIfShown("Canvas_LevelFailed/Root/Choices/ContinueRetryRoot/Retry")) return;
     if (_title_ready && Shown("Canvas_Title/Root/StartButton")) {
         int finished = 0;
         for (const LevelRow& row : _rows) finished += row.end_frame ? 1 : 0;
         if (finished >= levels) return Finish(false);
+        // With coins to spare, one more pie per stage first (never the advertised offer); the
+        // title refuses the tap itself when the coins do not reach.
+        if (!_upgrade_tried) {
+            _upgrade_tried = true;
+            engine::SceneObject* amount = engine::FindTapTarget(world(), "Canvas_Title/Root/Upgrades/Amount");
+            auto* item = amount ? amount->GetComponent<Item_TitleParameterButton>() : nullptr;
+            if (item && !item->_isAdvertising && TapIfShown("Canvas_Title/Root/Upgrades/Amount")) return;
+        }
         _title_ready = false;
+        _upgrade_tried = false;
         TapIfShown("Canvas_Title/Root/StartButton");
         return;
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The autoplay plays on from level to level through the real screens, declining
-# advertisements: twelve levels from a new save (three of them bonus levels),
+# advertisements (buying a pie upgrade when the coins reach): twelve levels from a new save (three of them bonus levels),
 # stopped after six and started again from the same save. Every level is
 # cleared, the level counter ends on 10, no coin is lost across the restart,
 # and the same seed plays the same run.
@@ -24,8 +24,11 @@ coins=$(field "$work/a" coin_num)
 play "$work/a" 6 second
 grep -q "\"event\":\"autoplay_done\".*\"levels\":6,\"cleared\":6" "$work/second.jsonl" || fail "not all six levels were cleared after the restart"
 [ "$(field "$work/a" level)" = 10 ] || fail "after twelve levels the save is on level $(field "$work/a" level)"
-awarded=$(grep -o '"event":"coin_award","frame":[0-9]*,"coins":[0-9]*' "$work/second.jsonl" | sed 's/.*"coins"://' | paste -sd+ | bc)
-[ "$(field "$work/a" coin_num)" -ge $((coins + awarded)) ] || fail "coins lost across the restart: $coins + $awarded, saved $(field "$work/a" coin_num)"
+sum() { grep -o "\"event\":\"$1\".*\"$2\":[0-9]*" "$work/second.jsonl" | sed "s/.*\"$2\"://" | paste -sd+ | bc; }
+awarded=$(sum coin_award coins)
+spent=$(sum upgrade cost)
+[ "$(field "$work/a" coin_num)" = $((coins + awarded - ${spent:-0})) ] ||
+  fail "coins lost across the restart: $coins + $awarded - ${spent:-0}, saved $(field "$work/a" coin_num)"
 grep -q '^1 *level *yes' "$work/first.txt" || fail "no table row for level 1"
 
 play "$work/b" 6 again
