@@ -119,7 +119,9 @@ def prop(name, kind, x, z, y=0.0, yaw=0):
 
 def wall(name, floor, x, z, yaw=0):
     kind, shape, colour, (w, h, d) = WALLS[floor]
-    node = {"name": name, "layer": MAP_OBJECT, "position": [r3(x), h / 2, r3(z)], "scale": [w, h, d],
+    # A rock sits a little into the sand; blocks stand on the ground.
+    y = h * 0.42 if shape == "Sphere" else h / 2
+    node = {"name": name, "layer": MAP_OBJECT, "position": [r3(x), r3(y), r3(z)], "scale": [w, h, d],
             "components": [
                 {"type": "MeshRenderer", "fields": {"mesh": shape, "materials": [
                     {"name": kind.lower(), "shader": "Toon", "color": colour}]}},

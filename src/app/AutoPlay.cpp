@@ -373,7 +373,7 @@ bool AutoPlayer::TryThrow() {
     }
     pack->Return(curve);
     _aim = {};
-    if (!_rows.empty()) {
+    if (!_rows.empty() && aim) {
         _rows.back().first_try_sum += first_try;
         _rows.back().aimed += 1;
     }
@@ -401,9 +401,11 @@ void AutoPlayer::Finish(bool stuck) {
         }
         const double seconds = r.end_time - r.start_time;
         const double wall = std::chrono::duration<double>(r.end_wall - r.start_wall).count();
-        std::printf("%-6d %-6s %-6s %-7d %3d/%-3d %5.0f%% %7.1fs %6.0fx\n", r.level, r.bonus ? "bonus" : "level",
-                    r.cleared ? "yes" : "no", r.stages, r.pies_used, r.pies_given,
-                    r.aimed ? 100.0 * r.first_try_sum / r.aimed : 100.0, seconds, wall > 0 ? seconds / wall : 0.0);
+        char first[16] = "    -";
+        if (r.aimed) std::snprintf(first, sizeof first, "%5.0f%%", 100.0 * r.first_try_sum / r.aimed);
+        std::printf("%-6d %-6s %-6s %-7d %3d/%-3d %-6s %7.1fs %6.0fx\n", r.level, r.bonus ? "bonus" : "level",
+                    r.cleared ? "yes" : "no", r.stages, r.pies_used, r.pies_given, first, seconds,
+                    wall > 0 ? seconds / wall : 0.0);
     }
     std::fflush(stdout);
     int cleared = 0;

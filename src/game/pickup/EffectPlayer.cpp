@@ -156,8 +156,9 @@ Routine EffectPlayer::_Play(std::shared_ptr<EffectPlayer> self) {
     if (!self->_tweens.empty()) self->_Start(_PlayTweens(self, self->_tweens));
 
     Routine follower = Co::Run(_Follow(self), eCoType::LateFrame);
-    co_yield Kelvo::WaitWhile([follower] { return Co::IsRun(follower, eCoType::LateFrame); },
-                              "effect follower");
+    // Polled here rather than through a wait object holding a copy of the handle: that object
+    // outlived this routine's frame and was freed twice (found by the autoplay under ASan).
+    while (Co::IsRun(follower, eCoType::LateFrame)) co_yield nullptr;
 
     self->_ReturnInstance();
     self->routineList.clear();
