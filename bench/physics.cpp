@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Ragdoll.h"
+#include "game/GameComponents.h"
 
 using namespace engine;
 
@@ -29,7 +30,8 @@ struct Stage {
     std::vector<Ragdoll*> figures;
 
     Stage() {
-        RegisterEngineComponents();
+        // The bodies carry the game's character components.
+        RegisterGameComponents();
         world.paths().contentDir = kContent;
         std::ifstream in(kContent + "/AssetBundles/InApp/Resource/Skin_03.template.json");
         std::stringstream text;

@@ -24,7 +24,7 @@ INK = "#2B2140"
 WHITE = "#FFFFFF"
 
 # Where a head is above a character's feet (the bodies are about 1.3 tall).
-HEAD = 1.5
+HEAD = 1.65
 COPIES = 4  # pooled copies made up front; more are made when a stage needs them
 
 
@@ -87,29 +87,31 @@ def pulse(small, big, duration, enabled=False):
 
 def floating(picture, colours, side, size, height=HEAD, flip=False):
     """Two pictures that rise, sway and fade, out of step with each other."""
-    x = 0.32 * side
+    x = 0.4 * side
     a, b = colours
     return [billboard((x, height, 0), [
         sprite("A", picture, a, (0, 0, 0), size, [
-            rise((0, 0, 0), (0.12 * side, 0.5, 0), 1.4), fade(a, 1.4), pulse(size * 0.9, size * 1.1, 0.35)],
+            rise((0, 0, 0), (0.15 * side, 0.7, 0), 1.4), fade(a, 1.4), pulse(size * 0.9, size * 1.1, 0.35)],
             flip=flip),
-        sprite("B", picture, b, (0.18 * side, 0.15, 0), size * 0.8, [
-            rise((0.18 * side, 0.1, 0), (0.3 * side, 0.62, 0), 1.9), fade(b, 1.9)], flip=flip, order=1),
+        sprite("B", picture, b, (0.25 * side, 0.15, 0), size * 0.8, [
+            rise((0.25 * side, 0.1, 0), (0.4 * side, 0.85, 0), 1.9), fade(b, 1.9)], flip=flip, order=1),
     ])]
 
 
 def talk(side):
-    s = 0.62
-    return [billboard((0.42 * side, HEAD + 0.05, 0), [
+    s = 0.9
+    return [billboard((0.5 * side, HEAD + 0.05, 0), [
         sprite("Bubble", "Bubble", WHITE, (0, 0, 0), s, [
             pulse(s * 0.92, s * 1.06, 0.45),
-            tween("Tween_Position", 0.9, "PingPong", _from=[0, -0.03, 0], _to=[0, 0.05, 0])], flip=side < 0),
+            tween("Tween_Position", 0.9, "PingPong", _from=[0, -0.03, 0], _to=[0, 0.05, 0])],
+               # A character faces the camera, so its right is the screen's left: the tail points back at it.
+               flip=side > 0),
     ])]
 
 
 def sweat(side):
-    s = 0.24
-    x = 0.28 * side
+    s = 0.36
+    x = 0.34 * side
     return [billboard((x, HEAD - 0.12, 0), [
         sprite("Drop", "Drop", SKY, (0, 0, 0), s, [
             rise((0, 0.05, 0), (0.06 * side, -0.3, 0), 0.9, ease="smooth"), fade(SKY, 0.9)]),
@@ -119,19 +121,20 @@ def sweat(side):
 
 
 def phone():
-    s = 0.46
-    return [billboard((0.36, HEAD + 0.05, 0), [
+    s = 0.7
+    return [billboard((0.45, HEAD + 0.05, 0), [
         sprite("Bell", "Bell", SUN, (0, 0, 0), s, [
             tween("Tween_Rotation", 0.09, "PingPong", _from=[0, 0, -16], _to=[0, 0, 16]),
             pulse(s * 0.95, s * 1.08, 0.5)]),
-        sprite("RingL", "Sparkle", WHITE, (-0.3, 0.18, 0), 0.16, [fade(WHITE, 0.5)], order=1),
-        sprite("RingR", "Sparkle", WHITE, (0.3, 0.22, 0), 0.14, [fade(WHITE, 0.6)], order=1),
+        sprite("RingL", "Sparkle", SUN, (-0.42, 0.25, 0), 0.24, [fade(SUN, 0.5)], order=1),
+        sprite("RingR", "Sparkle", SUN, (0.42, 0.3, 0), 0.2, [fade(SUN, 0.6)], order=1),
     ])]
 
 
 def exclamation():
-    s = 0.5
-    return [billboard((0, HEAD + 0.1, 0), [
+    s = 0.8
+    # Beside the head, clear of a target's arrow above it.
+    return [billboard((-0.45, HEAD - 0.1, 0), [
         sprite("Mark", "Exclamation", SUN, (0, 0, 0), s, [
             tween("Tween_Scale", 0.3, ease="pop", _from=[0.2, 0.2, 1], _to=[s, s, 1]),
             tween("Tween_Position", 0.3, ease="ease_out", _from=[0, -0.15, 0], _to=[0, 0, 0]),
@@ -182,7 +185,7 @@ def flat_piece(name, picture, colour, size, duration, end=(0, 0, 0), spin=0.0, b
     return piece, paths
 
 
-def hit(cream_count, speed, size, splat_size, star_count, star_distance):
+def hit(cream_count, speed, size, splat_size, star_count, star_distance, star_size):
     """Cream flying out of the point of impact, a flat splat, and stars."""
     pieces, paths = [], []
     node, node_paths = flat_piece("Splat", "Splat", CREAM, splat_size, 0.4, spin=40.0)
@@ -191,8 +194,7 @@ def hit(cream_count, speed, size, splat_size, star_count, star_distance):
     for i in range(star_count):
         a = math.tau * (i + 0.25) / star_count
         end = (round(math.cos(a) * star_distance, 3), round(math.sin(a) * star_distance, 3), 0)
-        node, node_paths = flat_piece(f"Star{i}", "Star", SUN, 0.16 + 0.08 * splat_size, 0.55, end, spin=220.0,
-                                      burst=0.5)
+        node, node_paths = flat_piece(f"Star{i}", "Star", SUN, star_size, 0.55, end, spin=220.0, burst=0.5)
         pieces.append(node)
         paths += node_paths
     return {
@@ -228,24 +230,35 @@ def upgrade_ring():
                                      drag=0.5, seed_shape="Cone", angle=80.0, radius=0.25, grow=1.2)]}
 
 
+def pickup_pop(picture, colours):
+    """The picture jumps up out of the pickup, grows and fades among sparkles."""
+    node, paths = flat_piece("Picture", picture, WHITE, 0.6, 0.55, (0, 0.8, 0), spin=0.0, burst=0.6)
+    return {
+        "components": [particles(colours, 16, (1.6, 2.8), (0.07, 0.13), (0.3, 0.5), gravity=0.3, drag=2.0,
+                                 fade_at=0.4)],
+        "children": [{"name": "Billboard", "components": [{"type": "LookToCamera"}, controller(paths)],
+                      "children": [node]}],
+    }
+
+
 def coin_pop():
-    return puff([SUN, "#FFF0B8", WHITE], 12, (0.12, 0.2), SUN)
+    return pickup_pop("Coin", [SUN, "#FFF0B8", WHITE])
 
 
 def key_pop():
-    return puff([SUN, CRUST, WHITE], 14, (0.12, 0.22), WHITE)
+    return pickup_pop("Key", [SUN, CRUST, WHITE])
 
 
 # id: (what it is, builder)
 EFFECTS = {
-    1: ("music notes", lambda: {"children": floating("Note", (STRAWBERRY, SKY), 1, 0.34)}),
+    1: ("music notes", lambda: {"children": floating("Note", (STRAWBERRY, SKY), 1, 0.52)}),
     2: ("talking, to the right", lambda: {"children": talk(1)}),
     3: ("alarmed", lambda: {"children": exclamation()}),
-    4: ("hearts", lambda: {"children": floating("Heart", (STRAWBERRY, "#FF9EB0"), 1, 0.32)}),
+    4: ("hearts", lambda: {"children": floating("Heart", (STRAWBERRY, "#FF9EB0"), 1, 0.5)}),
     5: ("sweating, to the right", lambda: {"children": sweat(1)}),
     6: ("a ringing phone", lambda: {"children": phone()}),
-    11: ("the decisive hit", lambda: hit(46, (3.0, 6.0), (0.1, 0.24), 1.3, 6, 0.9)),
-    12: ("a hit", lambda: hit(22, (2.0, 4.0), (0.08, 0.18), 0.8, 3, 0.55)),
+    11: ("the decisive hit", lambda: hit(50, (3.5, 7.0), (0.14, 0.32), 1.9, 6, 1.4, 0.45)),
+    12: ("a hit", lambda: hit(26, (2.5, 4.5), (0.1, 0.24), 1.2, 4, 0.9, 0.32)),
     13: ("a skin change in the preview", lambda: puff([WHITE, CREAM, SKY], 10, (0.1, 0.18), SUN)),
     21: ("a coin collected", coin_pop),
     22: ("a key collected", key_pop),

@@ -222,9 +222,23 @@ def stage_props(floor, k, z):
             hydrant(k, (5.5, 0, z + 16)), car(k, (-5.9, 0, z - 2), "#4ED6B5", 10)]
 
 
+def middle_props(floor, k, z):
+    """Small things beside the lane, level with the targets, clear of every throw."""
+    if floor == 1:
+        return [ice_block(f"{k}m1", (-3.6, 0, z + 10), 35), solid(f"Mound_{k}", "Sphere", "#FFFFFF", (3.7, -0.1, z + 9),
+                                                                  (1.4, 0.6, 1.1)),
+                snowman(f"{k}m", (4.1, 0, z + 16))]
+    if floor == 2:
+        return [mushroom(f"{k}m1", (-3.5, 0, z + 9), 0.9), mushroom(f"{k}m2", (3.6, 0, z + 11), 1.1),
+                log(f"{k}m", (-3.8, 0, z + 13.5), 70)]
+    if floor == 3:
+        return [lifebuoy(f"{k}m", (3.6, 0, z + 9)), umbrella(f"{k}m", (-3.8, 0, z + 12.5), "#FFD34E")]
+    return [hydrant(f"{k}m", (3.4, 0, z + 9)), bench(f"{k}m", (-3.7, 0, z + 12), 90)]
+
+
 FLOORS = {
     # id: name, ground, edge, back wall, sky top, sky bottom
-    1: ("Snow", "#F4FBFF", "#BFE9FF", "#BFE9FF", "#7FD3FF", "#E8F7FF"),
+    1: ("Snow", "#C9E2F2", "#BFE9FF", "#9FD4F0", "#5CB8F0", "#CDEBFF"),
     2: ("Forest", "#7CCB5B", "#8B5A2B", "#3FA34D", "#7FD3FF", "#D8F5C8"),
     3: ("Sea", "#F6DFA5", "#3EC1E6", "#F6DFA5", "#5CC8FF", "#D6F4FF"),
     4: ("Town", "#6E6A7A", "#C9C3D1", "#D9694A", "#7FD3FF", "#FFE9D6"),
@@ -243,7 +257,8 @@ def floor(floor_id):
                      solid("Water_R", "Box", edge, (27, -0.7, centre), (40, 1, length), collider=True)]
     elif floor_id == 1:
         # Cliff edges of ice either side of the snowfield.
-        children += [solid("Edge_L", "Box", edge, (-10.5, 0.2, centre), (1.6, 0.8, length)),
+        children += [solid("Path", "Box", "#DCEDF8", (0, -0.48, centre), (7, 1, length)),
+                     solid("Edge_L", "Box", edge, (-10.5, 0.2, centre), (1.6, 0.8, length)),
                      solid("Edge_R", "Box", edge, (10.5, 0.2, centre), (1.6, 0.8, length))]
     elif floor_id == 2:
         children += [solid("Path", "Box", "#A8DC7C", (0, -0.48, centre), (8, 1, length)),
@@ -258,7 +273,14 @@ def floor(floor_id):
                      for i in range(int(length / 6))]
     for k in range(STAGES):
         z = SPACING * k
-        children.append(group(f"Stage_{k + 1}_Props", (0, 0, 0), stage_props(floor_id, k + 1, z)))
+        props = stage_props(floor_id, k + 1, z) + middle_props(floor_id, k + 1, z)
+        for prop in props:
+            # A portrait screen sees little to the sides: the props behind the
+            # targets close in so they frame the far end of the lane.
+            px, py, pz = prop["position"]
+            if pz - z > 12:
+                prop["position"] = [round(px * 0.62, 3), py, pz]
+        children.append(group(f"Stage_{k + 1}_Props", (0, 0, 0), props))
         # A low wall behind the targets stops the pies that miss.
         children.append(hedge(k + 1, (0, 0, z + 26), wall, width=18))
     return {

@@ -81,21 +81,26 @@ def supporter():
     }
 
 
-def arrow(name, colour, height):
+def arrow(name, colour, height, glow):
+    # Every arrow of a kind shares one material, whose colour pulses towards `glow`.
+    material = name.lower()
     return {
         "// generated": "by tools/make_levels.py",
         "name": name,
-        "components": [{"type": "TweenController"}],
+        "components": [{"type": "TweenController"},
+                       {"type": "TargetArrowSharedMaterialTween", "fields": {
+                           "_play_type": "PingPong", "_duration": 0.45, "_ease": "smooth",
+                           "_material_name": material, "_from": colour, "_to": glow}}],
         "children": [{"name": "Bob", "position": [0, height, 0], "components": [
             {"type": "Tween_Position", "fields": {"_play_type": 2, "_duration": 0.6, "_ease": "smooth",
                                                    "_from": [0, height, 0], "_to": [0, height + 0.25, 0]}}],
             "children": [
                 {"name": "Head", "position": [0, 0, 0], "rotation": [0, 0, 45], "scale": [0.3, 0.3, 0.12],
                  "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "castShadows": False, "materials": [
-                     {"name": "arrow", "shader": "Unlit", "color": colour}]}}]},
+                     {"name": material, "shader": "Unlit", "color": colour}]}}]},
                 {"name": "Shaft", "position": [0, 0.25, 0], "scale": [0.16, 0.35, 0.1],
                  "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "castShadows": False, "materials": [
-                     {"name": "arrow", "shader": "Unlit", "color": colour}]}}]}]}],
+                     {"name": material, "shader": "Unlit", "color": colour}]}}]}]}],
     }
 
 
@@ -112,8 +117,8 @@ def main():
             f.write("\n")
         written += 1
     objects = {"CameraRig": camera_rig(), "DirectionalLight": light(), "PlayableCharacter": thrower(),
-               "SupportCharacter": supporter(), "TargetArrow": arrow("TargetArrow", "#FF5A7A", 1.75),
-               "TargetArrowTutorial": arrow("TargetArrowTutorial", "#FFD34E", 1.75)}
+               "SupportCharacter": supporter(), "TargetArrow": arrow("TargetArrow", "#FF5A7A", 1.75, "#FF9AB0"),
+               "TargetArrowTutorial": arrow("TargetArrowTutorial", "#FFD34E", 1.75, "#FFEB99")}
     for name, tree in objects.items():
         with open(os.path.join(play_dir, name + ".template.json"), "w") as f:
             json.dump(tree, f, indent=1)

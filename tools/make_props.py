@@ -44,8 +44,8 @@ def loop_tween(kind, duration, play_type, start, end, ease="linear"):
         "_from": list(start), "_to": list(end)}}
 
 
-def pickup(name, component, model, glint=None):
-    float_node = {"name": "Float", "components": [
+def pickup(name, component, model, glint=None, size=1.0):
+    float_node = {"name": "Float", "scale": [size, size, size], "components": [
         loop_tween("Tween_Position", 0.9, "PingPong", (0, 0, 0), (0, 0.12, 0), "smooth")],
         "children": [{"name": "Spin", "components": [
             loop_tween("Tween_Rotation", 2.4, "Loop", (0, 0, 0), (0, 360, 0))], "children": model}]}
@@ -64,7 +64,7 @@ def coin():
     back = dict(face, name="Star_Back", position=[0, 0, 0.041], rotation=[0, 180, 0])
     model = [mesh("Rim", "Cylinder", GOLD_EDGE, scale=(0.5, 0.07, 0.5), rotation=(90, 0, 0)),
              mesh("Face", "Cylinder", SUN, scale=(0.42, 0.078, 0.42), rotation=(90, 0, 0)), face, back]
-    return pickup("Coin", "CoinObject", model)
+    return pickup("Coin", "CoinObject", model, size=1.3)
 
 
 def key():
@@ -78,7 +78,7 @@ def key():
     glint = {"name": "Glint", "position": [-0.05, 0.16, -0.06], "components": [
         {"type": "SpriteRenderer", "fields": {"sprite": "Sparkle", "color": WHITE, "sortingOrder": 1}},
         loop_tween("Tween_Scale", 0.7, "PingPong", (0.02, 0.02, 1), (0.16, 0.16, 1), "smooth")]}
-    return pickup("Key", "KeyObject", model, glint)
+    return pickup("Key", "KeyObject", model, glint, size=1.5)
 
 
 def part(name, position, collider, looks, mass=0.6):
@@ -96,9 +96,10 @@ def sphere(radius):
     return {"type": "SphereCollider", "fields": {"radius": radius}}
 
 
-def breakable(name, parts, frames=3):
+def breakable(name, parts, frames=3, scatter=2.2):
     return {"// generated": "by tools/make_props.py; edit it there, not here", "name": name, "layer": MAP_OBJECT,
-            "components": [{"type": "BreakableObject", "fields": {"_frame_per_break": frames}}],
+            "components": [{"type": "BreakableObject", "fields": {"_frame_per_break": frames,
+                                                                  "_scatter_speed": scatter}}],
             "children": parts}
 
 

@@ -210,19 +210,24 @@ public:
     void Update() override {
         BallSkin* skin = pie.get();
         if (!skin) return;
-        const int64_t frame = world().time().frameCount() % 150;
+        const int frame = frame_++ % 150;
         if (frame == 0) {
             skin->TearDown();
             skin->sceneObject().SetActive(true);
             skin->transform().SetPositionAndRotation({0, 0.8f, 0}, engine::Quat(1, 0, 0, 0));
             world().events().Emit("viewer_pie", {{"pie", skin->sceneObject().name()}});
         }
-        if (frame < 90) skin->transform().setRotation(engine::EulerToQuat({20.0f, frame * 4.0f, 0.0f}));
+        if (frame < 90)
+            skin->transform().setRotation(
+                engine::EulerToQuat({20.0f, static_cast<float>(frame) * 4.0f, 0.0f}));
         if (frame == 90) {
             skin->Fire({0.0f, -1.0f, 2.0f});
             world().events().Emit("viewer_burst", {{"pie", skin->sceneObject().name()}});
         }
     }
+
+private:
+    int frame_ = 0;
 };
 
 bool ReadPrototype(engine::World& world, const std::string& relative, engine::TemplatePtr& out) {
@@ -275,8 +280,8 @@ bool BuildPieViewer(engine::World& world, const std::string& pieName) {
     world.time().setTargetFrameRate(30);
     world.CreateObject("GameConstant")->AddComponent<GameConstant>();
     engine::SceneObject* camera = world.CreateObject("Main Camera");
-    camera->transform().setPosition({0.0f, 1.6f, -1.5f});
-    camera->transform().LookAt({0.0f, 0.75f, 0.0f});
+    camera->transform().setPosition({0.0f, 2.0f, -2.6f});
+    camera->transform().LookAt({0.0f, 0.55f, 0.0f});
     camera->AddComponent<engine::Camera>()->fieldOfView = 35.0f;
     engine::SceneObject* light = world.CreateObject("Directional Light");
     light->transform().setEulerAngles({50, -30, 0});

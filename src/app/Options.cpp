@@ -30,7 +30,7 @@ std::string UsageText() {
            "  --events FILE       write one JSON line per game event (- for standard output)\n"
            "  --script FILE       play the commands of FILE (tap, drag, key, wait, waitfor, screenshot, quit)\n"
            "  --screenshot FILE   save the last frame as PNG when the run ends\n"
-           "  --viewer NAME       show one character body instead of the game\n"
+           "  --viewer NAME       show a body (Skin_03), a pie (BallSkin_04) or a level playing itself (Level_003)\n"
            "  --ads MODE          ad stand-in: watch, instant, nofill, fail or late\n"
            "                      (default: instant headless, watch in a window)\n"
            "  --offline           act as if there were no network\n"

@@ -1,6 +1,7 @@
 #include "app/Viewer.h"
 
 #include "app/LevelViewer.h"
+#include "app/PickupViewer.h"
 
 #include <fstream>
 #include <sstream>
@@ -129,6 +130,7 @@ bool BuildViewer(engine::World& world, const std::string& bodyName) {
     }
     if (bodyName.starts_with("Level_") || bodyName.starts_with("Bonus_")) return BuildLevelViewer(world, bodyName);
     if (bodyName.starts_with("BallSkin_")) return BuildPieViewer(world, bodyName);
+    if (bodyName == "Pickups") return BuildPickupViewer(world);
     const std::string path =
         world.paths().contentDir + "/AssetBundles/InApp/Resource/" + bodyName + ".template.json";
     std::ifstream in(path);

@@ -109,3 +109,19 @@ TEST(Breakable, BreakingTwiceReportsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Breakable, ScatteredPartsFlyOutwardsAndUp) {
+    Stack s(2, 1);
+    s.parts[0]->transform().setPosition({-0.5f, 0.2f, 0});
+    s.parts[1]->transform().setPosition({0.5f, 0.2f, 0});
+    s.breakable->_scatter_speed = 2.0f;
+    s.breakable->Break();
+    EXPECT_LT(s.parts[0]->velocity().x, 0.0f);
+    EXPECT_GT(s.parts[1]->velocity().x, 0.0f);
+    EXPECT_GT(s.parts[0]->velocity().y, 0.0f);
+    EXPECT_NEAR(glm::length(s.parts[1]->velocity()), 2.0f, 1e-4f);
+}
+
+}  // namespace

@@ -59,7 +59,8 @@ struct Painting {
     static std::shared_ptr<engine::Texture> Decal(const engine::MeshRenderer* r) {
         return r->materials[0]->GetTexture("_DecalTex");
     }
-    // Painted pixels, and how many of them are not the paint's colour.
+    // Painted pixels, and how many of them are not the paint's colour (the splat
+    // shades it a little darker towards its rim, never to another colour).
     static std::pair<int, int> Count(const engine::Texture& t, const Color& colour) {
         int painted = 0, other = 0;
         for (int y = 0; y < t.height(); ++y)
@@ -67,8 +68,9 @@ struct Painting {
                 const Color c = t.GetPixel(x, y);
                 if (c.a <= 0.0f) continue;
                 ++painted;
-                if (std::abs(c.r - colour.r) > 0.04f || std::abs(c.g - colour.g) > 0.04f ||
-                    std::abs(c.b - colour.b) > 0.04f)
+                const float k = c.r / colour.r;
+                if (k < 0.62f || k > 1.03f || std::abs(c.g - colour.g * k) > 0.05f ||
+                    std::abs(c.b - colour.b * k) > 0.05f)
                     ++other;
             }
         return {painted, other};
@@ -250,6 +252,29 @@ TEST(PaintProjection, SoftEdgesKeepThePaintsColourOnAClearTexture) {
             EXPECT_NEAR(c.a, 0.5f, 0.01f);
         }
     EXPECT_GT(seen, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A box's faces each own a part of its texture: paint on the front stays off the sides.
+TEST(PaintDecal, PaintOnOneFaceOfABoxStaysOnThatFace) {
+    Painting p;
+    engine::MeshRenderer* crate = p.Part("Crate", {0, 1, 0}, nullptr, 0.6f);
+    crate->mesh = engine::Mesh::Primitive(engine::PrimitiveType::Box);
+    ASSERT_GT(p.decal->__PaintDecal(crate), 0);
+    const auto& texture = *Painting::Decal(crate);
+    // The front face (towards -z, the projector) is the sixth: the top-right cell.
+    int front = 0, elsewhere = 0;
+    for (int y = 0; y < texture.height(); ++y)
+        for (int x = 0; x < texture.width(); ++x)
+            if (texture.GetPixel(x, y).a > 0.0f) {
+                const bool inFront = x >= texture.width() * 2 / 3 - 1 && y >= texture.height() / 2 - 1;
+                (inFront ? front : elsewhere) += 1;
+            }
+    EXPECT_GT(front, 0);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ThrowWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -28,6 +30,8 @@ class Hits : public ::testing::Test {
 protected:
     Hits() {
         w.AddPlayPools();
+        for (const char* effect : {"Eff003", "Eff011", "Eff012"})
+            w.AddPool(std::string("Resource/Effects/") + effect + ".template.json");
         stage_object = w.world.CreateObject("Stage_01");
         stage = stage_object->AddComponent<StageController>();
         stage->_transform = w.world.CreateObject("Root", stage_object);
@@ -71,6 +75,14 @@ protected:
         curve->Setup({0, 1, 0}, engine::Quat(1, 0, 0, 0));
         curve->ShowDots(x, false);
         return Kelvo::Co::Run(pie->Throw(curve, slow));
+    }
+
+    // Ids of the effects started so far, in order.
+    std::vector<std::string> Effects() const {
+        std::vector<std::string> ids;
+        for (const auto& r : w.events)
+            if (r.event == "effect") ids.push_back(*r.Find("id"));
+        return ids;
     }
 
     ThrowWorld w;
@@ -125,6 +137,7 @@ TEST_F(Hits, ABystanderHitOnTheLastThrowIsAMissForTheCamera) {
     EXPECT_FALSE(stage->IsCleared()) << "a bystander never counts";
     EXPECT_TRUE(rig->isMissed());
     EXPECT_FALSE(rig->IsInSlow()) << "only targets start the slow motion";
+    EXPECT_EQ(Effects(), std::vector<std::string>{"12"}) << "the normal splat";
     w.RunUntilDone(flight, 60);
 }
 
@@ -141,6 +154,7 @@ TEST_F(Hits, TheLookAheadStartsTheSlowMotionBeforeTheDecisiveHit) {
     }
     EXPECT_TRUE(slow_before_hit);
     EXPECT_TRUE(rig->isHit());
+    EXPECT_EQ(Effects(), std::vector<std::string>{"11"}) << "the decisive hit gets the special splat";
     ASSERT_TRUE(w.Last("slow_motion_start"));
     EXPECT_EQ(std::stof(*w.Last("slow_motion_start")->Find("yaw")), 30.0f)
         << "x = 0 turns 30 degrees (the sign of 0 is +)";
@@ -292,6 +306,9 @@ TEST_P(Alarm, CharactersWithinTheHorizontalRangeTurnToADeath) {
     dying.sub->GetRagController()->SetRagdollEnable(true);
     w.Frames(10);  // 0.33 s: the turn takes 0.3 s
     const float turned = engine::AngleBetween(before, body->transform().rotation());
+    const auto effects = Effects();
+    const bool exclaimed = std::find(effects.begin(), effects.end(), "3") != effects.end();
+    EXPECT_EQ(exclaimed, GetParam().alarmed) << "the exclamation mark";
     if (GetParam().alarmed) {
         EXPECT_GT(turned, 45.0f) << "faces the death";
         const Vec3 to = dying.node->transform().position() - watcher.node->transform().position();
@@ -344,6 +361,23 @@ TEST_F(Hits, ShowingAShownStageDoesNotRestartItsCharactersAndHidingStopsThem) {
     stage->Show(false);
     EXPECT_FALSE(stage_object->activeSelf());
     EXPECT_FALSE(body->sceneObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hits, AnyHitWhileTheGameIsSlowedGetsTheSpecialSplat) {
+    w.Ground();
+    Character("Target", {0, 0, 8});
+    w.Frames(3);
+    Kelvo::Routine flight = Throw();
+    w.world.time().setTimeScale(0.5f);
+    for (int i = 0; i < 400 && !pie->isHited(); ++i) w.Frame();
+    EXPECT_EQ(Effects(), std::vector<std::string>{"11"})
+        << "slowed below 0.9, without slow motion of its own";
+    w.world.time().setTimeScale(1.0f);
+    w.RunUntilDone(flight, 60);
 }
 
 }  // namespace

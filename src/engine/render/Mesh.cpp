@@ -88,7 +88,12 @@ std::shared_ptr<Mesh> Mesh::Box(const Vec3& size) {
     auto m = std::make_shared<Mesh>();
     const Vec3 h = size * 0.5f;
     const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    // Each face has a cell of its own in a 3 x 2 layout of the texture (a little
+    // inside it), so what is painted on one face stays on that face.
+    int face = 0;
     for (const Vec3& n : normals) {
+        const Vec2 cell(static_cast<float>(face % 3) / 3.0f, static_cast<float>(face / 3) / 2.0f);
+        ++face;
         // Two axes spanning the face.
         const Vec3 u = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
         const Vec3 w = glm::cross(n, u);
@@ -98,7 +103,8 @@ std::shared_ptr<Mesh> Mesh::Box(const Vec3& size) {
             Vertex v;
             v.position = (n + u * c[0] + w * c[1]) * h;
             v.normal = n;
-            v.uv = {c[0] * 0.5f + 0.5f, c[1] * 0.5f + 0.5f};
+            const Vec2 inCell(c[0] * 0.47f + 0.5f, c[1] * 0.47f + 0.5f);
+            v.uv = cell + inCell * Vec2(1.0f / 3.0f, 0.5f);
             m->vertices.push_back(v);
         }
         AddQuad(*m, base, base + 1, base + 2, base + 3);

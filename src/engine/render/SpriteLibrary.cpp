@@ -43,7 +43,7 @@ std::vector<Vec2> StarPoints(float outer, float inner) {
 
 // Paints layers back to front; each layer is a distance function (in units of
 // the half size, -1..1) and a colour. Edges get one pixel of smoothing.
-using Layer = std::pair<std::function<float(Vec2)>, Color>;
+using Layer = SpriteLibrary::Layer;
 
 std::shared_ptr<Sprite> Draw(const std::string& name, const std::vector<Layer>& layers) {
     auto t = std::make_shared<Texture>(kSize, kSize);
@@ -124,6 +124,14 @@ std::shared_ptr<Sprite> SpriteLibrary::Find(const std::string& name) {
     const auto it = library.find(name);
     return it == library.end() ? nullptr : it->second;
 }
+
+std::shared_ptr<Sprite> SpriteLibrary::DrawSprite(const std::string& name, const std::vector<Layer>& layers) {
+    return Draw(name, layers);
+}
+
+float SpriteLibrary::SegmentDistance(Vec2 p, Vec2 a, Vec2 b) { return Segment(p, a, b); }
+
+float SpriteLibrary::PolygonDistance(Vec2 p, const std::vector<Vec2>& points) { return Polygon(p, points); }
 
 void SpriteLibrary::Add(std::shared_ptr<Sprite> sprite) {
     if (!sprite) return;

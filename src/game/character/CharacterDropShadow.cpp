@@ -18,9 +18,12 @@ engine::Vec3 CharacterDropShadow::ShadowPoint(const engine::Vec3& p, const engin
 }
 
 void CharacterDropShadow::LateUpdate() {
-    if (_light_direction.y == 0.0f)
+    // Looked up once a frame at most, however many shadows are waiting for a light.
+    if (_light_direction.y == 0.0f && _searched_frame != world().time().frameCount()) {
+        _searched_frame = world().time().frameCount();
         if (engine::SceneObject* light = world().Find("Directional Light"))
             _light_direction = light->transform().forward();
+    }
     engine::SceneObject* node = _transform ? _transform.get() : &sceneObject();
     engine::SceneObject* shadow = _shadow_transform.get();
     if (!shadow) return;

@@ -1,6 +1,8 @@
 #pragma once
 // A round shadow on the ground under a character, cast along the scene's
 // directional light.
+#include <cstdint>
+
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -19,8 +21,12 @@ public:
     // A light that does not shine downwards drops the shadow straight down.
     static engine::Vec3 ShadowPoint(const engine::Vec3& p, const engine::Vec3& light);
     // Forgets the light (a new scene, or tests).
-    static void ResetLight() { _light_direction = engine::Vec3(0.0f); }
+    static void ResetLight() {
+        _light_direction = engine::Vec3(0.0f);
+        _searched_frame = -1;
+    }
 
 private:
     static inline engine::Vec3 _light_direction{0.0f};
+    static inline int64_t _searched_frame = -1;
 };

@@ -51,6 +51,19 @@ bool SkinIsOpen(int skin_id) {
     return false;
 }
 
+// Lets a looping effect's particles finish, and forgets it.
+void FadeOut(std::shared_ptr<EffectPlayer>& effect) {
+    if (effect && effect->isPlayable()) Kelvo::Co::Run(effect->Stop(false));
+    effect.reset();
+}
+
+// A looping effect under `parent`, playing; none when the pool has no such effect.
+std::shared_ptr<EffectPlayer> PlayLooping(eEffect id, engine::Transform& parent) {
+    auto effect = EffectPlayer::Create(id, &parent, std::nullopt, true);
+    if (effect) Kelvo::Co::Run(effect->Play());
+    return effect;
+}
+
 void Place(engine::SceneObject& node, const Vec3& position, const engine::Quat& rotation) {
     // A root marker that is missing comes as an all-zero rotation.
     const bool valid = glm::dot(rotation, rotation) > 1e-6f;
@@ -114,15 +127,12 @@ void PlayableCharacter::PlayMotion(eCharacterMotion motion) {
 }
 
 void PlayableCharacter::StopSweat() {
-    if (_nothing_to_throw_effect && _nothing_to_throw_effect->isPlayable())
-        Kelvo::Co::Run(_nothing_to_throw_effect->Stop(false));
-    _nothing_to_throw_effect.reset();
+    FadeOut(_nothing_to_throw_effect);
 }
 
 void PlayableCharacter::PlayFinalPie(bool is_no_sweat) {
     if (is_no_sweat) return;
-    _nothing_to_throw_effect = EffectPlayer::Create(eEffect::L_Sweat_Right, &transform(), std::nullopt, true);
-    if (_nothing_to_throw_effect) Kelvo::Co::Run(_nothing_to_throw_effect->Play());
+    _nothing_to_throw_effect = PlayLooping(eEffect::L_Sweat_Right, transform());
 }
 
 void PlayableCharacter::AddPie() {
@@ -159,9 +169,7 @@ void SupportCharacter::PlayMotion(eCharacterMotion motion) {
 }
 
 void SupportCharacter::StopSweat() {
-    if (_nothing_to_throw_effect && _nothing_to_throw_effect->isPlayable())
-        Kelvo::Co::Run(_nothing_to_throw_effect->Stop(false));
-    _nothing_to_throw_effect.reset();
+    FadeOut(_nothing_to_throw_effect);
 }
 
 void SupportCharacter::SetPie(BallSkin* ball_skin, bool is_dark) {

@@ -37,6 +37,11 @@ Kelvo::Routine BreakableObject::_StepBreak(engine::Ref<BreakableObject> self) {
             if ((shift + static_cast<int>(j)) % frames != k) continue;
             if (engine::Rigidbody* body = self->_rigidbodies[j].get()) {
                 body->setIsKinematic(false);
+                if (self->_scatter_speed > 0.0f) {
+                    const engine::Vec3 out = body->transform().position() - self->transform().position();
+                    const engine::Vec3 away(out.x, std::max(out.y, 0.0f) + 0.35f, out.z);
+                    body->setVelocity(glm::normalize(away) * self->_scatter_speed);
+                }
                 ++released;
             }
         }

@@ -18,6 +18,9 @@ public:
     std::vector<engine::Ref<engine::Rigidbody>> _rigidbodies;
     // Frames over which the parts are let go; below 1 counts as 1.
     int _frame_per_break = 3;
+    // Speed each part is given outwards from the object's foot when it is let go;
+    // 0 lets the parts simply fall (a stack that stands by itself then stays up).
+    float _scatter_speed = 0.0f;
 
     const char* typeName() const override { return "BreakableObject"; }
     void Awake() override;

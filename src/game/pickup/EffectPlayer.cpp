@@ -119,16 +119,16 @@ Routine EffectPlayer::Stop(bool is_immediately) {
 }
 
 bool EffectPlayer::_AnyRoutineRuns() const {
-    return _running > 0;
+    return *_running > 0;
 }
 
 namespace {
 // Counts a play routine as running from its start until its frame goes,
 // whether it ran to its end or was dropped.
 struct RunningGuard {
-    int& count;
-    explicit RunningGuard(int& c) : count(c) {}
-    ~RunningGuard() { --count; }
+    std::shared_ptr<int> count;
+    explicit RunningGuard(std::shared_ptr<int> c) : count(std::move(c)) {}
+    ~RunningGuard() { --*count; }
     RunningGuard(const RunningGuard&) = delete;
     RunningGuard& operator=(const RunningGuard&) = delete;
 };
@@ -151,14 +151,16 @@ Routine EffectPlayer::_Play(std::shared_ptr<EffectPlayer> self) {
         world->events().Emit(self->isLooping() ? "effect_loop" : "effect", {{"id", self->_effect_id}});
 
     self->routineList.clear();
-    if (self->_particle) self->_Start(_PlayParticle(self, self->_particle));
-    if (self->_animation) self->_Start(_PlayAnimation(self, self->_animation));
-    if (!self->_tweens.empty()) self->_Start(_PlayTweens(self, self->_tweens));
+    if (self->_particle) self->_Start(_PlayParticle(self->_running, self->_particle));
+    if (self->_animation) self->_Start(_PlayAnimation(self->_running, self->_animation));
+    if (!self->_tweens.empty()) self->_Start(_PlayTweens(self->_running, self->_tweens));
 
     Routine follower = Co::Run(_Follow(self), eCoType::LateFrame);
-    // Polled here rather than through a wait object holding a copy of the handle: that object
-    // outlived this routine's frame and was freed twice (found by the autoplay under ASan).
-    while (Co::IsRun(follower, eCoType::LateFrame)) co_yield nullptr;
+    // The wait looks at the follower through a plain pointer: g++ 12 destroys a
+    // capturing lambda temporary of a co_yield expression twice, and a captured
+    // routine handle was released one time too many (a use after free).
+    co_yield Kelvo::WaitWhile([f = &follower] { return Co::IsRun(*f, eCoType::LateFrame); },
+                              "effect follower");
 
     self->_ReturnInstance();
     self->routineList.clear();
@@ -177,13 +179,13 @@ void EffectPlayer::_ReturnInstance() {
 }
 
 void EffectPlayer::_Start(Routine routine) {
-    ++_running;
+    ++*_running;
     routineList.push_back(Co::Run(routine));
 }
 
-Routine EffectPlayer::_PlayParticle(std::shared_ptr<EffectPlayer> self,
+Routine EffectPlayer::_PlayParticle(std::shared_ptr<int> count,
                                     engine::Ref<engine::ParticleSystem> particle) {
-    RunningGuard running(self->_running);
+    RunningGuard running(count);
     if (engine::ParticleSystem* p = particle.get()) p->Play(true);
     while (engine::ParticleSystem* p = particle.get()) {
         if (!p->IsPlaying(true) || !p->sceneObject().activeInHierarchy()) break;
@@ -191,9 +193,9 @@ Routine EffectPlayer::_PlayParticle(std::shared_ptr<EffectPlayer> self,
     }
 }
 
-Routine EffectPlayer::_PlayAnimation(std::shared_ptr<EffectPlayer> self,
+Routine EffectPlayer::_PlayAnimation(std::shared_ptr<int> count,
                                      engine::Ref<engine::KeyframePlayer> animation) {
-    RunningGuard running(self->_running);
+    RunningGuard running(count);
     if (engine::KeyframePlayer* a = animation.get()) a->Play();
     while (engine::KeyframePlayer* a = animation.get()) {
         if (!a->isPlaying() || !a->sceneObject().activeInHierarchy()) break;
@@ -201,8 +203,8 @@ Routine EffectPlayer::_PlayAnimation(std::shared_ptr<EffectPlayer> self,
     }
 }
 
-Routine EffectPlayer::_PlayTweens(std::shared_ptr<EffectPlayer> self, Kelvo::TweenList tweens) {
-    RunningGuard running(self->_running);
+Routine EffectPlayer::_PlayTweens(std::shared_ptr<int> count, Kelvo::TweenList tweens) {
+    RunningGuard running(count);
     co_yield Kelvo::TweenUtility::PlayWhileEnd(std::move(tweens));
 }
 

@@ -93,11 +93,11 @@ public:
 private:
     static Kelvo::Routine _Play(std::shared_ptr<EffectPlayer> self);
     static Kelvo::Routine _Stop(std::shared_ptr<EffectPlayer> self, bool is_immediately);
-    static Kelvo::Routine _PlayParticle(std::shared_ptr<EffectPlayer> self,
+    static Kelvo::Routine _PlayParticle(std::shared_ptr<int> running,
                                         engine::Ref<engine::ParticleSystem> particle);
-    static Kelvo::Routine _PlayAnimation(std::shared_ptr<EffectPlayer> self,
+    static Kelvo::Routine _PlayAnimation(std::shared_ptr<int> running,
                                          engine::Ref<engine::KeyframePlayer> animation);
-    static Kelvo::Routine _PlayTweens(std::shared_ptr<EffectPlayer> self, Kelvo::TweenList tweens);
+    static Kelvo::Routine _PlayTweens(std::shared_ptr<int> running, Kelvo::TweenList tweens);
     void _Start(Kelvo::Routine routine);
     static Kelvo::Routine _Follow(std::shared_ptr<EffectPlayer> self);
     void _FollowNow();
@@ -113,5 +113,7 @@ private:
     engine::Vec3 _local_position{0.0f};
     std::vector<Kelvo::Routine> routineList;
     bool _is_playing = false;
-    int _running = 0;  // play routines not yet ended
+    // Play routines not yet ended. Shared with them rather than the player
+    // itself, so the player holding their handles makes no ownership cycle.
+    std::shared_ptr<int> _running = std::make_shared<int>(0);
 };

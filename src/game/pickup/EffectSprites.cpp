@@ -17,26 +17,7 @@ namespace {
 using engine::Vec2;
 using Shape = std::function<float(Vec2)>;  // signed distance, negative inside, in half sizes
 
-constexpr int kSize = 128;
 constexpr float kOutline = 0.1f;
-
-float Segment(Vec2 p, Vec2 a, Vec2 b) {
-    const Vec2 pa = p - a, ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h);
-}
-
-float PolygonDistance(Vec2 p, const std::vector<Vec2>& v) {
-    float d = 1e9f;
-    bool inside = false;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-        d = std::min(d, Segment(p, v[j], v[i]));
-        if ((v[i].y > p.y) != (v[j].y > p.y) &&
-            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
-            inside = !inside;
-    }
-    return inside ? -d : d;
-}
 
 Shape Circle(Vec2 c, float r) {
     return [c, r](Vec2 p) { return glm::length(p - c) - r; };
@@ -49,10 +30,10 @@ Shape Ellipse(Vec2 c, Vec2 r) {
     };
 }
 Shape Line(Vec2 a, Vec2 b, float width) {
-    return [a, b, width](Vec2 p) { return Segment(p, a, b) - width; };
+    return [a, b, width](Vec2 p) { return engine::SpriteLibrary::SegmentDistance(p, a, b) - width; };
 }
 Shape Polygon(std::vector<Vec2> points) {
-    return [points = std::move(points)](Vec2 p) { return PolygonDistance(p, points); };
+    return [points = std::move(points)](Vec2 p) { return engine::SpriteLibrary::PolygonDistance(p, points); };
 }
 Shape Union(std::vector<Shape> shapes) {
     return [shapes = std::move(shapes)](Vec2 p) {
@@ -71,25 +52,13 @@ std::vector<Vec2> StarPoints(int tips, float outer, float inner) {
     return v;
 }
 
-// An ink outline, the white body, then ink details on top.
-void Add(const std::string& name, const Shape& body, const Shape& details = {}) {
-    auto texture = std::make_shared<engine::Texture>(kSize, kSize);
-    texture->name = name;
-    const float pixel = 2.0f / kSize;
-    const engine::Color ink = engine::palette::kInk, white = engine::palette::kWhite;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const Vec2 p((x + 0.5f) * pixel - 1.0f, (y + 0.5f) * pixel - 1.0f);
-            const float d = body(p);
-            const float outer = std::clamp(0.5f - (d - kOutline) / pixel, 0.0f, 1.0f);
-            float inner = std::clamp(0.5f - d / pixel, 0.0f, 1.0f);
-            if (details) inner *= 1.0f - std::clamp(0.5f - details(p) / pixel, 0.0f, 1.0f);
-            const engine::Color rgb = ink * (1.0f - inner) + white * inner;
-            texture->SetPixel(x, y, engine::Color(rgb.r, rgb.g, rgb.b, outer));
-        }
-    auto sprite = engine::Sprite::FromTexture(texture, name);
-    sprite->pixelsPerUnit = kSize;
-    engine::SpriteLibrary::Add(std::move(sprite));
+// An outline (ink unless told), the white body, then ink details on top.
+void Add(const std::string& name, const Shape& body, const Shape& details = {},
+         engine::Color edge = engine::palette::kInk, float outline = kOutline) {
+    std::vector<engine::SpriteLibrary::Layer> layers = {
+        {[body, outline](Vec2 p) { return body(p) - outline; }, edge}, {body, engine::palette::kWhite}};
+    if (details) layers.push_back({details, engine::palette::kInk});
+    engine::SpriteLibrary::Add(engine::SpriteLibrary::DrawSprite(name, layers));
 }
 
 }  // namespace
@@ -120,5 +89,7 @@ void AddEffectSprites() {
     Add("Splat",
         Union({Circle({0.0f, 0.0f}, 0.52f), Circle({0.55f, 0.3f}, 0.22f), Circle({-0.5f, 0.42f}, 0.2f),
                Circle({0.42f, -0.55f}, 0.2f), Circle({-0.6f, -0.35f}, 0.24f), Circle({0.05f, 0.72f}, 0.14f),
-               Circle({-0.1f, -0.78f}, 0.12f), Circle({0.78f, -0.1f}, 0.12f)}));
+               Circle({-0.1f, -0.78f}, 0.12f), Circle({0.78f, -0.1f}, 0.12f)}),
+        // Cream: a thin crust-coloured edge instead of ink, so a burst reads as cream, not smoke.
+        {}, engine::Hex(0xE8C9A0), 0.05f);
 }

@@ -52,7 +52,12 @@ const std::shared_ptr<engine::Texture>& PaintDecal::DefaultSplat() {
                 float d = 1e9f;
                 for (const Blob& b : blobs) d = std::min(d, std::hypot(px - b.x, py - b.y) - b.r);
                 const float a = std::clamp(0.5f - d / (pixel * 1.5f), 0.0f, 1.0f);
-                t->SetPixel(x, y, engine::Color(1.0f, 1.0f, 1.0f, a));
+                // A slightly darker rim and a highlight, so pale cream still reads on pale skin.
+                const float rim = std::clamp(-d / (pixel * 2.0f), 0.0f, 1.0f);
+                const float shine = std::hypot(px + 0.22f, py - 0.25f) < 0.13f ? 1.0f : 0.0f;
+                const float shade = 0.82f + 0.18f * rim;
+                const float r = shade + (1.0f - shade) * shine;
+                t->SetPixel(x, y, engine::Color(r, r * 0.97f + 0.03f * shine, r * 0.94f + 0.06f * shine, a));
             }
         return t;
     }();

@@ -27,6 +27,7 @@ void RegisterPickupComponents() {
     ComponentRegistry::Register<BreakableObject>("BreakableObject", [](Fields<BreakableObject>& f) {
         f.Field("_rigidbodies", &BreakableObject::_rigidbodies);
         f.Field("_frame_per_break", &BreakableObject::_frame_per_break);
+        f.Field("_scatter_speed", &BreakableObject::_scatter_speed);
     });
     ComponentRegistry::Register<PaintDecal>("PaintDecal", [](Fields<PaintDecal>& f) {
         f.Field("target_layer", &PaintDecal::target_layer);

@@ -98,13 +98,20 @@ void BallBullet::OnCollisionEnter(const engine::Collision& collision) {
     if (layer > 31 || !(kStickMask & engine::LayerBit(layer))) return;
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(world());
     if (!physics) return;
+    const engine::ContactPoint& contact = collision.GetContact(0);
     const Vec3 origin = transform().position() - transform().forward();
-    Vec3 direction = collision.GetContact(0).point - origin;
+    Vec3 direction = contact.point - origin;
     const float len = glm::length(direction);
     if (len < 1e-6f) return;
     direction /= len;
     engine::RaycastHit hit;
-    if (!physics->Raycast(origin, direction, 2.0f, hit, kStickMask) || !hit.transform()) return;
+    bool found = physics->Raycast(origin, direction, 2.0f, hit, kStickMask);
+    // A piece tumbles: its back may point into what it struck, and a ray from
+    // inside a collider meets nothing. Then look at the contact from outside.
+    if (!found && glm::dot(contact.normal, contact.normal) > 1e-6f)
+        found =
+            physics->Raycast(contact.point + contact.normal * 0.5f, -contact.normal, 2.0f, hit, kStickMask);
+    if (!found || !hit.transform()) return;
     // Under a node scaled unevenly (a stretched ground box) a turned piece would
     // shear into a streak; such scenery never moves, so the piece stays where it is.
     const Vec3 scale = hit.transform()->lossyScale();
