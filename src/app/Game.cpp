@@ -6,6 +6,7 @@
 #include "ads/AdShowcase.h"
 #include "menus/LoopShowcase.h"
 #include "ads/ServiceSettings.h"
+#include "app/AutoPlay.h"
 #include "app/Viewer.h"
 #include "data/GameConstant.h"
 #include "engine/Engine.h"
@@ -156,6 +157,7 @@ int RunGame(const Options& options) {
     auto* parts = world.CreateObject("PartManager")->AddComponent<Kelvo::PartManager>();
     parts->startPart = PartDefinitions::Name(PartDefinitions::ePart::Logo);
     if (!options.openScreen.empty()) LoopShowcase::Start(options.openScreen);
+    if (options.autoplay) StartAutoPlay(world, options.autoplayLevels, options.width, options.height);
 
     return RunAndSaveScreenshot(engine, options);
 }

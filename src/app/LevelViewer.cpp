@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/ThrowAim.h"
 #include "data/GameConstant.h"
 #include "data/MasterDataManager.h"
 #include "data/SaveDataHolder.h"
@@ -34,39 +35,6 @@ namespace app {
 namespace {
 
 using engine::Vec3;
-
-// The drag amount whose curve passes through `target`, found by trying the
-// curve: among the amounts that reach the target without passing close to
-// anyone else first, the one that bends most like a player's throw.
-std::optional<float> AimAt(BallCurveLine& curve, const Vec3& target, const std::vector<Vec3>& others,
-                           float preferred) {
-    std::optional<float> best_x;
-    float best_score = 1e9f;
-    for (int i = -150; i <= 150; ++i) {
-        const float x = static_cast<float>(i) * 0.01f;
-        curve.Evaluate(x);
-        float miss = 1e9f;
-        bool blocked = false;
-        for (int k = 1; k <= 240; ++k) {
-            const float t = static_cast<float>(k) / 200.0f;
-            Vec3 p, d;
-            curve.GetPosition(t, p, d);
-            const Vec3 to_target = target - p;
-            const float dt = std::hypot(to_target.x, to_target.z);
-            miss = std::fmin(miss, dt);
-            if (dt < 0.3f) break;
-            for (const Vec3& o : others)
-                if (std::hypot(o.x - p.x, o.z - p.z) < 0.55f) blocked = true;
-        }
-        if (blocked || miss > 0.3f) continue;
-        const float score = miss + 0.6f * std::fabs(x - preferred);
-        if (score < best_score) {
-            best_score = score;
-            best_x = x;
-        }
-    }
-    return best_x;
-}
 
 // Plays the level as a tidy player would.
 class LevelViewerDirector : public engine::Component {

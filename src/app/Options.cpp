@@ -37,6 +37,8 @@ std::string UsageText() {
            "  --offline           act as if there were no network\n"
            "  --ads-showcase      show a screen of buttons for every kind of ad instead of the game\n"
            "  --open-screen S     once the title is up, open play, result, failed or newskin with sample values\n"
+           "  --autoplay          the game plays itself, declining advertisements, and prints a table\n"
+           "  --levels N          levels the autoplay plays in a row (default 1)\n"
            "  --help              show this text\n";
 }
 
@@ -94,6 +96,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(options.script)) return std::nullopt;
         } else if (arg == "--screenshot") {
             if (!value(options.screenshot)) return std::nullopt;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--levels") {
+            if (!value(text)) return std::nullopt;
+            int64_t n = 0;
+            if (!ParseNumber(text, n) || n < 1 || n > 100000) {
+                error = "--levels needs a whole number of levels from 1, got '" + text + "'";
+                return std::nullopt;
+            }
+            options.autoplayLevels = static_cast<int>(n);
         } else if (arg == "--viewer") {
             if (!value(options.viewer)) return std::nullopt;
         } else if (arg == "--ads") {

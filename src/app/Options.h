@@ -23,6 +23,8 @@ struct Options {
     bool offline = false;    // the network check reports no network
     bool adsShowcase = false;  // the ad showcase instead of the game
     std::string openScreen;    // a loop screen opened over the title with sample values
+    bool autoplay = false;     // the game plays itself through the real screens
+    int autoplayLevels = 1;    // levels it plays before it stops
     bool help = false;
 };
 

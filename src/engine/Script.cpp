@@ -19,23 +19,6 @@ std::vector<std::string> Tokens(std::string_view line) {
     return out;
 }
 
-// A tap path names objects as a person sees them: "Canvas_Policy/Root/Panel/Button_Agree"
-// also reaches a copy named "Canvas_Policy(Clone)" that sits below a manager's node.
-SceneObject* FindTapTarget(const World& world, const std::string& path) {
-    if (SceneObject* exact = world.Find(path)) return exact;
-    const size_t slash = path.find('/');
-    const std::string head = path.substr(0, slash);
-    if (head.empty()) return nullptr;
-    for (const std::string& name : {head, head + "(Clone)"}) {
-        SceneObject* top = world.Find(name);
-        if (!top) continue;
-        if (slash == std::string::npos) return top;
-        if (SceneObject* found = top->Find(std::string_view(path).substr(slash + 1)))
-            if (found->activeInHierarchy()) return found;
-    }
-    return nullptr;
-}
-
 // A finite number: "nan" and "inf" are refused like any other word.
 bool ParseFloat(const std::string& text, float& out) {
     const char* end = text.data() + text.size();
@@ -57,6 +40,24 @@ std::optional<Key> ParseKey(const std::string& name) {
 }
 
 }  // namespace
+
+// A tap path names objects as a person sees them: "Canvas_Policy/Root/Panel/Button_Agree"
+// also reaches a copy named "Canvas_Policy(Clone)" that sits below a manager's node.
+SceneObject* FindTapTarget(const World& world, const std::string& path) {
+    if (SceneObject* exact = world.Find(path)) return exact;
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    if (head.empty()) return nullptr;
+    for (const std::string& name : {head, head + "(Clone)"}) {
+        SceneObject* top = world.Find(name);
+        if (!top) continue;
+        if (slash == std::string::npos) return top;
+        if (SceneObject* found = top->Find(std::string_view(path).substr(slash + 1)))
+            if (found->activeInHierarchy()) return found;
+    }
+    return nullptr;
+}
+
 
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string& error) {
     std::vector<ScriptCommand> commands;

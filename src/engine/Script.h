@@ -45,6 +45,10 @@ struct ScriptCommand {
     engine::Key key = engine::Key::None;
 };
 
+// The active object a tap path names: "Canvas_Policy/Root/Panel/Button_Agree" also
+// reaches a copy named "Canvas_Policy(Clone)" below a manager's node. None when inactive.
+SceneObject* FindTapTarget(const World& world, const std::string& path);
+
 // Parses a whole script; on failure the error names the line.
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string& error);
 std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path, std::string& error);

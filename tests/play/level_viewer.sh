@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The level viewer plays a level by itself: throws, hits, a chain, the slow
-# motion of the last target; the same seed gives the same run twice; the pie
+# The level viewer plays a level by itself: throws, hits, a chain (level 6), a
+# walker (level 24), the slow motion of the last target; the same seed gives the same run twice; the pie
 # viewer shows a pie; names that are not levels are refused.
 set -uo pipefail
 game="$1"
@@ -9,15 +9,15 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 run() {  # level, events file
-    "$game" --headless --viewer "$1" --frames 1800 --seed 5 --save-dir "$work/s" --events "$2" 2> "$work/err" ||
+    "$game" --headless --viewer "$1" --frames 3000 --seed 5 --save-dir "$work/s" --events "$2" 2> "$work/err" ||
         fail "viewer $1 failed: $(cat "$work/err")"
 }
 count() { grep -c "\"event\":\"$1\"" "$2"; }
 
 run Level_001 "$work/a.jsonl"
-grep -q '"event":"level_open".*"template":"Level_001".*"floor":2.*"stages":1' "$work/a.jsonl" || fail "level 1 did not open on the forest"
-[ "$(count throw "$work/a.jsonl")" -ge 3 ] || fail "fewer than three throws"
-[ "$(grep -c '"event":"character_died".*"target":true' "$work/a.jsonl")" -eq 3 ] || fail "not all three targets fell"
+grep -q '"event":"level_open".*"template":"Level_001".*"floor":2.*"stages":2' "$work/a.jsonl" || fail "level 1 did not open on the forest"
+[ "$(count throw "$work/a.jsonl")" -ge 2 ] || fail "fewer than two throws"
+[ "$(grep -c '"event":"character_died".*"target":true' "$work/a.jsonl")" -eq 2 ] || fail "not both targets fell"
 [ "$(count slow_motion_start "$work/a.jsonl")" -eq 1 ] || fail "no slow motion on the last target"
 grep -q '"event":"slow_motion_end".*"hit":true' "$work/a.jsonl" || fail "the slow motion did not end on a hit"
 grep -q '"event":"throw".*"slow":false' "$work/a.jsonl" || fail "early throws should not be slow"
@@ -26,11 +26,12 @@ grep -q '"event":"throw".*"slow":false' "$work/a.jsonl" || fail "early throws sh
 run Level_001 "$work/b.jsonl"
 cmp -s "$work/a.jsonl" "$work/b.jsonl" || { diff "$work/a.jsonl" "$work/b.jsonl" | head -5; fail "the same seed gave another run"; }
 
-run Level_002 "$work/c.jsonl"
-grep -q '"event":"character_died".*"target":false,"cause":"chain"' "$work/c.jsonl" ||
-    fail "the bystander behind the first target did not go down in a chain"
-grep -q '"event":"viewer_stage_end","frame":[0-9]*,"stage":2,"cleared":true' "$work/c.jsonl" ||
-    fail "the walking target of stage 2 was never hit"
+run Level_006 "$work/c.jsonl"
+grep -q '"event":"character_died".*"target":true,"cause":"chain"' "$work/c.jsonl" ||
+    fail "the cluster of level 6 did not go down in a chain"
+run Level_024 "$work/d.jsonl"
+grep -q '"event":"viewer_stage_end","frame":[0-9]*,"stage":3,"cleared":true' "$work/d.jsonl" ||
+    fail "the walking target of level 24, stage 3 was never hit"
 
 "$game" --headless --viewer BallSkin_04 --frames 200 --save-dir "$work/s" --events "$work/p.jsonl" 2> "$work/err" ||
     fail "pie viewer failed: $(cat "$work/err")"

@@ -22,18 +22,17 @@ printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/
   > "$work/agree.txt"
 run agree
 
-# Level 1: the middle target straight ahead, then the left and the right one; the free first
-# gift on the way back to the title.
+# Level 1: one target straight ahead on each of its two stages; the free first gift on the way
+# back to the title.
 cat > "$work/level1.txt" <<'SCRIPT'
 waitfor title_ready timeout=60
 tap Canvas_Title/Root/StartButton
 waitfor level_start timeout=20
 wait 90
 drag 360 900 360 600 0.3
-wait 150
-drag 360 900 210 600 0.3
-wait 150
-drag 360 900 510 600 0.3
+waitfor stage_start timeout=20
+wait 60
+drag 360 900 360 600 0.3
 waitfor menu_open menu=Canvas_CoinResult timeout=30
 wait 120
 tap Canvas_CoinResult/BackGround/Bottom/Next/Stick/Button
@@ -59,14 +58,14 @@ award=$(grep '"event":"level_cleared"' "$work/level1.jsonl" | sed 's/.*"coins":\
 [ "$(field coin_num)" = $((award + 200)) ] || fail "the award and the first gift were not saved (coins $(field coin_num), award $award)"
 [ "$(field stage)" = 1 ] || fail "the next level does not start at stage 1"
 
-# Level 3: stage 1 cleared, stage 2 failed, continued after an interstitial.
-record level=3 stage=1 bonusPlayedLevel=1 isLosed=false coin_num=10
+# Level 1 again: stage 1 cleared, stage 2 failed, continued after an interstitial.
+record level=1 stage=1 bonusPlayedLevel=1 isLosed=false coin_num=10
 cat > "$work/continue.txt" <<'SCRIPT'
 waitfor title_ready timeout=60
 tap Canvas_Title/Root/StartButton
 waitfor level_start timeout=20
 wait 90
-drag 360 900 390 600 0.3
+drag 360 900 360 600 0.3
 waitfor stage_start timeout=20
 wait 60
 drag 360 900 0 600 0.3
@@ -81,11 +80,11 @@ waitfor level_start timeout=30
 quit
 SCRIPT
 run continue
-has continue stage_cleared '.*"level":3,"stage":1'
-has continue stage_failed '.*"level":3,"stage":2'
-has continue level_failed_open '.*"progress":20,"continue":true'
+has continue stage_cleared '.*"level":1,"stage":1'
+has continue stage_failed '.*"level":1,"stage":2'
+has continue level_failed_open '.*"progress":50,"continue":true'
 has continue failed_choice '.*"choice":"continue"'
-grep '"event":"level_start"' "$work/continue.jsonl" | tail -1 | grep -q '"level":3,"stage":2' ||
+grep '"event":"level_start"' "$work/continue.jsonl" | tail -1 | grep -q '"level":1,"stage":2' ||
   fail "continue did not start the level again at stage 2"
 [ "$(field stage)" = 2 ] || fail "the failed stage was not kept"
 [ "$(field isLosed)" = True ] || fail "the failure was not saved"

@@ -34,25 +34,26 @@ protected:
 };
 
 TEST_F(Loader, TheFloorStaysForTheSameThemeAndIsSwappedForAnother) {
-    Open(3);
+    // Six levels a floor: forest, snow, sea, town.
+    Open(7);
     ASSERT_TRUE(loader.level());
-    EXPECT_EQ(loader.level()->GetStageCount(), 5);
+    EXPECT_EQ(loader.level()->GetStageCount(), 2);
     ASSERT_TRUE(loader.floor());
     FloorController* snow = loader.floor();
     EXPECT_EQ(snow->GetFloorID(), eFloor::Snow);
     EXPECT_TRUE(snow->sceneObject().activeSelf());
     const auto* opened = w.Last("level_open");
     ASSERT_TRUE(opened);
-    EXPECT_EQ(*opened->Find("template"), "Level_003");
+    EXPECT_EQ(*opened->Find("template"), "Level_007");
     EXPECT_EQ(*opened->Find("floor"), "1");
-    EXPECT_EQ(*opened->Find("stages"), "5");
+    EXPECT_EQ(*opened->Find("stages"), "2");
 
     engine::Ref<LevelController> first(loader.level());
-    Open(3);
+    Open(8);
     EXPECT_FALSE(first) << "the old level is torn down";
     EXPECT_EQ(loader.floor(), snow) << "snow after snow keeps its floor";
 
-    Open(2);
+    Open(13);
     ASSERT_TRUE(loader.floor());
     EXPECT_EQ(loader.floor()->GetFloorID(), eFloor::Sea);
     EXPECT_FALSE(snow->sceneObject().activeSelf()) << "the snow floor went back to the pool";
@@ -60,7 +61,7 @@ TEST_F(Loader, TheFloorStaysForTheSameThemeAndIsSwappedForAnother) {
 }
 
 TEST_F(Loader, AMissingLevelLeavesNoLevelAndTheStageQueriesGiveNone) {
-    Open(42);
+    Open(500);
     EXPECT_EQ(loader.level(), nullptr);
     EXPECT_EQ(w.Count("level_open"), 0);
     // The next good level opens as usual.
@@ -70,19 +71,24 @@ TEST_F(Loader, AMissingLevelLeavesNoLevelAndTheStageQueriesGiveNone) {
 }
 
 TEST_F(Loader, TheStagesOfAnOpenedLevelAreFortyApartWithTheirCastReady) {
-    Open(3);
+    Open(60);
     LevelController* level = loader.level();
     ASSERT_TRUE(level);
+    EXPECT_EQ(level->GetStageCount(), 5);
     for (int i = 1; i <= level->GetStageCount(); ++i) {
         engine::Vec3 p;
         engine::Quat q;
         ASSERT_TRUE(level->GetStage(i)->TryGetRootTransformData(p, q));
         EXPECT_FLOAT_EQ(p.z, 40.0f * static_cast<float>(i - 1));
         EXPECT_FALSE(level->GetStage(i)->IsCleared()) << "every stage has a target";
+        EXPECT_GE(level->GetStage(i)->GetAliveNum(), 2) << "level 60 brings two targets and more";
+        EXPECT_FALSE(level->GetStage(i)->IsLastTarget());
     }
-    EXPECT_EQ(level->GetStage(1)->GetAliveNum(), 1);
-    EXPECT_EQ(level->GetStage(4)->GetAliveNum(), 3);
-    EXPECT_TRUE(level->GetStage(3)->IsLastTarget()) << "one target among bystanders";
+    // Level 1 teaches: one target a stage.
+    Open(1);
+    ASSERT_TRUE(loader.level());
+    EXPECT_EQ(loader.level()->GetStage(1)->GetAliveNum(), 1);
+    EXPECT_TRUE(loader.level()->GetStage(1)->IsLastTarget());
 }
 
 }  // namespace

@@ -1,0 +1,428 @@
+#include "app/AutoPlay.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ThrowAim.h"
+#include "data/GameConstant.h"
+#include "data/SaveDataHolder.h"
+#include "engine/Log.h"
+#include "engine/Script.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/ResourcePack.h"
+#include "game/camera/SlowMotionCamera.h"
+#include "game/character/SubCharacter.h"
+#include "game/level/LevelController.h"
+#include "game/level/StageController.h"
+#include "game/pickup/CoinObject.h"
+#include "game/pie/BallCurveLine.h"
+#include "game/play/Menu_Level.h"
+#include "menus/Item_TitleParameterButton.h"
+
+namespace app {
+namespace {
+
+using engine::Vec3;
+
+// Drag amounts within this of the chosen one count as a player's first try.
+constexpr float kPlayerTolerance = 0.1f;
+// Frames to wait after a throw before the next one, so the falls and chains play out.
+constexpr int kSettleFrames = 100;
+// Attempts at one level before the autoplay skips it.
+constexpr int kAttemptsPerLevel = 3;
+// Frames without any event before the run is given up as stuck.
+constexpr int kStuckFrames = 60 * 90;
+
+struct LevelRow {
+    int level = 0;
+    bool bonus = false;
+    bool cleared = false;
+    int stages = 0;
+    int pies_used = 0;
+    int pies_given = 0;
+    int stage_failures = 0;
+    double first_try_sum = 0.0;
+    int aimed = 0;
+    int64_t start_frame = 0;
+    int64_t end_frame = 0;
+    double start_time = 0.0;  // unscaled game time, as the player lives it
+    double end_time = 0.0;
+    std::chrono::steady_clock::time_point start_wall, end_wall;
+};
+
+class AutoPlayer : public engine::Component {
+public:
+    int levels = 1;
+    int windowWidth = 720;  // the window the drags are given in, in pixels
+    int windowHeight = 1280;
+    const char* typeName() const override { return "AutoPlayer"; }
+
+    void Start() override {
+        engine::Ref<AutoPlayer> self(this);
+        _listener = world().events().AddListener([self](const engine::EventLog::Record& r) {
+            if (AutoPlayer* me = self.get()) me->OnEvent(r);
+        });
+    }
+    void OnDestroy() override {
+        if (_listener) world().events().RemoveListener(_listener);
+    }
+    void Update() override;
+
+private:
+    void OnEvent(const engine::EventLog::Record& r);
+    void Run(const std::string& script);
+    bool Shown(const char* path) const;
+    bool TapIfShown(const char* path);
+    bool TryThrow();
+    void Finish(bool stuck);
+
+    void StepDrag();
+
+    std::unique_ptr<engine::ScriptPlayer> _action;
+    // The drag of a throw: pressed at _drag_from, pulled straight up (the screen takes the drag
+    // where it passes its threshold, so the sideways travel is only counted from there), moved
+    // sideways to _drag_to, held there, released.
+    static constexpr int kDragUpFrames = 6;
+    static constexpr int kDragMoveFrames = 10;
+    static constexpr int kDragHoldFrames = 4;
+    int _drag_frame = -1;
+    Vec3 _drag_from{0.0f}, _drag_to{0.0f};
+    std::vector<LevelRow> _rows;
+    int _listener = 0;
+    int _failures_in_a_row = 0;  // failed attempts in a row at _failing_level
+    int _failing_level = 0;
+    int _settle = 0;
+    int64_t _last_event_frame = 0;
+    bool _title_ready = false;
+    bool _upgrade_tried = false;
+    bool _done = false;
+    // A target seen a few frames ago, to lead it when it walks.
+    engine::Ref<engine::Component> _aim;
+    Vec3 _aim_seen{0.0f};
+    int64_t _aim_seen_frame = -1;
+};
+
+int Field(const engine::EventLog::Record& r, const char* key) {
+    const std::string* v = r.Find(key);
+    return v ? std::atoi(v->c_str()) : 0;
+}
+
+void AutoPlayer::OnEvent(const engine::EventLog::Record& r) {
+    const int64_t frame = world().time().frameCount();
+    _last_event_frame = frame;
+    if (r.event == "title_ready") {
+        _title_ready = true;
+    } else if (r.event == "level_start") {
+        const int level = Field(r, "level");
+        const std::string* bonus = r.Find("bonus");
+        const bool is_bonus = bonus && *bonus == "true";
+        if (_rows.empty() || _rows.back().end_frame || _rows.back().level != level || _rows.back().bonus != is_bonus) {
+            LevelRow row;
+            row.level = level;
+            row.bonus = is_bonus;
+            row.start_frame = frame;
+            row.start_time = world().time().unscaledTime();
+            row.start_wall = std::chrono::steady_clock::now();
+            _rows.push_back(row);
+        }
+        if (Menu_Level* menu = world().FindObjectOfType<Menu_Level>()) _rows.back().pies_given += menu->_pie_count;
+        if (LevelController* lv = world().FindObjectOfType<LevelController>()) _rows.back().stages = lv->GetStageCount();
+    } else if (r.event == "stage_start") {
+        if (!_rows.empty() && !_rows.back().end_frame)
+            if (Menu_Level* menu = world().FindObjectOfType<Menu_Level>()) _rows.back().pies_given += menu->_pie_count;
+    } else if (r.event == "throw") {
+        if (!_rows.empty() && !_rows.back().end_frame) _rows.back().pies_used += 1;
+    } else if (r.event == "stage_failed") {
+        if (!_rows.empty()) _rows.back().stage_failures += 1;
+    } else if (r.event == "level_failed_open") {
+        // A failed attempt is a row of its own; the retry starts the next one.
+        const int level = Field(r, "level");
+        _failures_in_a_row = level == _failing_level ? _failures_in_a_row + 1 : 1;
+        _failing_level = level;
+        if (!_rows.empty() && !_rows.back().end_frame) {
+            _rows.back().end_frame = frame;
+            _rows.back().end_time = world().time().unscaledTime();
+            _rows.back().end_wall = std::chrono::steady_clock::now();
+        }
+    } else if (r.event == "level_cleared") {
+        if (!_rows.empty() && !_rows.back().end_frame) {
+            _rows.back().cleared = true;
+            _rows.back().end_frame = frame;
+            _rows.back().end_time = world().time().unscaledTime();
+            _rows.back().end_wall = std::chrono::steady_clock::now();
+        }
+    }
+}
+
+void AutoPlayer::Run(const std::string& script) {
+    std::string error;
+    auto commands = engine::ParseScript(script, error);
+    if (!commands) {
+        engine::Log::Error("autoplay: ", error);
+        return;
+    }
+    _action = std::make_unique<engine::ScriptPlayer>(world(), std::move(*commands));
+    _action->SetLocator([](engine::SceneObject& target) { return engine::LocateOnScreen(target); });
+}
+
+bool AutoPlayer::Shown(const char* path) const {
+    engine::SceneObject* object = engine::FindTapTarget(world(), path);
+    if (!object) return false;
+    auto* button = object->GetComponent<engine::Button>();
+    return !button || button->interactable;
+}
+
+bool AutoPlayer::TapIfShown(const char* path) {
+    if (!Shown(path)) return false;
+    Run(std::string("tap ") + path + "\nwait 20\n");
+    return true;
+}
+
+void AutoPlayer::StepDrag() {
+    using Type = engine::InputEvent::Type;
+    engine::Input& input = world().input();
+    auto at = [](const Vec3& v) { return engine::Vec2(v.x, v.y); };
+    if (_drag_frame == 0) {
+        input.Queue({Type::PointerMove, at(_drag_from), engine::Key::None});
+        input.Queue({Type::PointerDown, at(_drag_from), engine::Key::None});
+    } else if (_drag_frame <= kDragUpFrames) {
+        const float t = static_cast<float>(_drag_frame) / kDragUpFrames;
+        input.Queue({Type::PointerMove, at(_drag_from + Vec3(0.0f, (_drag_to.y - _drag_from.y) * t, 0.0f)),
+                     engine::Key::None});
+    } else if (_drag_frame <= kDragUpFrames + kDragMoveFrames + kDragHoldFrames) {
+        const float t = std::fmin(1.0f, static_cast<float>(_drag_frame - kDragUpFrames) / kDragMoveFrames);
+        const Vec3 up(_drag_from.x, _drag_to.y, 0.0f);
+        input.Queue({Type::PointerMove, at(up + (_drag_to - up) * t), engine::Key::None});
+    } else {
+        input.Queue({Type::PointerUp, at(_drag_to), engine::Key::None});
+        _drag_frame = -1;
+        return;
+    }
+    ++_drag_frame;
+}
+
+void AutoPlayer::Update() {
+    if (_done) return;
+    if (_drag_frame >= 0) {
+        StepDrag();
+        return;
+    }
+    if (_action && !_action->finished()) {
+        _action->Tick();
+        return;
+    }
+    _action.reset();
+    const int64_t frame = world().time().frameCount();
+    if (frame - _last_event_frame > kStuckFrames) return Finish(true);
+    if (_settle > 0) {
+        --_settle;
+        return;
+    }
+    // The screens, most urgent first; advertisements are always declined.
+    if (TapIfShown("Canvas_Policy/Root/Panel/Button_Agree")) return;
+    if (TapIfShown("Canvas_AppReview/Root/Panel/Button_Close")) return;
+    if (TapIfShown("Canvas_CoinResult/BackGround/Bottom/Next/Stick/Button")) return;
+    // A level failed three times running is skipped, so one level cannot hold up the run;
+    // the table shows it as not cleared.
+    const SaveDataHolder* save = SaveDataHolder::instance();
+    const bool give_up = save && save->system_data.level == _failing_level && _failures_in_a_row >= kAttemptsPerLevel;
+    if (give_up &&
+        (TapIfShown("Canvas_LevelFailed/Root/Choices/Skip") || TapIfShown("Canvas_Level/Root/Skip")))
+        return;
+    if (TapIfShown("Canvas_LevelFailed/Root/Choices/RetryRoot/Retry")) return;
+    if (TapIfShown("Canvas_LevelFailed/Root/Choices/ContinueRetryRoot/Retry")) return;
+    if (_title_ready && Shown("Canvas_Title/Root/StartButton")) {
+        int finished = 0;
+        for (const LevelRow& row : _rows) finished += row.end_frame ? 1 : 0;
+        if (finished >= levels) return Finish(false);
+        // With coins to spare, one more pie per stage first (never the advertised offer); the
+        // title refuses the tap itself when the coins do not reach.
+        if (!_upgrade_tried) {
+            _upgrade_tried = true;
+            engine::SceneObject* amount = engine::FindTapTarget(world(), "Canvas_Title/Root/Upgrades/Amount");
+            auto* item = amount ? amount->GetComponent<Item_TitleParameterButton>() : nullptr;
+            if (item && !item->_isAdvertising && TapIfShown("Canvas_Title/Root/Upgrades/Amount")) return;
+        }
+        _title_ready = false;
+        _upgrade_tried = false;
+        TapIfShown("Canvas_Title/Root/StartButton");
+        return;
+    }
+    if (TryThrow()) return;
+}
+
+bool AutoPlayer::TryThrow() {
+    Menu_Level* menu = world().FindObjectOfType<Menu_Level>();
+    if (!menu || !menu->dragEnabled() || menu->_pie_count < 1 || menu->_is_cleared ||
+        !menu->_current_ball_controller)
+        return false;
+    if (SlowMotionCamera* rig = world().FindObjectOfType<SlowMotionCamera>(); rig && rig->IsInSlow()) return false;
+    LevelController* lv = world().FindObjectOfType<LevelController>();
+    SaveDataHolder* save = SaveDataHolder::instance();
+    Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance();
+    if (!lv || !save || !pack) return false;
+    StageController* stage = lv->GetStage(save->system_data.stage);
+    Vec3 root;
+    engine::Quat rotation;
+    if (!stage || !stage->TryGetRootTransformData(root, rotation)) return false;
+    const Vec3 lift(0.0f, 1.0f, 0.0f);
+
+    // What to aim at: the first standing target that a path reaches clear of everyone else
+    // (the first standing one if none), or on a bonus stage the coins.
+    std::vector<SubCharacter*> standing;
+    for (const auto& c : stage->characters())
+        if (SubCharacter* sub = c.get(); sub && !sub->IsDied()) standing.push_back(sub);
+    // Scenery in the lane (walls, breakables) stops a pie as surely as a bystander does:
+    // it is taken as a row of points across its width.
+    std::vector<Vec3> scenery;
+    std::vector<engine::Collider*> colliders;
+    stage->sceneObject().GetComponentsInChildren<engine::Collider>(colliders);
+    for (engine::Collider* c : colliders) {
+        if (c->sceneObject().layer() != static_cast<int>(GameConstant::eLayer::MapObject)) continue;
+        const Vec3 p = c->transform().position();
+        const float half = std::fmax(0.0f, c->transform().lossyScale().x * 0.5f - 0.25f);
+        for (float dx = -half; dx <= half + 1e-4f; dx += 0.25f) scenery.push_back(p + Vec3(dx, 0.0f, 0.0f));
+        if (half <= 0.0f) scenery.push_back(p);
+    }
+    auto others_than = [&](SubCharacter* aim) {
+        std::vector<Vec3> out = scenery;
+        for (SubCharacter* sub : standing)
+            if (sub != aim) out.push_back(sub->transform().position());
+        return out;
+    };
+    SubCharacter* aim = nullptr;
+    for (SubCharacter* sub : standing)
+        if (sub->isTarget() && !aim) aim = sub;
+    if (auto* probe = aim ? pack->Rent<BallCurveLine>("BallCurve") : nullptr) {
+        probe->Setup(root + lift, rotation);
+        for (SubCharacter* sub : standing)
+            if (sub->isTarget() && !ClearDrags(*probe, sub->transform().position() + lift, others_than(sub)).empty()) {
+                aim = sub;
+                break;
+            }
+        pack->Return(probe);
+    }
+    const std::vector<Vec3> others = others_than(aim);
+    std::vector<Vec3> coins;
+    if (!aim) {
+        std::vector<CoinObject*> found;
+        stage->sceneObject().GetComponentsInChildren<CoinObject>(found);
+        for (CoinObject* coin : found)
+            if (coin->enabled()) coins.push_back(coin->transform().position());
+        if (coins.empty()) return false;
+    }
+    const int64_t frame = world().time().frameCount();
+    if (aim && (_aim.get() != aim || frame - _aim_seen_frame > 30)) {
+        // Look at the target for a moment first: a walker is led by how far it moved.
+        _aim = engine::Ref<engine::Component>(aim);
+        _aim_seen = aim->transform().position();
+        _aim_seen_frame = frame;
+        _settle = 6;
+        return true;
+    }
+
+    auto* curve = pack->Rent<BallCurveLine>("BallCurve");
+    if (!curve) return false;
+    curve->Setup(root + lift, rotation);
+    float x = 0.0f;
+    double first_try = 1.0;
+    if (aim) {
+        const Vec3 now = aim->transform().position();
+        const float dt = static_cast<float>(frame - _aim_seen_frame) * world().time().deltaTime();
+        Vec3 point = now;
+        if (dt > 0.0f) {
+            const Vec3 velocity = (now - _aim_seen) / dt;
+            const float flight = std::fabs(now.z - root.z) / curve->_length * GameConstant::SettingsOrDefault().PieThrowTime;
+            point = now + velocity * (flight + 0.55f);
+        }
+        // No path clear of everyone: the one nearest the target, come what may.
+        x = AimAt(*curve, point + lift, others, 0.0f).value_or(AimAt(*curve, point + lift, {}, 0.0f).value_or(0.0f));
+        const std::vector<float> good = ClearDrags(*curve, point + lift, others);
+        int near = 0;
+        for (float g : good) near += std::fabs(g - x) <= kPlayerTolerance + 1e-4f ? 1 : 0;
+        first_try = near / (2.0 * kPlayerTolerance * 100.0 + 1.0);
+    } else {
+        // The drag whose path sweeps up the most coins, the straightest of equals.
+        int best = -1;
+        for (int i = -100; i <= 100; ++i) {
+            const float t = static_cast<float>(i) * 0.01f;
+            curve->Evaluate(t);
+            int count = 0;
+            for (const Vec3& c : coins) {
+                for (int k = 1; k <= 100; ++k) {
+                    Vec3 p, d;
+                    curve->GetPosition(static_cast<float>(k) / 100.0f, p, d);
+                    if (std::hypot(c.x - p.x, c.z - p.z) < 0.5f) {
+                        ++count;
+                        break;
+                    }
+                }
+            }
+            if (count > best || (count == best && std::fabs(t) < std::fabs(x))) {
+                best = count;
+                x = t;
+            }
+        }
+    }
+    pack->Return(curve);
+    _aim = {};
+    if (!_rows.empty() && aim) {
+        _rows.back().first_try_sum += first_try;
+        _rows.back().aimed += 1;
+    }
+    const float width = static_cast<float>(std::max(1, windowWidth));
+    const float height = static_cast<float>(std::max(1, windowHeight));
+    const float slope = GameConstant::SettingsOrDefault().PieThrowCurveSlope;
+    const float dx = x / slope * width;
+    // From low in the middle of the screen, clear of the counters and buttons, upwards.
+    _drag_from = Vec3(width * 0.5f, height * 0.78f, 0.0f);
+    _drag_to = Vec3(width * 0.5f + dx, height * 0.55f, 0.0f);
+    _drag_frame = 0;
+    world().events().Emit("autoplay_throw", {{"stage", save->system_data.stage}, {"x", x}});
+    _settle = kSettleFrames;
+    return true;
+}
+
+void AutoPlayer::Finish(bool stuck) {
+    _done = true;
+    std::printf("%-6s %-6s %-6s %-7s %-7s %-6s %-8s %s\n", "level", "kind", "clear", "stages", "pies", "first",
+                "time", "speed");
+    for (LevelRow& r : _rows) {
+        if (!r.end_frame) {
+            r.end_time = world().time().unscaledTime();
+            r.end_wall = std::chrono::steady_clock::now();
+        }
+        const double seconds = r.end_time - r.start_time;
+        const double wall = std::chrono::duration<double>(r.end_wall - r.start_wall).count();
+        char first[16] = "    -";
+        if (r.aimed) std::snprintf(first, sizeof first, "%5.0f%%", 100.0 * r.first_try_sum / r.aimed);
+        std::printf("%-6d %-6s %-6s %-7d %3d/%-3d %-6s %7.1fs %6.0fx\n", r.level, r.bonus ? "bonus" : "level",
+                    r.cleared ? "yes" : "no", r.stages, r.pies_used, r.pies_given, first, seconds,
+                    wall > 0 ? seconds / wall : 0.0);
+    }
+    std::fflush(stdout);
+    int cleared = 0;
+    for (const LevelRow& r : _rows) cleared += r.cleared ? 1 : 0;
+    world().events().Emit("autoplay_done",
+                          {{"levels", static_cast<int>(_rows.size())}, {"cleared", cleared}, {"stuck", stuck}});
+    if (stuck) engine::Log::Error("autoplay: nothing happened for ", kStuckFrames, " frames; giving up");
+    world().input().RequestQuit();
+}
+
+}  // namespace
+
+void StartAutoPlay(engine::World& world, int levels, int window_width, int window_height) {
+    auto* player = world.CreateObject("AutoPlay")->AddComponent<AutoPlayer>();
+    player->levels = std::max(1, levels);
+    player->windowWidth = window_width;
+    player->windowHeight = window_height;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The autoplay plays on from level to level through the real screens, declining
+# advertisements (buying a pie upgrade when the coins reach): six levels from a new save (one of them the bonus level before level 4),
+# stopped after three and started again from the same save. Every level is
+# cleared, the level counter ends on 6, no coin is lost across the restart,
+# and the same seed plays the same run.
+set -uo pipefail
+game="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; cat "$work"/*.txt 2>/dev/null | tail -20; tail -5 "$work"/*.err 2>/dev/null; exit 1; }
+field() { python3 "$here/save_record.py" "$game" "$1" | python3 -c "import json,sys; print(json.load(sys.stdin)['$2'])"; }
+play() {  # play SAVE N NAME
+  "$game" --headless --autoplay --levels "$2" --seed 11 --save-dir "$1" --events "$work/$3.jsonl" \
+    > "$work/$3.txt" 2> "$work/$3.err" || fail "$3 exited with $?"
+  grep -q '"event":"autoplay_done".*"stuck":false' "$work/$3.jsonl" || fail "$3 got stuck"
+}
+
+play "$work/a" 3 first
+grep -q "\"event\":\"autoplay_done\".*\"levels\":3,\"cleared\":3" "$work/first.jsonl" || fail "not all three levels were cleared"
+[ "$(field "$work/a" level)" = 4 ] || fail "after levels 1-3 the save is on level $(field "$work/a" level)"
+coins=$(field "$work/a" coin_num)
+play "$work/a" 3 second
+grep -q "\"event\":\"autoplay_done\".*\"levels\":3,\"cleared\":3" "$work/second.jsonl" || fail "not all three levels were cleared after the restart"
+grep -q "\"event\":\"level_start\".*\"level\":4,\"stage\":1,\"bonus\":true" "$work/second.jsonl" || fail "the bonus level before level 4 was not played"
+[ "$(field "$work/a" level)" = 6 ] || fail "after levels 1-5 and a bonus level the save is on level $(field "$work/a" level)"
+sum() { grep -o "\"event\":\"$1\".*\"$2\":[0-9]*" "$work/second.jsonl" | sed "s/.*\"$2\"://" | paste -sd+ | bc; }
+awarded=$(sum coin_award coins)
+spent=$(sum upgrade cost)
+[ "$(field "$work/a" coin_num)" = $((coins + awarded - ${spent:-0})) ] ||
+  fail "coins lost across the restart: $coins + $awarded - ${spent:-0}, saved $(field "$work/a" coin_num)"
+grep -q '^1 *level *yes' "$work/first.txt" || fail "no table row for level 1"
+
+play "$work/b" 3 again
+diff <(grep -v '"frame":0,' "$work/first.jsonl" | grep -v save) <(grep -v '"frame":0,' "$work/again.jsonl" | grep -v save) > /dev/null ||
+  fail "the same seed played another run"
+echo "autoplay checks pass"

@@ -1,0 +1,110 @@
+"""The pie's curve as the level tools see it: the same parabola the game flies
+(read from the BallCurve template, so retuning the curve retunes the tools),
+and the questions a level author asks of it: where does a drag amount take
+the pie, which drag amount reaches this point, and does that path pass clear
+of everything else standing on the stage.
+
+Stage-local coordinates throughout: the thrower stands at the origin facing
++z, the pie glides at height 1.
+"""
+import json
+import math
+import os
+
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+CURVE_TEMPLATE = os.path.join("AssetBundles", "InApp", "Resource", "Play", "BallCurve.template.json")
+
+PIE_RADIUS = 0.25        # the pie's hit sphere
+BODY_RADIUS = 0.3        # a standing character's trunk, as seen from above
+HIT_TOLERANCE = PIE_RADIUS + BODY_RADIUS
+REACH = 0.3              # a path this near a target's middle hits it for sure (the autoplay aims so)
+DRAG_LIMIT = 1.0         # a drag from the middle of the screen to its edge
+DRAG_STEP = 0.01
+PIE_HEIGHT = 1.0
+
+
+def _hermite(keys, time):
+    if not keys:
+        return 0.0
+    keys = sorted(keys, key=lambda k: k["time"])
+    if len(keys) == 1 or time <= keys[0]["time"]:
+        return keys[0]["value"]
+    if time >= keys[-1]["time"]:
+        return keys[-1]["value"]
+    for k0, k1 in zip(keys, keys[1:]):
+        if k0["time"] <= time < k1["time"]:
+            span = k1["time"] - k0["time"]
+            if span <= 1e-6:
+                return k1["value"]
+            s = (time - k0["time"]) / span
+            s2, s3 = s * s, s * s * s
+            return ((2 * s3 - 3 * s2 + 1) * k0["value"] + (s3 - 2 * s2 + s) * span * k0.get("outTangent", 0.0)
+                    + (-2 * s3 + 3 * s2) * k1["value"] + (s3 - s2) * span * k1.get("inTangent", 0.0))
+    return keys[-1]["value"]
+
+
+class Curve:
+    """The gliding path for a drag amount x: sideways h at distance l, back on
+    the centre line at 2l, `length` units of glide in all."""
+
+    def __init__(self, content=CONTENT):
+        with open(os.path.join(content, CURVE_TEMPLATE)) as f:
+            tree = json.load(f)
+        fields = next(c["fields"] for c in tree["components"] if c["type"] == "BallCurveLine")
+        self.length = float(fields.get("_length", 16.0))
+        self._w = fields.get("_w_curve", [])
+        self._l = fields.get("_l_curve", [])
+        self._cache = {}
+
+    def shape(self, x):
+        key = round(x, 4)
+        if key not in self._cache:
+            s = abs(x)
+            h = _hermite(self._w, s) * (1 if x >= 0 else -1)
+            l = _hermite(self._l, s) * 0.5
+            self._cache[key] = (h, l, h / l / l if abs(l) > 1e-4 else 0.0)
+        return self._cache[key]
+
+    def side(self, x, z):
+        """Sideways position of the pie at forward distance z for drag x."""
+        h, l, a = self.shape(x)
+        return h - a * (z - l) ** 2
+
+    def path(self, x, step=0.25, until=None):
+        """Points (x, z) along the glide, every `step` units forward."""
+        end = self.length if until is None else min(until, self.length)
+        n = int(end / step)
+        return [(self.side(x, i * step), i * step) for i in range(1, n + 1)]
+
+    def drag_for(self, px, pz):
+        """The drag amount whose path passes nearest to (px, pz), and the miss."""
+        best, miss = 0.0, 1e9
+        for i in range(-int(DRAG_LIMIT / DRAG_STEP), int(DRAG_LIMIT / DRAG_STEP) + 1):
+            x = i * DRAG_STEP
+            d = abs(self.side(x, pz) - px)
+            if d < miss:
+                best, miss = x, d
+        return best, miss
+
+    def clear_drags(self, px, pz, blockers, tolerance=REACH):
+        """Every drag amount (within the drag limit) that reaches (px, pz) without
+        first passing within a blocker's radius. blockers: (x, z, radius)."""
+        found = []
+        for i in range(-int(DRAG_LIMIT / DRAG_STEP), int(DRAG_LIMIT / DRAG_STEP) + 1):
+            x = i * DRAG_STEP
+            if pz > self.length or abs(self.side(x, pz) - px) > tolerance:
+                continue
+            blocked = False
+            for bx, bz, r in blockers:
+                if bz >= pz - 0.2:
+                    continue  # behind the aim point: the pie has hit before it gets there
+                if abs(self.side(x, bz) - bx) < r + PIE_RADIUS:
+                    blocked = True
+                    break
+            if not blocked:
+                found.append(x)
+        return found
+
+
+def distance(a, b):
+    return math.hypot(a[0] - b[0], a[1] - b[1])

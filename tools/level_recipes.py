@@ -1,0 +1,350 @@
+"""The level set: Level_001..Level_099 and the bonus templates, built from one
+table of recipes and a seed per level. The same table gives the same levels
+byte for byte (the random numbers come from the level's own seed).
+
+A recipe row covers a band of levels and holds the numbers a designer tunes:
+how many stages, targets and bystanders, how wide the targets spread (the
+largest drag amount the player needs), how deep they stand, and how often a
+stage brings a walker, a wall to bend round, a chain, a breakable or a coin.
+Each stage is drawn from one of the patterns below; every target is placed on
+the pie's real curve (tools/level_geometry.py), so each one can be reached by
+some drag amount that passes clear of the bystanders and the scenery; a stage
+that comes out otherwise is drawn again.
+
+Hand-placed levels: add a function to HAND_PLACED (level number -> level
+tree, built with the helpers here); it replaces the recipe's level of that
+number and goes through the same level check. Rerolling one level: give it a
+new seed in SEEDS.
+
+Floor plan: six levels per floor, forest, snow, sea, town, round and round.
+Keys: one on levels 2, 5 and 8 of every ten, on the path of a throw the stage
+needs, so a player who clears what he plays holds three keys (the chest room)
+every ten levels.
+"""
+import random
+
+from level_geometry import Curve, HIT_TOLERANCE, PIE_RADIUS, distance
+
+SPACING = 40
+MAP_OBJECT = 11
+PROPS = "AssetBundles/InApp/Resource/Props/"
+LEVELS = 99
+FLOOR_RUN = 6
+FLOOR_ORDER = ["Forest", "Snow", "Sea", "Town"]
+KEY_LEVELS = (2, 5, 8)  # last digit of the level number
+
+# first, last, stages, targets per stage (lo, hi), bystanders (lo, hi), widest drag, depth (lo, hi),
+# and the chance per stage of: walker, wall, chain, breakable, coin.
+RECIPES = [
+    # first last stg  targets  bystd   drag  depth        walk  wall  chain brk   coin
+    (1,    1,   2,   (1, 1),  (0, 0), 0.0,  (10.5, 12.0), 0.0,  0.0,  0.0,  0.0,  0.0),
+    (2,    3,   2,   (1, 2),  (0, 0), 0.45, (10.5, 12.5), 0.0,  0.0,  0.0,  0.0,  0.5),
+    (4,    6,   2,   (2, 3),  (0, 1), 0.6,  (10.5, 13.0), 0.0,  0.0,  0.3,  0.3,  0.6),
+    (7,    9,   2,   (2, 3),  (1, 2), 0.7,  (10.5, 13.0), 0.0,  0.3,  0.3,  0.3,  0.6),
+    (10,   19,  3,   (2, 3),  (1, 2), 0.8,  (10.0, 13.5), 0.2,  0.3,  0.3,  0.4,  0.6),
+    (20,   29,  3,   (2, 3),  (1, 3), 0.85, (10.0, 13.5), 0.3,  0.35, 0.35, 0.4,  0.7),
+    (30,   44,  4,   (2, 3),  (1, 3), 0.9,  (9.5, 14.0),  0.3,  0.4,  0.35, 0.5,  0.7),
+    (45,   59,  4,   (2, 4),  (2, 3), 0.95, (9.5, 14.0),  0.35, 0.4,  0.4,  0.5,  0.7),
+    (60,   79,  5,   (2, 4),  (2, 3), 0.95, (9.5, 14.0),  0.4,  0.45, 0.4,  0.5,  0.7),
+    (80,   99,  5,   (3, 4),  (2, 4), 1.0,  (9.5, 14.0),  0.45, 0.5,  0.45, 0.5,  0.8),
+]
+
+SEEDS = {}  # level -> seed, to reroll one level; otherwise 1000 + level
+
+# Bonus templates: (floor, one tuple of curves per stage). A curve is (drag, coins, first z, last z):
+# that many coins laid along the path of that drag amount.
+BONUS = [
+    ("Forest", [((0.0, 6, 4.0, 14.0),), ((0.5, 6, 3.5, 13.5),), ((-0.6, 5, 3.5, 12.5), (0.3, 4, 5.0, 12.0))]),
+    ("Snow", [((-0.4, 6, 3.5, 13.5),), ((0.8, 6, 3.0, 12.5),), ((0.0, 4, 5.0, 13.0), (-0.8, 4, 4.0, 11.5))]),
+    ("Sea", [((0.6, 7, 3.0, 14.0),), ((-0.7, 6, 3.0, 13.0),), ((0.9, 4, 3.5, 10.5), (-0.3, 4, 6.0, 13.5))]),
+    ("Town", [((0.3, 6, 4.0, 14.0), (-0.3, 3, 6.0, 11.0)), ((-0.9, 6, 3.0, 12.0),), ((0.7, 5, 4.0, 13.0),)]),
+    ("Forest", [((-0.2, 6, 4.0, 14.0),), ((0.95, 6, 3.0, 11.5),), ((-0.5, 4, 4.0, 12.0), (0.5, 4, 4.0, 12.0))]),
+    ("Snow", [((0.45, 6, 3.5, 13.5),), ((-0.85, 6, 3.0, 12.0),), ((0.0, 3, 8.0, 13.0), (0.8, 4, 3.0, 9.0))]),
+]
+
+SKINS = range(1, 11)
+TARGET_MOTIONS = ["Dance00", "Dance01", "Talk00"]
+BYSTANDER_MOTIONS = ["Talk00", "Idle", "LookAround"]
+LOOP_EFFECTS = [0, 0, 0, 1, 2, 4, 6]
+
+# In-lane scenery each floor brings: (name, shape, colour, size). Tall enough to stop a pie.
+WALLS = {
+    "Snow": ("IceWall", "Box", "#BFE9FF", (1.1, 1.7, 0.5)),
+    "Forest": ("Hedge", "Box", "#3E9A4A", (1.1, 1.6, 0.6)),
+    "Sea": ("Rock", "Sphere", "#8C8577", (1.1, 1.5, 0.9)),
+    "Town": ("BrickWall", "Box", "#C8553D", (1.1, 1.6, 0.4)),
+}
+BREAKABLES = {"Snow": "Breakable_Snowman", "Forest": "Breakable_Crates", "Sea": "Breakable_Vase",
+              "Town": "Breakable_Crates"}
+
+CURVE = Curve()
+# A wall stops a pie whose middle passes this near the wall's middle, less the pie (half its
+# width and a margin: the autoplay keeps that far off).
+WALL_REACH = 0.65
+
+
+def recipe(level):
+    for row in RECIPES:
+        if row[0] <= level <= row[1]:
+            return row
+    raise ValueError(f"no recipe covers level {level}")
+
+
+def floor_of(level):
+    return FLOOR_ORDER[(level - 1) // FLOOR_RUN % len(FLOOR_ORDER)]
+
+
+# --- template pieces ---------------------------------------------------------------
+
+def character(name, x, z, target=True, skin=1, motion="Dance00", effect=0, yaw=180, moving=None):
+    fields = {"_is_ignore": not target, "_default_motion": motion, "_friend_died_range": 2.0,
+              "_constant_skin_id": skin}
+    if effect:
+        fields["_loop_effect_id"] = effect
+    components = [{"type": "SubCharacter", "fields": fields}]
+    if moving:
+        dx, period = moving
+        components.append({"type": "Tween_Position", "fields": {
+            "_play_type": 2, "_duration": period, "_ease": "smooth",
+            "_from": [r3(x - dx), 0, r3(z)], "_to": [r3(x + dx), 0, r3(z)]}})
+    return {"name": name, "position": [r3(x), 0, r3(z)], "rotation": [0, yaw, 0], "components": components}
+
+
+def prop(name, kind, x, z, y=0.0, yaw=0):
+    node = {"name": name, "template": PROPS + kind, "position": [r3(x), y, r3(z)]}
+    if yaw:
+        node["rotation"] = [0, yaw, 0]
+    return node
+
+
+def wall(name, floor, x, z, yaw=0):
+    kind, shape, colour, (w, h, d) = WALLS[floor]
+    # A rock sits a little into the sand; blocks stand on the ground.
+    y = h * 0.42 if shape == "Sphere" else h / 2
+    node = {"name": name, "layer": MAP_OBJECT, "position": [r3(x), r3(y), r3(z)], "scale": [w, h, d],
+            "components": [
+                {"type": "MeshRenderer", "fields": {"mesh": shape, "materials": [
+                    {"name": kind.lower(), "shader": "Toon", "color": colour}]}},
+                {"type": "BoxCollider"}]}
+    if yaw:
+        node["rotation"] = [0, yaw, 0]
+    return node
+
+
+def stage(number, children):
+    name = f"Stage_{number:02d}"
+    return {"name": name, "position": [0, 0, SPACING * (number - 1)],
+            "components": [{"type": "StageController", "fields": {"_transform": f"{name}/Root"}}],
+            "children": [{"name": "Root"}] + children}
+
+
+def level(name, number, floor, stages):
+    return {
+        "// generated": "by tools/make_levels.py from the recipes of tools/level_recipes.py; edit them there",
+        "name": name,
+        "components": [{"type": "LevelController", "fields": {
+            "_level": number, "_floor_id": floor, "_stages": [s["name"] for s in stages]}}],
+        "children": stages,
+    }
+
+
+def r3(v):
+    return round(v, 3)
+
+
+# --- drawing a stage -----------------------------------------------------------------
+
+class StagePlan:
+    """Where things stand on one stage, before it becomes a template."""
+
+    def __init__(self):
+        self.targets = []     # (x, z, drag, moving)
+        self.bystanders = []  # (x, z)
+        self.walls = []       # (x, z)
+        self.breakables = []  # (x, z)
+        self.pickups = []     # (kind, x, z)
+
+    def people(self):
+        return [(t[0], t[1]) for t in self.targets] + self.bystanders
+
+    def blockers(self, skip=None):
+        """What a pie meets before its aim point: people (but the aimed one) and scenery."""
+        out = [(x, z, HIT_TOLERANCE - PIE_RADIUS) for (x, z) in self.people() if (x, z) != skip]
+        out += [(x, z, WALL_REACH) for x, z in self.walls]
+        out += [(x, z, 0.45) for x, z in self.breakables]
+        return out
+
+    def free(self, x, z, gap):
+        return all(distance((x, z), p) >= gap for p in self.people() + self.walls + self.breakables)
+
+    def winnable(self):
+        """Every target can be reached by some drag that passes clear of the bystanders and scenery
+        (targets standing in front may be hit first: they fall, so only bystanders and scenery count)."""
+        hard = [(x, z, HIT_TOLERANCE - PIE_RADIUS) for (x, z) in self.bystanders]
+        hard += [(x, z, WALL_REACH) for x, z in self.walls] + [(x, z, 0.45) for x, z in self.breakables]
+        for x, z, _, moving in self.targets:
+            spots = [(x, z)] if not moving else [(x - moving, z), (x, z), (x + moving, z)]
+            if not all(CURVE.clear_drags(px, pz, hard) for px, pz in spots):
+                return False
+        return True
+
+
+def on_path(drag, z):
+    return CURVE.side(drag, z), z
+
+
+def draw_stage(rng, row, level_no, stage_no, has_key):
+    _, _, _, targets, bystanders, widest, depth, p_walk, p_wall, p_chain, p_break, p_coin = row
+    plan = StagePlan()
+    n_targets = rng.randint(*targets)
+    n_bystanders = rng.randint(*bystanders)
+    chain = rng.random() < p_chain and n_targets >= 2
+    walker = rng.random() < p_walk
+    walled = rng.random() < p_wall and widest >= 0.5
+
+    def depth_at():
+        return rng.uniform(*depth)
+
+    if widest == 0.0:
+        # Straight throws only: one target dead ahead.
+        plan.targets.append((0.0, depth_at(), 0.0, None))
+    else:
+        placed = 0
+        if chain:
+            # A tight cluster: a clever first hit on the front one takes the others down.
+            drag = rng.uniform(-widest * 0.5, widest * 0.5)
+            z = rng.uniform(depth[0], depth[0] + 1.0)
+            cx, _ = on_path(drag, z)
+            plan.targets.append((cx, z, drag, None))
+            for k in range(1, min(n_targets, 3)):
+                plan.targets.append((cx + rng.choice((-0.45, 0.45)) * k, z + 0.55 * k, drag, None))
+            placed = len(plan.targets)
+        if walled and placed < n_targets:
+            # A target behind a wall: the straight line is blocked, the bent path passes.
+            drag = rng.choice((-1, 1)) * rng.uniform(widest * 0.7, widest)
+            z = depth_at()
+            tx, _ = on_path(drag, z)
+            if plan.free(tx, z, 1.2):
+                plan.targets.append((tx, z, drag, None))
+                plan.walls.append((tx * 0.5, z * 0.5))
+                placed += 1
+        if walker and placed < n_targets:
+            drag = rng.uniform(-widest * 0.3, widest * 0.3)
+            z = depth_at()
+            tx, _ = on_path(drag, z)
+            if plan.free(tx, z, 2.5):
+                plan.targets.append((tx, z, drag, round(rng.uniform(0.5, 0.5 + 0.4 * widest), 2)))
+                placed += 1
+        tries = 0
+        while placed < n_targets and tries < 60:
+            tries += 1
+            drag = rng.uniform(-widest, widest)
+            z = depth_at()
+            tx, _ = on_path(drag, z)
+            if plan.free(tx, z, 1.3):
+                plan.targets.append((tx, z, drag, None))
+                placed += 1
+
+    tries = 0
+    while len(plan.bystanders) < n_bystanders and tries < 80:
+        tries += 1
+        # Bystanders stand among the targets, never right behind one (a falling target would take them).
+        x, z = rng.uniform(-2.6, 2.6), rng.uniform(depth[0] - 2.5, depth[1] + 0.5)
+        if not plan.free(x, z, 1.7):
+            continue
+        if any(abs(x - tx) < 1.2 and z > tz for tx, tz, _, _ in plan.targets):
+            continue
+        plan.bystanders.append((x, z))
+        if not plan.winnable():
+            plan.bystanders.pop()
+
+    if rng.random() < p_break:
+        for _ in range(30):
+            x, z = rng.choice((-1, 1)) * rng.uniform(2.6, 3.6), rng.uniform(12.0, 15.0)
+            if not plan.free(x, z, 1.5):
+                continue
+            plan.breakables.append((x, z))
+            if plan.winnable():
+                break
+            plan.breakables.pop()
+
+    # Pickups ride on the path of a throw the stage needs: the coin on a bent one, the key on any.
+    bent = [t for t in plan.targets if abs(t[2]) >= 0.3 and not t[3]]
+    if bent and rng.random() < p_coin:
+        tx, tz, drag, _ = rng.choice(bent)
+        plan.pickups.append(("Coin",) + on_path(drag, tz * rng.uniform(0.45, 0.7)))
+    if has_key:
+        still = [t for t in plan.targets if not t[3]]
+        tx, tz, drag, _ = rng.choice(still)
+        plan.pickups.append(("Key",) + on_path(drag, tz * rng.uniform(0.5, 0.75)))
+    return plan
+
+
+def build_stage(rng, number, plan, floor):
+    children = []
+    skins = list(SKINS)
+    rng.shuffle(skins)
+    for i, (x, z, drag, moving) in enumerate(plan.targets):
+        if moving:
+            children.append(character(f"Target_{i + 1}", x, z, skin=skins[i % 10], motion="Walk00", yaw=90,
+                                      moving=(moving, round(rng.uniform(3.4, 4.2), 2))))
+        else:
+            children.append(character(f"Target_{i + 1}", x, z, skin=skins[i % 10], motion=rng.choice(TARGET_MOTIONS),
+                                      effect=rng.choice(LOOP_EFFECTS)))
+    for i, (x, z) in enumerate(plan.bystanders):
+        children.append(character(f"Bystander_{i + 1}", x, z, target=False, skin=skins[(i + 5) % 10],
+                                  motion=rng.choice(BYSTANDER_MOTIONS), yaw=180 + rng.randint(-25, 25)))
+    for i, (x, z) in enumerate(plan.walls):
+        children.append(wall(f"{WALLS[floor][0]}_{i + 1}", floor, x, z, yaw=rng.randint(-10, 10)))
+    for i, (x, z) in enumerate(plan.breakables):
+        children.append(prop(f"Breakable_{i + 1}", BREAKABLES[floor], x, z, yaw=rng.randint(150, 210)))
+    counts = {}
+    for kind, x, z in plan.pickups:
+        counts[kind] = counts.get(kind, 0) + 1
+        children.append(prop(f"{kind}_{counts[kind]}", kind, x, z, y=1.0))
+    return stage(number, children)
+
+
+def make_level(number):
+    rng = random.Random(SEEDS.get(number, 1000 + number))
+    row = recipe(number)
+    floor = floor_of(number)
+    n_stages = min(row[2], 5)
+    key_stage = rng.randint(1, n_stages) if number % 10 in KEY_LEVELS else 0
+    stages = []
+    for s in range(1, n_stages + 1):
+        for _ in range(50):
+            plan = draw_stage(rng, row, number, s, s == key_stage)
+            if plan.targets and plan.winnable():
+                break
+        else:
+            raise RuntimeError(f"Level_{number:03d} stage {s}: no winnable stage in 50 draws")
+        stages.append(build_stage(rng, s, plan, floor))
+    return level(f"Level_{number:03d}", number, floor, stages)
+
+
+def make_bonus(number):
+    floor, stage_curves = BONUS[number - 1]
+    stages = []
+    for s, curves in enumerate(stage_curves, start=1):
+        children = []
+        k = 0
+        for drag, count, z0, z1 in curves:
+            for i in range(count):
+                z = z0 + (z1 - z0) * i / max(1, count - 1)
+                k += 1
+                children.append(prop(f"Coin_{k}", "Coin", CURVE.side(drag, z), z, y=1.0))
+        stages.append(stage(s, children))
+    return level(f"Bonus_{number:03d}", number, floor, stages)
+
+
+HAND_PLACED = {}
+
+
+def level_set():
+    out = {}
+    for n in range(1, LEVELS + 1):
+        out[f"Level_{n:03d}"] = HAND_PLACED[n]() if n in HAND_PLACED else make_level(n)
+    for b in range(1, len(BONUS) + 1):
+        out[f"Bonus_{b:03d}"] = make_bonus(b)
+    return out
