@@ -80,6 +80,7 @@ private:
     void Run(const std::string& script);
     bool Shown(const char* path) const;
     bool TapIfShown(const char* path);
+    bool TapRewardScreens();
     bool TryThrow();
     void Finish(bool stuck);
 
@@ -185,6 +186,26 @@ bool AutoPlayer::TapIfShown(const char* path) {
     return true;
 }
 
+// The reward chain as a player who takes what is free and declines every advertisement:
+// the chest's cards while keys last, the first gift, and "later" on every paid offer.
+bool AutoPlayer::TapRewardScreens() {
+    static const std::string card = "Canvas_Chest/BackGround/Background/Middle/Background/Prizes/Item_Chest_";
+    for (int i = 0; i < 9; ++i)
+        if (TapIfShown((card + std::to_string(i) + "/PrizeInfo/Button").c_str())) return true;
+    static const char* const kFreeOrDecline[] = {
+        "Canvas_Chest/BackGround/Background/Bottom/ButtonRoot/Next/Button",
+        "Canvas_Chest/BackGround/Background/Bottom/ButtonRoot/NoThanks/Button",
+        "Canvas_GiftBox/BackGround/GetFirst",
+        "Canvas_GiftBox/BackGround/Next",
+        "Canvas_ParameterUp/BackGround/Later",
+        "Canvas_NewSkin/BackGround/Later",
+        "Canvas_ComeBack/BackGround/Next",
+    };
+    for (const char* path : kFreeOrDecline)
+        if (TapIfShown(path)) return true;
+    return false;
+}
+
 void AutoPlayer::StepDrag() {
     using Type = engine::InputEvent::Type;
     engine::Input& input = world().input();
@@ -229,6 +250,7 @@ void AutoPlayer::Update() {
     if (TapIfShown("Canvas_Policy/Root/Panel/Button_Agree")) return;
     if (TapIfShown("Canvas_AppReview/Root/Panel/Button_Close")) return;
     if (TapIfShown("Canvas_CoinResult/BackGround/Bottom/Next/Stick/Button")) return;
+    if (TapRewardScreens()) return;
     // A level failed three times running is skipped, so one level cannot hold up the run;
     // the table shows it as not cleared.
     const SaveDataHolder* save = SaveDataHolder::instance();
