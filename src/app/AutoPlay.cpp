@@ -24,6 +24,7 @@
 #include "game/pickup/CoinObject.h"
 #include "game/pie/BallCurveLine.h"
 #include "game/play/Menu_Level.h"
+#include "menus/Item_Chest.h"
 #include "menus/Item_TitleParameterButton.h"
 
 namespace app {
@@ -190,8 +191,14 @@ bool AutoPlayer::TapIfShown(const char* path) {
 // the chest's cards while keys last, the first gift, and "later" on every paid offer.
 bool AutoPlayer::TapRewardScreens() {
     static const std::string card = "Canvas_Chest/BackGround/Background/Middle/Background/Prizes/Item_Chest_";
-    for (int i = 0; i < 9; ++i)
-        if (TapIfShown((card + std::to_string(i) + "/PrizeInfo/Button").c_str())) return true;
+    const SaveDataHolder* save = SaveDataHolder::instance();
+    if (save && save->system_data.rare_coin > 0)
+        for (int i = 0; i < 9; ++i) {
+            engine::SceneObject* object = engine::FindTapTarget(world(), (card + std::to_string(i)).c_str());
+            auto* chest = object ? object->GetComponent<Item_Chest>() : nullptr;
+            if (chest && !chest->isOpened() && TapIfShown((card + std::to_string(i) + "/PrizeInfo/Button").c_str()))
+                return true;
+        }
     static const char* const kFreeOrDecline[] = {
         "Canvas_Chest/BackGround/Background/Bottom/ButtonRoot/Next/Button",
         "Canvas_Chest/BackGround/Background/Bottom/ButtonRoot/NoThanks/Button",
