@@ -35,4 +35,12 @@ grep -q '^1 *level *yes' "$work/first.txt" || fail "no table row for level 1"
 play "$work/b" 3 again
 diff <(grep -v '"frame":0,' "$work/first.jsonl" | grep -v save) <(grep -v '"frame":0,' "$work/again.jsonl" | grep -v save) > /dev/null ||
   fail "the same seed played another run"
+# The chest room on the way: level 8 holds the third key, so its three cards are opened
+# and the paid offers after it are declined.
+play "$work/c" 1 agree
+python3 "$here/save_record.py" "$game" "$work/c" level=8 bonusPlayedLevel=7 rare_coin=2 > /dev/null
+play "$work/c" 1 chest
+[ "$(grep -c '"event":"chest_card"' "$work/chest.jsonl")" = 3 ] || fail "the chest room did not open three cards"
+[ "$(field "$work/c" rare_coin)" = 0 ] || fail "keys left after the chest room: $(field "$work/c" rare_coin)"
+[ "$(field "$work/c" level)" = 9 ] || fail "after the chest room the save is on level $(field "$work/c" level)"
 echo "autoplay checks pass"
