@@ -43,10 +43,6 @@ Routine OpenWhenTitleIsUp(std::string screen) {
 }
 }  // namespace
 
-bool LoopShowcase::IsKnown(const std::string& screen) {
-    return screen == "play" || screen == "result" || screen == "failed" || screen == "newskin";
-}
-
 void LoopShowcase::Start(const std::string& screen) {
     Kelvo::Co::Run(OpenWhenTitleIsUp(screen));
 }

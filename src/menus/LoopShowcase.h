@@ -5,7 +5,9 @@
 
 class LoopShowcase {
 public:
-    static bool IsKnown(const std::string& screen);
+    static bool IsKnown(const std::string& screen) {
+        return screen == "play" || screen == "result" || screen == "failed" || screen == "newskin";
+    }
     // Starts the routine that waits for the title and opens the screen.
     static void Start(const std::string& screen);
 };
