@@ -24,7 +24,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from level_geometry import CONTENT, Curve, HIT_TOLERANCE, PIE_RADIUS, distance  # noqa: E402
+from level_geometry import CONTENT, Curve, PIE_RADIUS, distance, person, prop, wall  # noqa: E402
 
 SPACING = 40.0
 MAX_STAGES = 5
@@ -171,7 +171,12 @@ class Checker:
                 (bystanders if sub.get("_is_ignore") else targets).append((path, spot, walk_ends))
             elif node.get("layer") == SCENERY_LAYER and "/" not in path:
                 scale = node.get("scale", [1, 1, 1])
-                scenery.append((path, (pos[0], pos[2]), scale[0] / 2 + 0.1 if "template" not in node else 0.45))
+                yaw = (node.get("rotation") or [0, 0, 0])[1]
+                if "template" in node:
+                    scenery.append((path, (pos[0], pos[2]), 0.45, prop(pos[0], pos[2])))
+                else:
+                    scenery.append((path, (pos[0], pos[2]), scale[0] / 2 + 0.1,
+                                    wall(pos[0], pos[2], scale[0], scale[2], yaw)))
             elif node.get("template", "").endswith("/Coin") or node.get("template", "").endswith("/Key"):
                 coins.append((path, (pos[0], pos[2]), node["template"].endswith("/Coin")))
 
@@ -180,8 +185,7 @@ class Checker:
         if not bonus and not targets:
             fault("", "no target")
 
-        hard = [(p[0], p[1], HIT_TOLERANCE - PIE_RADIUS) for _, p, _ in bystanders]
-        hard += [(p[0], p[1], r) for _, p, r in scenery]
+        hard = [person(p[0], p[1]) for _, p, _ in bystanders] + [o for _, _, _, o in scenery]
         drags = []
         for path, spot, ends in targets:
             for px, pz in [spot] + ends:
@@ -209,7 +213,7 @@ class Checker:
             for pb, b in people[i + 1:]:
                 if distance(a, b) < OVERLAP:
                     fault(pa, f"overlaps {pb} ({distance(a, b):.2f} apart)")
-            for pb, b, r in scenery:
+            for pb, b, r, _ in scenery:
                 if distance(a, b) < r + 0.3:
                     fault(pa, f"stands inside {pb}")
         return errors

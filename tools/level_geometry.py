@@ -18,6 +18,11 @@ PIE_RADIUS = 0.25        # the pie's hit sphere
 BODY_RADIUS = 0.3        # a standing character's trunk, as seen from above
 HIT_TOLERANCE = PIE_RADIUS + BODY_RADIUS
 REACH = 0.3              # a path this near a target's middle hits it for sure (the autoplay aims so)
+PERSON_CLEAR = HIT_TOLERANCE  # and passes no nearer than this to anyone else's middle first
+SCENERY_MARGIN = 0.1     # room kept between the pie and a wall's face
+PROP_EXTENT = 0.65       # the widest breakable prop's pieces reach this far from its middle
+PATH_STEPS = 200         # the autoplay follows a path in steps of length / PATH_STEPS,
+PATH_SAMPLES = 240       # this many of them
 DRAG_LIMIT = 1.0         # a drag from the middle of the screen to its edge
 DRAG_STEP = 0.01
 PIE_HEIGHT = 1.0
@@ -86,24 +91,70 @@ class Curve:
                 best, miss = x, d
         return best, miss
 
-    def clear_drags(self, px, pz, blockers, tolerance=REACH):
-        """Every drag amount (within the drag limit) that reaches (px, pz) without
-        first passing within a blocker's radius. blockers: (x, z, radius)."""
+    def clear_drags(self, px, pz, obstacles, tolerance=REACH):
+        """Every drag amount (within the drag limit) whose path comes within `tolerance` of
+        (px, pz) without first touching an obstacle (see `Obstacle`). The path is followed in
+        the steps the game's autoplay takes, so a drag found here is one it can throw."""
+        if pz > self.length:
+            return []
+        steps = [self.length * k / PATH_STEPS for k in range(1, PATH_SAMPLES + 1)]
+        # Only the steps up to the aim point can meet anything, each obstacle only near its own z.
+        first = next((k for k, z in enumerate(steps) if z >= pz - tolerance), len(steps))
+        last = next((k for k, z in enumerate(steps) if z > pz + tolerance), len(steps))
+        nearby = [(o, [k for k in range(last) if abs(steps[k] - o.z) <= o.reach]) for o in obstacles]
+        nearby = [(o, ks) for o, ks in nearby if ks]
         found = []
         for i in range(-int(DRAG_LIMIT / DRAG_STEP), int(DRAG_LIMIT / DRAG_STEP) + 1):
             x = i * DRAG_STEP
-            if pz > self.length or abs(self.side(x, pz) - px) > tolerance:
+            h, l, a = self.shape(x)
+            if abs(h - a * (pz - l) ** 2 - px) > tolerance:
                 continue
-            blocked = False
-            for bx, bz, r in blockers:
-                if bz >= pz - 0.2:
-                    continue  # behind the aim point: the pie has hit before it gets there
-                if abs(self.side(x, bz) - bx) < r + PIE_RADIUS:
-                    blocked = True
-                    break
-            if not blocked:
+            arrive = next((k for k in range(first, last)
+                           if math.hypot(h - a * (steps[k] - l) ** 2 - px, steps[k] - pz) < tolerance), None)
+            if arrive is None:
+                continue
+            if not any(o.overlap(h - a * (steps[k] - l) ** 2, steps[k]) > 0
+                       for o, ks in nearby for k in ks if k < arrive):
                 found.append(x)
         return found
+
+
+class Obstacle:
+    """Something the pie must not touch before its aim point, seen from above: a rectangle
+    (half extents along its own turned axes; zero for a point) that the pie's middle keeps
+    `clearance` away from."""
+
+    def __init__(self, x, z, clearance, half_width=0.0, half_depth=0.0, yaw=0.0):
+        self.x, self.z, self.clearance = x, z, clearance
+        self.half_width, self.half_depth = half_width, half_depth
+        a = math.radians(yaw)
+        self._right = (math.cos(a), -math.sin(a))
+        self._forward = (math.sin(a), math.cos(a))
+        self.reach = math.hypot(half_width, half_depth) + clearance
+
+    def overlap(self, px, pz):
+        dx, dz = px - self.x, pz - self.z
+        if abs(dx) > self.reach or abs(dz) > self.reach:
+            return -1.0
+        along_right = abs(dx * self._right[0] + dz * self._right[1])
+        along_forward = abs(dx * self._forward[0] + dz * self._forward[1])
+        return self.clearance - math.hypot(max(0.0, along_right - self.half_width),
+                                           max(0.0, along_forward - self.half_depth))
+
+
+def person(x, z):
+    """A character standing at (x, z): the pie keeps its middle this far from theirs."""
+    return Obstacle(x, z, PERSON_CLEAR)
+
+
+def wall(x, z, width, depth, yaw=0.0):
+    """A box of scenery standing at (x, z), turned by yaw degrees about the vertical."""
+    return Obstacle(x, z, PIE_RADIUS + SCENERY_MARGIN, width / 2, depth / 2, yaw)
+
+
+def prop(x, z):
+    """A breakable prop (a template of small pieces) standing at (x, z)."""
+    return Obstacle(x, z, PROP_EXTENT + PIE_RADIUS + SCENERY_MARGIN)
 
 
 def distance(a, b):

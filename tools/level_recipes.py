@@ -23,7 +23,7 @@ every ten levels.
 """
 import random
 
-from level_geometry import Curve, HIT_TOLERANCE, PIE_RADIUS, distance
+from level_geometry import Curve, distance, person, prop as prop_obstacle, wall as wall_obstacle
 
 SPACING = 40
 MAP_OBJECT = 11
@@ -78,9 +78,6 @@ BREAKABLES = {"Snow": "Breakable_Snowman", "Forest": "Breakable_Crates", "Sea": 
               "Town": "Breakable_Crates"}
 
 CURVE = Curve()
-# A wall stops a pie whose middle passes this near the wall's middle, less the pie (half its
-# width and a margin: the autoplay keeps that far off).
-WALL_REACH = 0.65
 
 
 def recipe(level):
@@ -160,40 +157,39 @@ class StagePlan:
     def __init__(self):
         self.targets = []     # (x, z, drag, moving)
         self.bystanders = []  # (x, z)
-        self.walls = []       # (x, z)
+        self.walls = []       # (x, z, yaw)
         self.breakables = []  # (x, z)
         self.pickups = []     # (kind, x, z)
 
     def people(self):
         return [(t[0], t[1]) for t in self.targets] + self.bystanders
 
-    def blockers(self, skip=None):
-        """What a pie meets before its aim point: people (but the aimed one) and scenery."""
-        out = [(x, z, HIT_TOLERANCE - PIE_RADIUS) for (x, z) in self.people() if (x, z) != skip]
-        out += [(x, z, WALL_REACH) for x, z in self.walls]
-        out += [(x, z, 0.45) for x, z in self.breakables]
-        return out
+    def scenery(self, floor):
+        _, _, _, (w, _, d) = WALLS[floor]
+        return ([wall_obstacle(x, z, w, d, yaw) for x, z, yaw in self.walls]
+                + [prop_obstacle(x, z) for x, z in self.breakables])
 
     def free(self, x, z, gap):
-        return all(distance((x, z), p) >= gap for p in self.people() + self.walls + self.breakables)
+        spots = self.people() + [(wx, wz) for wx, wz, _ in self.walls] + self.breakables
+        return all(distance((x, z), p) >= gap for p in spots)
 
-    def winnable(self):
-        """Every target can be reached by some drag that passes clear of the bystanders and scenery
-        (targets standing in front may be hit first: they fall, so only bystanders and scenery count)."""
-        hard = [(x, z, HIT_TOLERANCE - PIE_RADIUS) for (x, z) in self.bystanders]
-        hard += [(x, z, WALL_REACH) for x, z in self.walls] + [(x, z, 0.45) for x, z in self.breakables]
-        for x, z, _, moving in self.targets:
-            spots = [(x, z)] if not moving else [(x - moving, z), (x, z), (x + moving, z)]
-            if not all(CURVE.clear_drags(px, pz, hard) for px, pz in spots):
-                return False
-        return True
+    def reachable(self, x, z, moving, floor):
+        """The target can be reached (at both ends of its walk) by some drag that passes clear of
+        the bystanders and scenery (targets standing in front may be hit first: they fall, so
+        only bystanders and scenery count)."""
+        hard = [person(bx, bz) for bx, bz in self.bystanders] + self.scenery(floor)
+        spots = [(x, z)] if not moving else [(x - moving, z), (x, z), (x + moving, z)]
+        return all(CURVE.clear_drags(px, pz, hard) for px, pz in spots)
+
+    def winnable(self, floor):
+        return all(self.reachable(x, z, moving, floor) for x, z, _, moving in self.targets)
 
 
 def on_path(drag, z):
     return CURVE.side(drag, z), z
 
 
-def draw_stage(rng, row, level_no, stage_no, has_key):
+def draw_stage(rng, row, level_no, stage_no, has_key, floor):
     _, _, _, targets, bystanders, widest, depth, p_walk, p_wall, p_chain, p_break, p_coin = row
     plan = StagePlan()
     n_targets = rng.randint(*targets)
@@ -225,9 +221,16 @@ def draw_stage(rng, row, level_no, stage_no, has_key):
             z = depth_at()
             tx, _ = on_path(drag, z)
             if plan.free(tx, z, 1.2):
-                plan.targets.append((tx, z, drag, None))
-                plan.walls.append((tx * 0.5, z * 0.5))
-                placed += 1
+                # Halfway along the straight line, or a little nearer the thrower if the bent
+                # path would scrape it there.
+                yaw = rng.randint(-10, 10)
+                for share in (0.5, 0.45, 0.4, 0.35):
+                    plan.walls.append((tx * share, z * share, yaw))
+                    if plan.reachable(tx, z, None, floor):
+                        plan.targets.append((tx, z, drag, None))
+                        placed += 1
+                        break
+                    plan.walls.pop()
         if walker and placed < n_targets:
             drag = rng.uniform(-widest * 0.3, widest * 0.3)
             z = depth_at()
@@ -255,7 +258,7 @@ def draw_stage(rng, row, level_no, stage_no, has_key):
         if any(abs(x - tx) < 1.2 and z > tz for tx, tz, _, _ in plan.targets):
             continue
         plan.bystanders.append((x, z))
-        if not plan.winnable():
+        if not plan.winnable(floor):
             plan.bystanders.pop()
 
     if rng.random() < p_break:
@@ -264,7 +267,7 @@ def draw_stage(rng, row, level_no, stage_no, has_key):
             if not plan.free(x, z, 1.5):
                 continue
             plan.breakables.append((x, z))
-            if plan.winnable():
+            if plan.winnable(floor):
                 break
             plan.breakables.pop()
 
@@ -294,8 +297,8 @@ def build_stage(rng, number, plan, floor):
     for i, (x, z) in enumerate(plan.bystanders):
         children.append(character(f"Bystander_{i + 1}", x, z, target=False, skin=skins[(i + 5) % 10],
                                   motion=rng.choice(BYSTANDER_MOTIONS), yaw=180 + rng.randint(-25, 25)))
-    for i, (x, z) in enumerate(plan.walls):
-        children.append(wall(f"{WALLS[floor][0]}_{i + 1}", floor, x, z, yaw=rng.randint(-10, 10)))
+    for i, (x, z, yaw) in enumerate(plan.walls):
+        children.append(wall(f"{WALLS[floor][0]}_{i + 1}", floor, x, z, yaw=yaw))
     for i, (x, z) in enumerate(plan.breakables):
         children.append(prop(f"Breakable_{i + 1}", BREAKABLES[floor], x, z, yaw=rng.randint(150, 210)))
     counts = {}
@@ -314,8 +317,8 @@ def make_level(number):
     stages = []
     for s in range(1, n_stages + 1):
         for _ in range(50):
-            plan = draw_stage(rng, row, number, s, s == key_stage)
-            if plan.targets and plan.winnable():
+            plan = draw_stage(rng, row, number, s, s == key_stage, floor)
+            if plan.targets and plan.winnable(floor):
                 break
         else:
             raise RuntimeError(f"Level_{number:03d} stage {s}: no winnable stage in 50 draws")

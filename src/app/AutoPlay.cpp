@@ -13,7 +13,6 @@
 #include "engine/Log.h"
 #include "engine/Script.h"
 #include "engine/World.h"
-#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/ResourcePack.h"
@@ -308,37 +307,19 @@ bool AutoPlayer::TryThrow() {
     std::vector<SubCharacter*> standing;
     for (const auto& c : stage->characters())
         if (SubCharacter* sub = c.get(); sub && !sub->IsDied()) standing.push_back(sub);
-    // Scenery in the lane (walls, breakables) stops a pie as surely as a bystander does:
-    // it is taken as a row of points across its width.
-    std::vector<Vec3> scenery;
-    std::vector<engine::Collider*> colliders;
-    stage->sceneObject().GetComponentsInChildren<engine::Collider>(colliders);
-    for (engine::Collider* c : colliders) {
-        if (c->sceneObject().layer() != static_cast<int>(GameConstant::eLayer::MapObject)) continue;
-        const Vec3 p = c->transform().position();
-        const float half = std::fmax(0.0f, c->transform().lossyScale().x * 0.5f - 0.25f);
-        for (float dx = -half; dx <= half + 1e-4f; dx += 0.25f) scenery.push_back(p + Vec3(dx, 0.0f, 0.0f));
-        if (half <= 0.0f) scenery.push_back(p);
-    }
-    auto others_than = [&](SubCharacter* aim) {
-        std::vector<Vec3> out = scenery;
-        for (SubCharacter* sub : standing)
-            if (sub != aim) out.push_back(sub->transform().position());
-        return out;
-    };
     SubCharacter* aim = nullptr;
     for (SubCharacter* sub : standing)
         if (sub->isTarget() && !aim) aim = sub;
     if (auto* probe = aim ? pack->Rent<BallCurveLine>("BallCurve") : nullptr) {
         probe->Setup(root + lift, rotation);
         for (SubCharacter* sub : standing)
-            if (sub->isTarget() && !ClearDrags(*probe, sub->transform().position() + lift, others_than(sub)).empty()) {
+            if (sub->isTarget() && !ClearDrags(*probe, sub->transform().position() + lift, StageObstacles(*stage, sub)).empty()) {
                 aim = sub;
                 break;
             }
         pack->Return(probe);
     }
-    const std::vector<Vec3> others = others_than(aim);
+    const std::vector<Obstacle> others = StageObstacles(*stage, aim);
     std::vector<Vec3> coins;
     if (!aim) {
         std::vector<CoinObject*> found;

@@ -154,16 +154,14 @@ Kelvo::Routine LevelViewerDirector::Throw(StageController* stage_ptr, int stage_
     co_yield pie->Setup(_player->GetRightHandTransform(), skin);
     co_yield Kelvo::Wait::Seconds(0.3f);
 
-    // Aim: the first standing target, passing clear of everyone else.
+    // Aim: the first standing target, passing clear of everyone else and the scenery.
     SubCharacter* aim = nullptr;
-    std::vector<Vec3> others;
     for (const auto& c : stage->characters())
-        if (SubCharacter* sub = c.get(); sub && !sub->IsDied()) {
-            if (!aim && sub->isTarget())
-                aim = sub;
-            else
-                others.push_back(sub->transform().position());
+        if (SubCharacter* sub = c.get(); sub && !sub->IsDied() && sub->isTarget()) {
+            aim = sub;
+            break;
         }
+    const std::vector<Obstacle> others = StageObstacles(*stage, aim);
     auto* curve = pack->Rent<BallCurveLine>("BallCurve");
     if (!curve || !aim) co_return;
     engine::Ref<BallCurveLine> curve_ref(curve);

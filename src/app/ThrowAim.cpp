@@ -1,7 +1,12 @@
 #include "app/ThrowAim.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "data/GameConstant.h"
+#include "engine/physics/Collider.h"
+#include "game/character/SubCharacter.h"
+#include "game/level/StageController.h"
 #include "game/pie/BallCurveLine.h"
 
 namespace app {
@@ -9,11 +14,13 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kReach = 0.3f;   // the pie passes this close to the aim point
-constexpr float kClear = 0.55f;  // and no closer than this to anyone else first
+constexpr float kReach = 0.3f;          // the pie passes this close to the aim point
+constexpr float kPersonClear = 0.55f;   // and no closer than this to anyone else's middle first
+constexpr float kPieRadius = 0.25f;     // the pie's hit sphere
+constexpr float kSceneryMargin = 0.1f;  // room kept between the pie and a wall's face
 
-// How near the path for drag x passes to the target (infinite when it meets someone else first).
-float Miss(BallCurveLine& curve, float x, const Vec3& target, const std::vector<Vec3>& others) {
+// How near the path for drag x passes to the target (infinite when it touches an obstacle first).
+float Miss(BallCurveLine& curve, float x, const Vec3& target, const std::vector<Obstacle>& obstacles) {
     curve.Evaluate(x);
     float miss = 1e9f;
     for (int k = 1; k <= 240; ++k) {
@@ -21,31 +28,73 @@ float Miss(BallCurveLine& curve, float x, const Vec3& target, const std::vector<
         curve.GetPosition(static_cast<float>(k) / 200.0f, p, d);
         miss = std::fmin(miss, std::hypot(target.x - p.x, target.z - p.z));
         if (miss < kReach) break;
-        for (const Vec3& o : others)
-            if (std::hypot(o.x - p.x, o.z - p.z) < kClear) return 1e9f;
+        for (const Obstacle& o : obstacles)
+            if (o.Overlap(p) > 0.0f) return 1e9f;
     }
     return miss;
 }
 
 }  // namespace
 
-std::vector<float> ClearDrags(BallCurveLine& curve, const Vec3& target, const std::vector<Vec3>& others,
+float Obstacle::Overlap(const Vec3& p) const {
+    const Vec3 d = p - center;
+    const float along_right = std::fabs(d.x * right.x + d.z * right.z);
+    const float along_forward = std::fabs(d.x * forward.x + d.z * forward.z);
+    const float gap = std::hypot(std::fmax(0.0f, along_right - halfWidth), std::fmax(0.0f, along_forward - halfDepth));
+    return clearance - gap;
+}
+
+std::vector<Obstacle> StageObstacles(StageController& stage, const SubCharacter* aim) {
+    std::vector<Obstacle> out;
+    for (const auto& c : stage.characters())
+        if (SubCharacter* sub = c.get(); sub && sub != aim && !sub->IsDied()) {
+            Obstacle person;
+            person.center = sub->transform().position();
+            person.clearance = kPersonClear;
+            out.push_back(person);
+        }
+    // Walls, rocks and breakables by their colliders' footprints, turned as they stand.
+    std::vector<engine::Collider*> colliders;
+    stage.sceneObject().GetComponentsInChildren<engine::Collider>(colliders);
+    for (engine::Collider* c : colliders) {
+        if (c->sceneObject().layer() != static_cast<int>(GameConstant::eLayer::MapObject)) continue;
+        const engine::Transform& t = c->transform();
+        const Vec3 scale = glm::abs(t.lossyScale());
+        Obstacle o;
+        o.center = t.TransformPoint(c->center());
+        o.right = t.right();
+        o.forward = t.forward();
+        o.clearance = kPieRadius + kSceneryMargin;
+        if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) {
+            o.halfWidth = box->size().x * scale.x * 0.5f;
+            o.halfDepth = box->size().z * scale.z * 0.5f;
+        } else if (auto* sphere = dynamic_cast<engine::SphereCollider*>(c)) {
+            o.clearance += sphere->radius() * std::max({scale.x, scale.y, scale.z});
+        } else if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(c)) {
+            o.clearance += capsule->radius() * std::max(scale.x, scale.z);
+        }
+        out.push_back(o);
+    }
+    return out;
+}
+
+std::vector<float> ClearDrags(BallCurveLine& curve, const Vec3& target, const std::vector<Obstacle>& obstacles,
                               float limit) {
     std::vector<float> out;
     const int steps = static_cast<int>(std::lround(limit * 100.0f));
     for (int i = -steps; i <= steps; ++i) {
         const float x = static_cast<float>(i) * 0.01f;
-        if (Miss(curve, x, target, others) <= kReach) out.push_back(x);
+        if (Miss(curve, x, target, obstacles) <= kReach) out.push_back(x);
     }
     return out;
 }
 
-std::optional<float> AimAt(BallCurveLine& curve, const Vec3& target, const std::vector<Vec3>& others,
+std::optional<float> AimAt(BallCurveLine& curve, const Vec3& target, const std::vector<Obstacle>& obstacles,
                            float preferred) {
     std::optional<float> best_x;
     float best_score = 1e9f;
-    for (float x : ClearDrags(curve, target, others)) {
-        const float score = Miss(curve, x, target, others) + 0.6f * std::fabs(x - preferred);
+    for (float x : ClearDrags(curve, target, obstacles)) {
+        const float score = Miss(curve, x, target, obstacles) + 0.6f * std::fabs(x - preferred);
         if (score < best_score) {
             best_score = score;
             best_x = x;

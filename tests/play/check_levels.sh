@@ -2,7 +2,8 @@
 # The level check passes on the shipped levels and bonus templates, and names
 # the level, the stage and the object of a planted fault: a stage without its
 # root marker, a stage 35 units on instead of 40, a target out of the curve's
-# reach, a target walled off, a bonus stage without coins, a missing template.
+# reach, a target walled off (also by the far end of a turned block), a bonus stage
+# without coins, a missing template.
 set -uo pipefail
 src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
 check="$src/tools/check_levels.py"
@@ -37,6 +38,10 @@ expect "Level_012 Stage_03: stands at z = 70"
 plant reach 'child(stage(3), "Target_1")["position"][0] = 4.5'
 expect "Level_012 Stage_03/Target_1: at (4.50, .*out of the curve's reach$"
 plant wall 'x, _, z = child(stage(1), "Target_1")["position"]; stage(1)["children"] += [{"name": "Wall", "layer": 11, "position": [x * f, 0.8, z * f], "scale": [1.6, 1.6, 0.4]} for f in (0.15, 0.3, 0.45, 0.6, 0.75, 0.9)]'
+expect "Level_012 Stage_01/Target_1: .*out of the curve's reach past the bystanders and scenery"
+# A deep block turned across the lane: its middle stands clear of every path to Target_1, its far
+# end reaches into them.
+plant turned 'stage(1)["children"].append({"name": "Turned", "layer": 11, "position": [-0.425, 0.8, 5.75], "rotation": [0, 45, 0], "scale": [0.4, 1.6, 3.0]})'
 expect "Level_012 Stage_01/Target_1: .*out of the curve's reach past the bystanders and scenery"
 plant nested 'stage(1)["children"].append(stage(3)); t["children"].pop()'
 expect "Level_012 Stage_01/Stage_03: a stage that is not a direct child"
