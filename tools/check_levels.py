@@ -24,7 +24,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from level_geometry import CONTENT, Curve, PIE_RADIUS, distance, person, prop, wall  # noqa: E402
+from level_geometry import CONTENT, Curve, PIE_RADIUS, distance, bystander, prop, wall  # noqa: E402
 
 SPACING = 40.0
 MAX_STAGES = 5
@@ -185,7 +185,7 @@ class Checker:
         if not bonus and not targets:
             fault("", "no target")
 
-        hard = [person(p[0], p[1]) for _, p, _ in bystanders] + [o for _, _, _, o in scenery]
+        hard = [bystander(p[0], p[1]) for _, p, _ in bystanders] + [o for _, _, _, o in scenery]
         drags = []
         for path, spot, ends in targets:
             for px, pz in [spot] + ends:

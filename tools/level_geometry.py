@@ -18,7 +18,7 @@ PIE_RADIUS = 0.25        # the pie's hit sphere
 BODY_RADIUS = 0.3        # a standing character's trunk, as seen from above
 HIT_TOLERANCE = PIE_RADIUS + BODY_RADIUS
 REACH = 0.3              # a path this near a target's middle hits it for sure (the autoplay aims so)
-PERSON_CLEAR = HIT_TOLERANCE  # and passes no nearer than this to anyone else's middle first
+BYSTANDER_CLEAR = 0.75   # and passes no nearer than this to a bystander's middle (arms swing out)
 SCENERY_MARGIN = 0.1     # room kept between the pie and a wall's face
 PROP_EXTENT = 0.65       # the widest breakable prop's pieces reach this far from its middle
 PATH_STEPS = 200         # the autoplay follows a path in steps of length / PATH_STEPS,
@@ -142,9 +142,9 @@ class Obstacle:
                                            max(0.0, along_forward - self.half_depth))
 
 
-def person(x, z):
-    """A character standing at (x, z): the pie keeps its middle this far from theirs."""
-    return Obstacle(x, z, PERSON_CLEAR)
+def bystander(x, z):
+    """A bystander standing at (x, z): the pie keeps its middle this far from theirs."""
+    return Obstacle(x, z, BYSTANDER_CLEAR)
 
 
 def wall(x, z, width, depth, yaw=0.0):

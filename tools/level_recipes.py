@@ -23,7 +23,7 @@ every ten levels.
 """
 import random
 
-from level_geometry import Curve, distance, person, prop as prop_obstacle, wall as wall_obstacle
+from level_geometry import Curve, distance, bystander, prop as prop_obstacle, wall as wall_obstacle
 
 SPACING = 40
 MAP_OBJECT = 11
@@ -177,7 +177,7 @@ class StagePlan:
         """The target can be reached (at both ends of its walk) by some drag that passes clear of
         the bystanders and scenery (targets standing in front may be hit first: they fall, so
         only bystanders and scenery count)."""
-        hard = [person(bx, bz) for bx, bz in self.bystanders] + self.scenery(floor)
+        hard = [bystander(bx, bz) for bx, bz in self.bystanders] + self.scenery(floor)
         spots = [(x, z)] if not moving else [(x - moving, z), (x, z), (x + moving, z)]
         return all(CURVE.clear_drags(px, pz, hard) for px, pz in spots)
 

@@ -1,9 +1,11 @@
 #include "app/AutoPlay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/ResourcePack.h"
+#include "framework/Tweens.h"
 #include "game/camera/SlowMotionCamera.h"
 #include "game/character/SubCharacter.h"
 #include "game/level/LevelController.h"
@@ -25,6 +28,7 @@
 #include "game/play/Menu_Level.h"
 #include "menus/Item_Chest.h"
 #include "menus/Item_TitleParameterButton.h"
+#include "menus/Item_TitleParameterUp.h"
 
 namespace app {
 namespace {
@@ -33,6 +37,8 @@ using engine::Vec3;
 
 // Drag amounts within this of the chosen one count as a player's first try.
 constexpr float kPlayerTolerance = 0.1f;
+// Seconds from the aim to the pie leaving the hand (the drag and the throw).
+constexpr float kWindUp = 0.55f;
 // Frames to wait after a throw before the next one, so the falls and chains play out.
 constexpr int kSettleFrames = 100;
 // Attempts at one level before the autoplay skips it.
@@ -48,6 +54,9 @@ struct LevelRow {
     int pies_used = 0;
     int pies_given = 0;
     int stage_failures = 0;
+    int stage_pies = 0;       // pies thrown at the stage being played
+    int most_stage_pies = 0;  // the most any stage took
+    int minimal_pies = 0;     // the pies a player is sure to have at this level (0: none listed)
     double first_try_sum = 0.0;
     int aimed = 0;
     int64_t start_frame = 0;
@@ -108,7 +117,25 @@ private:
     engine::Ref<engine::Component> _aim;
     Vec3 _aim_seen{0.0f};
     int64_t _aim_seen_frame = -1;
+    int _looks = 0;  // looks at a walker before this throw
+    static constexpr int kMaxLooks = 40;
 };
+
+// Where a walker on a back-and-forth position tween stands `ahead` seconds from now.
+std::optional<Vec3> WalkAhead(const SubCharacter& walker, float ahead) {
+    const auto* tween = walker.sceneObject().GetComponent<Kelvo::Tween_Position>();
+    if (!tween || !tween->enabled() || tween->_play_type != Kelvo::Tween::ePlayType::PingPong ||
+        tween->_duration <= 0.0f || tween->_is_world ||
+        (tween->_target_transform && tween->_target_transform.get() != &walker.sceneObject()))
+        return std::nullopt;
+    const float duration = tween->_duration;
+    float t = std::fmod(tween->_current_time + (tween->_is_reverse ? -ahead : ahead), 2.0f * duration);
+    if (t < 0.0f) t += 2.0f * duration;
+    if (t > duration) t = 2.0f * duration - t;
+    const Vec3 local = glm::mix(tween->_from, tween->_to, tween->_curve.Evaluate(t / duration));
+    const engine::Transform* parent = walker.transform().parent();
+    return parent ? parent->TransformPoint(local) : local;
+}
 
 int Field(const engine::EventLog::Record& r, const char* key) {
     const std::string* v = r.Find(key);
@@ -131,15 +158,23 @@ void AutoPlayer::OnEvent(const engine::EventLog::Record& r) {
             row.start_frame = frame;
             row.start_time = world().time().unscaledTime();
             row.start_wall = std::chrono::steady_clock::now();
+            if (!is_bonus) Item_TitleParameterUp::_TryGetMinimalPie(level, row.minimal_pies);
             _rows.push_back(row);
         }
+        _rows.back().stage_pies = 0;
         if (Menu_Level* menu = world().FindObjectOfType<Menu_Level>()) _rows.back().pies_given += menu->_pie_count;
         if (LevelController* lv = world().FindObjectOfType<LevelController>()) _rows.back().stages = lv->GetStageCount();
     } else if (r.event == "stage_start") {
-        if (!_rows.empty() && !_rows.back().end_frame)
+        if (!_rows.empty() && !_rows.back().end_frame) {
+            _rows.back().stage_pies = 0;
             if (Menu_Level* menu = world().FindObjectOfType<Menu_Level>()) _rows.back().pies_given += menu->_pie_count;
+        }
     } else if (r.event == "throw") {
-        if (!_rows.empty() && !_rows.back().end_frame) _rows.back().pies_used += 1;
+        if (!_rows.empty() && !_rows.back().end_frame) {
+            LevelRow& row = _rows.back();
+            row.pies_used += 1;
+            row.most_stage_pies = std::max(row.most_stage_pies, ++row.stage_pies);
+        }
     } else if (r.event == "stage_failed") {
         if (!_rows.empty()) _rows.back().stage_failures += 1;
     } else if (r.event == "level_failed_open") {
@@ -334,6 +369,7 @@ bool AutoPlayer::TryThrow() {
         _aim = engine::Ref<engine::Component>(aim);
         _aim_seen = aim->transform().position();
         _aim_seen_frame = frame;
+        _looks = 0;
         _settle = 6;
         return true;
     }
@@ -346,14 +382,25 @@ bool AutoPlayer::TryThrow() {
     if (aim) {
         const Vec3 now = aim->transform().position();
         const float dt = static_cast<float>(frame - _aim_seen_frame) * world().time().deltaTime();
-        Vec3 point = now;
-        if (dt > 0.0f) {
-            const Vec3 velocity = (now - _aim_seen) / dt;
-            const float flight = std::fabs(now.z - root.z) / curve->_length * GameConstant::SettingsOrDefault().PieThrowTime;
-            point = now + velocity * (flight + 0.55f);
+        const float flight = std::fabs(now.z - root.z) / curve->_length * GameConstant::SettingsOrDefault().PieThrowTime;
+        // A walker is led to where its walk takes it by the time the pie gets there; one that
+        // walks on its own is led by how far it moved since the last look.
+        const std::optional<Vec3> walk = WalkAhead(*aim, flight + kWindUp);
+        const Vec3 velocity = dt > 0.0f ? (now - _aim_seen) / dt : Vec3(0.0f);
+        const Vec3 point = walk ? *walk : now + velocity * (flight + kWindUp);
+        const bool walking = walk || glm::length(velocity) > 0.05f;
+        std::optional<float> clear = AimAt(*curve, point + lift, others, 0.0f);
+        if (walking && !clear && _looks < kMaxLooks) {
+            // Nothing clear reaches where it will be: watch it walk on a little.
+            _aim_seen = now;
+            _aim_seen_frame = frame;
+            ++_looks;
+            _settle = 6;
+            pack->Return(curve);
+            return true;
         }
         // No path clear of everyone: the one nearest the target, come what may.
-        x = AimAt(*curve, point + lift, others, 0.0f).value_or(AimAt(*curve, point + lift, {}, 0.0f).value_or(0.0f));
+        x = clear.value_or(AimAt(*curve, point + lift, {}, 0.0f).value_or(0.0f));
         const std::vector<float> good = ClearDrags(*curve, point + lift, others);
         int near = 0;
         for (float g : good) near += std::fabs(g - x) <= kPlayerTolerance + 1e-4f ? 1 : 0;
@@ -402,8 +449,10 @@ bool AutoPlayer::TryThrow() {
 
 void AutoPlayer::Finish(bool stuck) {
     _done = true;
-    std::printf("%-6s %-6s %-6s %-7s %-7s %-6s %-8s %s\n", "level", "kind", "clear", "stages", "pies", "first",
-                "time", "speed");
+    // "stage": the most pies one stage took, of the pies a player is sure to have at that level.
+    std::printf("%-6s %-6s %-6s %-7s %-7s %-6s %-6s %-8s %s\n", "level", "kind", "clear", "stages", "pies", "stage",
+                "first", "time", "speed");
+    int over_minimal = 0;
     for (LevelRow& r : _rows) {
         if (!r.end_frame) {
             r.end_time = world().time().unscaledTime();
@@ -413,15 +462,21 @@ void AutoPlayer::Finish(bool stuck) {
         const double wall = std::chrono::duration<double>(r.end_wall - r.start_wall).count();
         char first[16] = "    -";
         if (r.aimed) std::snprintf(first, sizeof first, "%5.0f%%", 100.0 * r.first_try_sum / r.aimed);
-        std::printf("%-6d %-6s %-6s %-7d %3d/%-3d %-6s %7.1fs %6.0fx\n", r.level, r.bonus ? "bonus" : "level",
-                    r.cleared ? "yes" : "no", r.stages, r.pies_used, r.pies_given, first, seconds,
+        char stage[16] = "  -";
+        if (r.minimal_pies > 0) std::snprintf(stage, sizeof stage, "%2d/%-2d", r.most_stage_pies, r.minimal_pies);
+        if (r.cleared && r.minimal_pies > 0 && r.most_stage_pies > r.minimal_pies) ++over_minimal;
+        std::printf("%-6d %-6s %-6s %-7d %3d/%-3d %-6s %-6s %7.1fs %6.0fx\n", r.level, r.bonus ? "bonus" : "level",
+                    r.cleared ? "yes" : "no", r.stages, r.pies_used, r.pies_given, stage, first, seconds,
                     wall > 0 ? seconds / wall : 0.0);
     }
     std::fflush(stdout);
     int cleared = 0;
     for (const LevelRow& r : _rows) cleared += r.cleared ? 1 : 0;
     world().events().Emit("autoplay_done",
-                          {{"levels", static_cast<int>(_rows.size())}, {"cleared", cleared}, {"stuck", stuck}});
+                          {{"levels", static_cast<int>(_rows.size())},
+                           {"cleared", cleared},
+                           {"over_minimal", over_minimal},
+                           {"stuck", stuck}});
     if (stuck) engine::Log::Error("autoplay: nothing happened for ", kStuckFrames, " frames; giving up");
     world().input().RequestQuit();
 }

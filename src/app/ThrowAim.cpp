@@ -15,7 +15,8 @@ namespace {
 using engine::Vec3;
 
 constexpr float kReach = 0.3f;          // the pie passes this close to the aim point
-constexpr float kPersonClear = 0.55f;   // and no closer than this to anyone else's middle first
+constexpr float kTargetClear = 0.55f;   // and no closer than this to another target's middle first
+constexpr float kBystanderClear = 0.75f;  // nor to a bystander's, whose arms swing out as they talk
 constexpr float kPieRadius = 0.25f;     // the pie's hit sphere
 constexpr float kSceneryMargin = 0.1f;  // room kept between the pie and a wall's face
 
@@ -50,7 +51,7 @@ std::vector<Obstacle> StageObstacles(StageController& stage, const SubCharacter*
         if (SubCharacter* sub = c.get(); sub && sub != aim && !sub->IsDied()) {
             Obstacle person;
             person.center = sub->transform().position();
-            person.clearance = kPersonClear;
+            person.clearance = sub->isTarget() ? kTargetClear : kBystanderClear;
             out.push_back(person);
         }
     // Walls, rocks and breakables by their colliders' footprints, turned as they stand.

@@ -2,7 +2,7 @@
 # The autoplay plays on from level to level through the real screens, declining
 # advertisements (buying a pie upgrade when the coins reach): six levels from a new save (one of them the bonus level before level 4),
 # stopped after three and started again from the same save. Every level is
-# cleared, the level counter ends on 6, no coin is lost across the restart,
+# cleared (no stage taking more pies than the level's minimal count), the level counter ends on 6, no coin is lost across the restart,
 # and the same seed plays the same run.
 set -uo pipefail
 game="$1"
@@ -18,7 +18,8 @@ play() {  # play SAVE N NAME
 }
 
 play "$work/a" 3 first
-grep -q "\"event\":\"autoplay_done\".*\"levels\":3,\"cleared\":3" "$work/first.jsonl" || fail "not all three levels were cleared"
+grep -q "\"event\":\"autoplay_done\".*\"levels\":3,\"cleared\":3,\"over_minimal\":0" "$work/first.jsonl" ||
+  fail "not all three levels were cleared within the minimal pie count of each stage"
 [ "$(field "$work/a" level)" = 4 ] || fail "after levels 1-3 the save is on level $(field "$work/a" level)"
 coins=$(field "$work/a" coin_num)
 play "$work/a" 3 second
