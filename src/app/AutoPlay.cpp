@@ -389,7 +389,9 @@ bool AutoPlayer::TryThrow() {
         const Vec3 velocity = dt > 0.0f ? (now - _aim_seen) / dt : Vec3(0.0f);
         const Vec3 point = walk ? *walk : now + velocity * (flight + kWindUp);
         const bool walking = walk || glm::length(velocity) > 0.05f;
-        std::optional<float> clear = AimAt(*curve, point + lift, others, 0.0f);
+        // Well clear of the bystanders where the stage leaves room, otherwise as near as is safe.
+        std::optional<float> clear = AimAt(*curve, point + lift, StageObstacles(*stage, aim, true), 0.0f);
+        if (!clear) clear = AimAt(*curve, point + lift, others, 0.0f);
         if (walking && !clear && _looks < kMaxLooks) {
             // Nothing clear reaches where it will be: watch it walk on a little.
             _aim_seen = now;
@@ -438,9 +440,10 @@ bool AutoPlayer::TryThrow() {
     const float height = static_cast<float>(std::max(1, windowHeight));
     const float slope = GameConstant::SettingsOrDefault().PieThrowCurveSlope;
     const float dx = x / slope * width;
-    // From low in the middle of the screen, clear of the counters and buttons, upwards.
-    _drag_from = Vec3(width * 0.5f, height * 0.78f, 0.0f);
-    _drag_to = Vec3(width * 0.5f + dx, height * 0.55f, 0.0f);
+    // From low on the screen, clear of the counters and buttons, upwards and across the middle,
+    // so even the widest bend stays on the screen.
+    _drag_from = Vec3(width * 0.5f - dx * 0.5f, height * 0.78f, 0.0f);
+    _drag_to = Vec3(width * 0.5f + dx * 0.5f, height * 0.55f, 0.0f);
     _drag_frame = 0;
     world().events().Emit("autoplay_throw", {{"stage", save->system_data.stage}, {"x", x}});
     _settle = kSettleFrames;

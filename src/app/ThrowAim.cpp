@@ -16,7 +16,8 @@ using engine::Vec3;
 
 constexpr float kReach = 0.3f;          // the pie passes this close to the aim point
 constexpr float kTargetClear = 0.55f;   // and no closer than this to another target's middle first
-constexpr float kBystanderClear = 0.75f;  // nor to a bystander's, whose arms swing out as they talk
+constexpr float kBystanderClear = 1.0f;   // nor to a bystander's, whose arms swing out as they talk
+constexpr float kBystanderWideClear = 1.2f;  // their arms flung all the way out
 constexpr float kPieRadius = 0.25f;     // the pie's hit sphere
 constexpr float kSceneryMargin = 0.1f;  // room kept between the pie and a wall's face
 
@@ -45,13 +46,13 @@ float Obstacle::Overlap(const Vec3& p) const {
     return clearance - gap;
 }
 
-std::vector<Obstacle> StageObstacles(StageController& stage, const SubCharacter* aim) {
+std::vector<Obstacle> StageObstacles(StageController& stage, const SubCharacter* aim, bool wide) {
     std::vector<Obstacle> out;
     for (const auto& c : stage.characters())
         if (SubCharacter* sub = c.get(); sub && sub != aim && !sub->IsDied()) {
             Obstacle person;
             person.center = sub->transform().position();
-            person.clearance = sub->isTarget() ? kTargetClear : kBystanderClear;
+            person.clearance = sub->isTarget() ? kTargetClear : wide ? kBystanderWideClear : kBystanderClear;
             out.push_back(person);
         }
     // Walls, rocks and breakables by their colliders' footprints, turned as they stand.

@@ -28,7 +28,8 @@ struct Obstacle {
 };
 
 // Everyone still standing on the stage but `aim`, and the scenery's colliders as they stand.
-std::vector<Obstacle> StageObstacles(StageController& stage, const SubCharacter* aim);
+// `wide`: bystanders are given the room their arms take when flung out.
+std::vector<Obstacle> StageObstacles(StageController& stage, const SubCharacter* aim, bool wide = false);
 
 // Every drag amount in [-limit, limit] (steps of 0.01) whose path passes within
 // reach of `target` without touching any obstacle first.
