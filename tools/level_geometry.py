@@ -14,9 +14,8 @@ import os
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 CURVE_TEMPLATE = os.path.join("AssetBundles", "InApp", "Resource", "Play", "BallCurve.template.json")
 
+# The game's autoplay aims with the same numbers (src/app/ThrowAim.cpp): keep them together.
 PIE_RADIUS = 0.25        # the pie's hit sphere
-BODY_RADIUS = 0.3        # a standing character's trunk, as seen from above
-HIT_TOLERANCE = PIE_RADIUS + BODY_RADIUS
 REACH = 0.3              # a path this near a target's middle hits it for sure (the autoplay aims so)
 BYSTANDER_CLEAR = 1.0    # and passes no nearer than this to a bystander's middle (arms swing out)
 SCENERY_MARGIN = 0.1     # room kept between the pie and a wall's face

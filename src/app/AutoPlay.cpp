@@ -348,7 +348,8 @@ bool AutoPlayer::TryThrow() {
     if (auto* probe = aim ? pack->Rent<BallCurveLine>("BallCurve") : nullptr) {
         probe->Setup(root + lift, rotation);
         for (SubCharacter* sub : standing)
-            if (sub->isTarget() && !ClearDrags(*probe, sub->transform().position() + lift, StageObstacles(*stage, sub)).empty()) {
+            if (sub->isTarget() &&
+                !ClearDrags(*probe, sub->transform().position() + lift, StageObstacles(*stage, sub)).empty()) {
                 aim = sub;
                 break;
             }

@@ -14,12 +14,14 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kReach = 0.3f;          // the pie passes this close to the aim point
-constexpr float kTargetClear = 0.55f;   // and no closer than this to another target's middle first
-constexpr float kBystanderClear = 1.0f;   // nor to a bystander's, whose arms swing out as they talk
-constexpr float kBystanderWideClear = 1.2f;  // their arms flung all the way out
-constexpr float kPieRadius = 0.25f;     // the pie's hit sphere
-constexpr float kSceneryMargin = 0.1f;  // room kept between the pie and a wall's face
+// The level tools (tools/level_geometry.py) draw and check the levels with the same numbers,
+// so a stage they pass is one this aim can win.
+constexpr float kReach = 0.3f;               // the pie passes this close to the aim point
+constexpr float kTargetClear = 0.55f;        // and no closer than this to another target's middle first
+constexpr float kBystanderClear = 1.0f;      // nor to a bystander's, whose arms swing out as they talk
+constexpr float kBystanderWideClear = 1.2f;  // their arms flung all the way out, where there is room
+constexpr float kPieRadius = 0.25f;          // the pie's hit sphere
+constexpr float kSceneryMargin = 0.1f;       // room kept between the pie and a wall's face
 
 // How near the path for drag x passes to the target (infinite when it touches an obstacle first).
 float Miss(BallCurveLine& curve, float x, const Vec3& target, const std::vector<Obstacle>& obstacles) {
