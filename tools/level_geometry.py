@@ -17,7 +17,7 @@ CURVE_TEMPLATE = os.path.join("AssetBundles", "InApp", "Resource", "Play", "Ball
 # The game's autoplay aims with the same numbers (src/app/ThrowAim.cpp): keep them together.
 PIE_RADIUS = 0.25        # the pie's hit sphere
 REACH = 0.3              # a path this near a target's middle hits it for sure (the autoplay aims so)
-BYSTANDER_CLEAR = 1.0    # and passes no nearer than this to a bystander's middle (arms swing out)
+BYSTANDER_CLEAR = 1.3    # and passes no nearer than this to a bystander's middle (hands swing a metre out)
 SCENERY_MARGIN = 0.1     # room kept between the pie and a wall's face
 PROP_EXTENT = 0.65       # the widest breakable prop's pieces reach this far from its middle
 PATH_STEPS = 200         # the autoplay follows a path in steps of length / PATH_STEPS,

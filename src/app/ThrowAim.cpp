@@ -18,8 +18,8 @@ using engine::Vec3;
 // so a stage they pass is one this aim can win.
 constexpr float kReach = 0.3f;               // the pie passes this close to the aim point
 constexpr float kTargetClear = 0.55f;        // and no closer than this to another target's middle first
-constexpr float kBystanderClear = 1.0f;      // nor to a bystander's, whose arms swing out as they talk
-constexpr float kBystanderWideClear = 1.2f;  // their arms flung all the way out, where there is room
+constexpr float kBystanderClear = 1.3f;      // nor to a bystander's, whose hands swing a metre out as they talk
+constexpr float kBystanderWideClear = 1.5f;  // their arms flung all the way out, where there is room
 constexpr float kPieRadius = 0.25f;          // the pie's hit sphere
 constexpr float kSceneryMargin = 0.1f;       // room kept between the pie and a wall's face
 
