@@ -55,7 +55,8 @@ void BM_PolicyScreenFrame(benchmark::State& state) {
     frame_ratio::TimeFrames(state, "policy", [&] {
         world.RunUpdatePhase();
         window.renderer->Render(world);
-        window.platform.Present();
+        // As the game's loop does: a frame that left the window's picture as it was is not presented.
+        if (window.renderer->windowChanged()) window.platform.Present();
     });
     // What the process holds while the screen is up: the driver's share comes in "file" (its
     // code pages) and "anon" (its buffers), next to the game's own.

@@ -60,8 +60,9 @@ void Engine::RunFrame(float unscaledDelta) {
     w.RunLateUpdatePhase();
     w.FlushDestroyed();
 
+    if (platform_->TakeWindowExposed()) renderer_->RedrawWindow();
     renderer_->Render(w);
-    platform_->Present();
+    if (renderer_->windowChanged()) platform_->Present();
 }
 
 int Engine::Run() {

@@ -22,7 +22,8 @@ struct EngineConfig {
 
 // The main loop. Each frame: input, physics steps (each: physics-step hooks
 // with the fixed-step routines first, then the physics world and its contact
-// callbacks), per-frame hooks, after-frame hooks, deferred destroys, draw.
+// callbacks), per-frame hooks, after-frame hooks, deferred destroys, draw, and present when
+// the drawing changed what the window shows.
 class Engine {
 public:
     Engine(EngineConfig config, std::unique_ptr<Platform> platform);

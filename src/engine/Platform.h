@@ -18,6 +18,9 @@ public:
     virtual void SleepSeconds(double seconds) = 0;
     virtual void Present() = 0;
     virtual bool headless() const = 0;
+    // True once after the window lost its picture (shown, uncovered, resized): the next frame
+    // is copied to it again even if nothing in it changed.
+    virtual bool TakeWindowExposed() { return false; }
 };
 
 class Renderer {
@@ -26,6 +29,10 @@ public:
     virtual void Render(World& world) = 0;
     // Writes the last drawn frame as PNG. False when nothing can be read back.
     virtual bool SaveScreenshot(const std::string& path) = 0;
+    // False when the last Render left the window's picture as it was: nothing to present.
+    virtual bool windowChanged() const { return true; }
+    // The window lost its picture: the next Render copies the frame to it again.
+    virtual void RedrawWindow() {}
 };
 
 // The physics world: one fixed step, including its contact callbacks.

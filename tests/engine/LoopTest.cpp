@@ -25,7 +25,48 @@ struct PhysicsLog : PhysicsStepper {
     void Step(World&, float) override { log->push_back("physics"); }
 };
 
+// A window whose picture is lost at one frame, and a renderer that changes it at chosen frames.
+struct CountingPlatform : HeadlessPlatform {
+    std::vector<std::string>* log;
+    int exposeAtPoll = -1;
+    int polls = 0;
+    explicit CountingPlatform(std::vector<std::string>* l) : log(l) {}
+    void PollEvents(Input&) override { ++polls; }
+    bool TakeWindowExposed() override { return polls == exposeAtPoll; }
+    void Present() override { log->push_back("present"); }
+};
+
+struct ScriptedRenderer : Renderer {
+    std::vector<std::string>* log;
+    std::vector<bool> changes;  // per frame: whether the picture changed
+    size_t frame = 0;
+    bool redraw = false;      // asked to copy the frame to the window again
+    bool redrawn = false;     // the last frame did
+    explicit ScriptedRenderer(std::vector<std::string>* l) : log(l) {}
+    void Render(World&) override {
+        log->push_back(redraw ? "render (again)" : "render");
+        redrawn = redraw;
+        redraw = false;
+        ++frame;
+    }
+    bool SaveScreenshot(const std::string&) override { return false; }
+    bool windowChanged() const override { return redrawn || (frame <= changes.size() && changes[frame - 1]); }
+    void RedrawWindow() override { redraw = true; }
+};
+
 }  // namespace
+
+TEST(MainLoop, AFrameThatLeftThePictureAsItWasIsNotPresented) {
+    std::vector<std::string> log;
+    auto platform = std::make_unique<CountingPlatform>(&log);
+    platform->exposeAtPoll = 3;
+    Engine engine({}, std::move(platform));
+    auto renderer = std::make_unique<ScriptedRenderer>(&log);
+    renderer->changes = {true, false, false, false};
+    engine.setRenderer(std::move(renderer));
+    for (int i = 0; i < 4; ++i) engine.RunFrame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"render", "present", "render", "render (again)", "present", "render"}));
+}
 
 TEST(MainLoop, PhasesRunInOrderEachFrame) {
     std::vector<std::string> log;

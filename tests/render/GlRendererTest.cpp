@@ -206,3 +206,31 @@ TEST_F(GlRendererTest, UiAloneRedrawnWhereItChangedMatchesTheWholeDrawing) {
         EXPECT_NEAR(png.At(cx, stillY).g, 1.0f, 0.02f) << "what did not change stays";
     }
 }
+
+// A frame in which nothing changed leaves the window as it was (nothing to copy or present),
+// until the window loses its picture or something changes again.
+TEST_F(GlRendererTest, AStillScreenIsNotPresentedAgain) {
+    engine::SceneObject* canvas = world_.CreateObject("Canvas_Menu");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>();
+    auto* backdrop =
+        demo::Node(world_, "Backdrop", canvas, engine::Vec2(0.5f), engine::Vec2(0.0f), engine::Vec2(0.0f));
+    backdrop->Stretch();
+    auto* image = backdrop->sceneObject().AddComponent<engine::Image>();
+    image->color = engine::Color(0, 0, 1, 1);
+    renderer_->Render(world_);
+    EXPECT_TRUE(renderer_->windowChanged()) << "the first frame";
+    renderer_->Render(world_);
+    EXPECT_FALSE(renderer_->windowChanged()) << "nothing changed";
+    renderer_->RedrawWindow();
+    renderer_->Render(world_);
+    EXPECT_TRUE(renderer_->windowChanged()) << "the window lost its picture";
+    renderer_->Render(world_);
+    EXPECT_FALSE(renderer_->windowChanged());
+    image->color = engine::Color(1, 0, 0, 1);
+    renderer_->Render(world_);
+    EXPECT_TRUE(renderer_->windowChanged()) << "a new colour";
+    const std::string path = ::testing::TempDir() + "/still.png";
+    ASSERT_TRUE(renderer_->SaveScreenshot(path));
+    EXPECT_NEAR(ReadPng(path).At(platform_->drawableWidth() / 2, platform_->drawableHeight() / 2).r, 1.0f, 0.02f);
+}

@@ -102,6 +102,10 @@ void SdlPlatform::PollEvents(Input& input) {
                 }
                 break;
             case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    exposed_ = true;
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     input.SetScreenSize(event.window.data1, event.window.data2);
                 // Out of the player's sight counts as the application going to the background.
@@ -125,6 +129,12 @@ double SdlPlatform::nowSeconds() {
 
 void SdlPlatform::SleepSeconds(double seconds) {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+bool SdlPlatform::TakeWindowExposed() {
+    const bool exposed = exposed_;
+    exposed_ = false;
+    return exposed;
 }
 
 void SdlPlatform::Present() {

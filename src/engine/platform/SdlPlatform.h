@@ -20,6 +20,7 @@ public:
     void SleepSeconds(double seconds) override;
     void Present() override;
     bool headless() const override { return false; }
+    bool TakeWindowExposed() override;
 
     SDL_Window* window() const { return window_; }
     int drawableWidth() const;
@@ -29,6 +30,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
+    bool exposed_ = true;
 };
 
 // Fallback when the scene renderer cannot start (no usable shaders): the window is cleared

@@ -303,6 +303,10 @@ struct GlRenderer::State {
     GLuint resolveFbo = 0, resolveColor = 0;
     int frameWidth = 0, frameHeight = 0, samples = 0, wantedSamples = 4;
     bool frameDrawn = false;
+    // Whether the window shows the finished frame: a frame in which nothing changed is then
+    // neither copied to it nor presented (a still screen costs a software driver almost nothing).
+    bool windowCurrent = false;
+    bool windowChanged = true;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_set<GlTexture*> textures;
     UiMesh uiMesh;
@@ -1155,23 +1159,28 @@ void GlRenderer::Render(World& world) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
     glViewport(0, 0, width, height);
-    if (!s.uiScissor || (s.uiBox[2] > 0 && s.uiBox[3] > 0))
+    const bool unchanged = s.uiScissor && (s.uiBox[2] <= 0 || s.uiBox[3] <= 0);
+    if (!unchanged)
         for (size_t i = 0; i < overlays.size(); ++i)
             s.DrawUiMesh(s.overlayMeshes[i], screen, Vec2(0.0f),
                          Vec2(static_cast<float>(width), static_cast<float>(height)));
     s.uiScissor = false;
     if (uiOnly) s.KeepUiFrame(overlays.size(), width, height);
 
-    if (s.resolveFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+    s.windowChanged = !unchanged || !s.windowCurrent;
+    if (s.windowChanged) {
+        if (s.resolveFbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.finishedFrame());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.finishedFrame());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.frameDrawn = true;
+    s.windowCurrent = true;
 
     // Forget GPU meshes whose mesh is gone.
     if (world.time().frameCount() % 120 == 0) {
@@ -1186,6 +1195,14 @@ void GlRenderer::Render(World& world) {
             }
         }
     }
+}
+
+bool GlRenderer::windowChanged() const {
+    return state_->windowChanged;
+}
+
+void GlRenderer::RedrawWindow() {
+    state_->windowCurrent = false;
 }
 
 bool GlRenderer::SaveScreenshot(const std::string& path) {

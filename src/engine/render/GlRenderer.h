@@ -26,6 +26,8 @@ public:
 
     void Render(World& world) override;
     bool SaveScreenshot(const std::string& path) override;
+    bool windowChanged() const override;
+    void RedrawWindow() override;
 
     struct State;
 
