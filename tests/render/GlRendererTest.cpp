@@ -157,16 +157,24 @@ TEST_F(GlRendererTest, ScreenshotBeforeAnyFrameFails) {
     EXPECT_FALSE(fresh.SaveScreenshot(::testing::TempDir() + "/never.png"));
 }
 
-// A screen of UI alone is drawn again only where it changed; what moved away, what moved in, a
-// colour change and a frame with no change all come out as a whole drawing would.
-TEST_F(GlRendererTest, UiAloneRedrawnWhereItChangedMatchesTheWholeDrawing) {
-    engine::SceneObject* canvas = world_.CreateObject("Canvas_Menu");
+// A screen-space canvas with a blue backdrop over the whole screen; returns the canvas.
+static engine::SceneObject* BlueBackdropCanvas(engine::World& world, engine::Image** backdrop_image = nullptr) {
+    engine::SceneObject* canvas = world.CreateObject("Canvas_Menu");
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>();
     auto* backdrop =
-        demo::Node(world_, "Backdrop", canvas, engine::Vec2(0.5f), engine::Vec2(0.0f), engine::Vec2(0.0f));
+        demo::Node(world, "Backdrop", canvas, engine::Vec2(0.5f), engine::Vec2(0.0f), engine::Vec2(0.0f));
     backdrop->Stretch();
-    backdrop->sceneObject().AddComponent<engine::Image>()->color = engine::Color(0, 0, 1, 1);
+    auto* image = backdrop->sceneObject().AddComponent<engine::Image>();
+    image->color = engine::Color(0, 0, 1, 1);
+    if (backdrop_image) *backdrop_image = image;
+    return canvas;
+}
+
+// A screen of UI alone is drawn again only where it changed; what moved away, what moved in, a
+// colour change and a frame with no change all come out as a whole drawing would.
+TEST_F(GlRendererTest, UiAloneRedrawnWhereItChangedMatchesTheWholeDrawing) {
+    engine::SceneObject* canvas = BlueBackdropCanvas(world_);
     auto* panel = demo::Node(world_, "Panel", canvas, engine::Vec2(0.5f), engine::Vec2(200, 200),
                              engine::Vec2(-250, 0));
     auto* panelImage = panel->sceneObject().AddComponent<engine::Image>();
@@ -210,14 +218,8 @@ TEST_F(GlRendererTest, UiAloneRedrawnWhereItChangedMatchesTheWholeDrawing) {
 // A frame in which nothing changed leaves the window as it was (nothing to copy or present),
 // until the window loses its picture or something changes again.
 TEST_F(GlRendererTest, AStillScreenIsNotPresentedAgain) {
-    engine::SceneObject* canvas = world_.CreateObject("Canvas_Menu");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasScaler>();
-    auto* backdrop =
-        demo::Node(world_, "Backdrop", canvas, engine::Vec2(0.5f), engine::Vec2(0.0f), engine::Vec2(0.0f));
-    backdrop->Stretch();
-    auto* image = backdrop->sceneObject().AddComponent<engine::Image>();
-    image->color = engine::Color(0, 0, 1, 1);
+    engine::Image* image = nullptr;
+    BlueBackdropCanvas(world_, &image);
     renderer_->Render(world_);
     EXPECT_TRUE(renderer_->windowChanged()) << "the first frame";
     renderer_->Render(world_);
