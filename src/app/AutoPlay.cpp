@@ -366,7 +366,8 @@ bool AutoPlayer::TryThrow() {
     }
     const int64_t frame = world().time().frameCount();
     if (aim && (_aim.get() != aim || frame - _aim_seen_frame > 30)) {
-        // Look at the target for a moment first: a walker is led by how far it moved.
+        // Look at the target for a moment first: one that moves without a walk of its own is
+        // led by how far it moved meanwhile.
         _aim = engine::Ref<engine::Component>(aim);
         _aim_seen = aim->transform().position();
         _aim_seen_frame = frame;
