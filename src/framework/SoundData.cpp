@@ -66,9 +66,10 @@ std::shared_ptr<SoundData> SoundData::FromFile(std::string name, std::shared_ptr
     return sound;
 }
 
-engine::AudioClipPtr SoundData::DecodeFile() const {
+engine::AudioClipPtr SoundData::DecodeFile(bool lengthOnly) const {
     if (!_file || !clip) return nullptr;
-    return engine::DecodeAudioClip(clip->name, reinterpret_cast<const uint8_t*>(_file->data()), _file->size());
+    const auto read = lengthOnly ? engine::ReadAudioClipLength : engine::DecodeAudioClip;
+    return read(clip->name, reinterpret_cast<const uint8_t*>(_file->data()), _file->size());
 }
 
 bool SoundData::SetDecoded(engine::AudioClipPtr decoded) {

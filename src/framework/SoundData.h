@@ -32,8 +32,9 @@ public:
     bool isDecoded() const { return !_file || _decoded; }
     bool hasFile() const { return _file != nullptr; }
     // The file's samples, decoded without changing this sound; none, with a log line, when
-    // the file does not decode. For another thread, call it on a copy of the sound.
-    engine::AudioClipPtr DecodeFile() const;
+    // the file does not decode. With `lengthOnly`, a clip of the same length without samples,
+    // which is all a silent output plays. For another thread, call it on a copy of the sound.
+    engine::AudioClipPtr DecodeFile(bool lengthOnly = false) const;
     // Takes the samples DecodeFile made (none changes nothing); false when there are none.
     bool SetDecoded(engine::AudioClipPtr decoded);
     // Decodes here and now; true when the samples are in memory afterwards.

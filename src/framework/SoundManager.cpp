@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/assets/PackageStore.h"
+#include "engine/audio/AudioDevice.h"
 #include "framework/Co.h"
 
 namespace Kelvo {
@@ -26,10 +27,15 @@ struct CountWhile {
     int* count_;
 };
 
-engine::AudioClipPtr Decode(const engine::AudioClipAsset& asset) {
-    return engine::DecodeAudioClip(asset.name(), reinterpret_cast<const uint8_t*>(asset.bytes().data()),
-                                   asset.bytes().size());
+// With `lengthOnly`, the clip's length without its samples: all a silent output plays.
+engine::AudioClipPtr Decode(const engine::AudioClipAsset& asset, bool lengthOnly) {
+    const auto read = lengthOnly ? engine::ReadAudioClipLength : engine::DecodeAudioClip;
+    return read(asset.name(), reinterpret_cast<const uint8_t*>(asset.bytes().data()), asset.bytes().size());
 }
+
+// Without a sound output nothing is heard, so no samples need to be in memory. Asked on the
+// game's thread: the first call opens the device.
+bool SilentOutput() { return engine::AudioDevice::current().isNull(); }
 
 bool IsMusic(const engine::AudioClipAsset& asset) {
     eAudioClipType type = eAudioClipType::Invalid;
@@ -38,10 +44,10 @@ bool IsMusic(const engine::AudioClipAsset& asset) {
 }
 
 // Music stays as its compressed file (sharing the asset's bytes); everything else is decoded.
-SoundDataPtr MakeSound(const std::shared_ptr<const engine::AudioClipAsset>& asset) {
+SoundDataPtr MakeSound(const std::shared_ptr<const engine::AudioClipAsset>& asset, bool lengthOnly) {
     if (IsMusic(*asset))
         return SoundData::FromFile(asset->name(), std::shared_ptr<const std::string>(asset, &asset->bytes()));
-    engine::AudioClipPtr clip = Decode(*asset);
+    engine::AudioClipPtr clip = Decode(*asset, lengthOnly);
     return clip ? std::make_shared<SoundData>(std::move(clip)) : nullptr;
 }
 
@@ -55,7 +61,7 @@ Routine LoadBuiltInSound(std::string path, std::function<void(SoundDataPtr)> act
     const auto request = world->packages().LoadBuiltinAsync(path, engine::AssetKind::AudioClip);
     while (!request.isDone()) co_yield nullptr;
     auto asset = std::dynamic_pointer_cast<const engine::AudioClipAsset>(request.result());
-    action(asset ? MakeSound(asset) : nullptr);
+    action(asset ? MakeSound(asset, SilentOutput()) : nullptr);
 }
 
 // Where loads run beside the game, long work runs beside it too; where they run inline
@@ -147,10 +153,10 @@ Routine SoundManager::_LoadSoundFrom(AssetBundleLoader::Ptr loader, SoundsAction
             });
         // The effects are decoded beside the game, so the screens keep moving meanwhile; the
         // music waits compressed until it is played.
-        auto decoding = std::async(DecodePolicy(world()), [assets] {
+        auto decoding = std::async(DecodePolicy(world()), [assets, lengthOnly = SilentOutput()] {
             std::vector<SoundDataPtr> made;
             for (const auto& asset : assets)
-                if (asset) made.push_back(MakeSound(asset));  // none: a package entry of another kind
+                if (asset) made.push_back(MakeSound(asset, lengthOnly));  // none: an entry of another kind
             return made;
         });
         while (decoding.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) co_yield nullptr;
@@ -272,7 +278,8 @@ Routine SoundManager::_PlayBGM(int sound_id, float fade_time, bool is_replay, bo
     if (!sound->isDecoded()) {
         CountWhile decoding_count(*this, _loading_bgm_count);
         // On a copy: the worker reads nothing this thread may change meanwhile.
-        auto decoding = std::async(DecodePolicy(world()), [file = *sound] { return file.DecodeFile(); });
+        auto decoding = std::async(DecodePolicy(world()),
+                                   [file = *sound, lengthOnly = SilentOutput()] { return file.DecodeFile(lengthOnly); });
         while (decoding.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) co_yield nullptr;
         if (!sound->SetDecoded(decoding.get())) {
             engine::Log::Warning("sound: music ", sound_id, " does not decode; the music stays as it is");

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "SoundFixture.h"
 #include "engine/audio/AudioSource.h"
@@ -149,6 +151,39 @@ TEST(AudioClipTest, DecodesOggVorbis) {
     ASSERT_NE(stereo, nullptr);
     EXPECT_EQ(stereo->channels, 2);
     EXPECT_NEAR(stereo->length(), 1.0f, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A silent output only needs a clip's length: reading it holds no samples and gives the
+// length, rate and channels the decoded clip has.
+TEST(AudioClipTest, LengthAloneMatchesTheDecodedClip) {
+    const std::string folder = std::string(PIE_SOURCE_DIR) + "/tests/sound/fixtures/";
+    for (const std::vector<uint8_t>& bytes :
+         {FileBytes(folder + "SE_0009.ogg"), FileBytes(folder + "BGM_0020.ogg"), WavBytes(22050, 2, 16, 11025)}) {
+        const auto decoded = engine::DecodeAudioClip("clip", bytes.data(), bytes.size());
+        const auto length = engine::ReadAudioClipLength("clip", bytes.data(), bytes.size());
+        ASSERT_NE(decoded, nullptr);
+        ASSERT_NE(length, nullptr);
+        EXPECT_TRUE(length->samples.empty());
+        EXPECT_EQ(length->frames(), decoded->frames());
+        EXPECT_EQ(length->frequency, decoded->frequency);
+        EXPECT_EQ(length->channels, decoded->channels);
+        EXPECT_GT(length->length(), 0.2f);
+    }
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    const std::vector<uint8_t> ogg = {'O', 'g', 'g', 'S', 0, 0, 0, 0};
+    EXPECT_EQ(engine::ReadAudioClipLength("x", ogg.data(), ogg.size()), nullptr);
+    const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
+    EXPECT_EQ(engine::ReadAudioClipLength("x", text.data(), text.size()), nullptr);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
 }
 
 }  // namespace

@@ -425,6 +425,10 @@ TEST_F(MusicMemoryTest, OnlyTheMusicPlayingIsDecoded) {
     EXPECT_TRUE(Decoded(1));
     EXPECT_FALSE(Decoded(2));
     EXPECT_NEAR(sound().GetLength(BGM, 1), 2.0f, 1e-3f);
+    // The null device plays nothing: the lengths are in memory, the samples are not.
+    EXPECT_TRUE(Music(1)->clip->samples.empty());
+    EXPECT_TRUE(channel(SE).Find(3)->clip->samples.empty());
+    EXPECT_GT(channel(SE).Find(3)->clip->length(), 0.0f);
 }
 
 TEST_F(MusicMemoryTest, StoppedMusicLeavesMemoryAndComesBackWhenPlayedAgain) {
