@@ -1,50 +1,79 @@
 #!/usr/bin/env bash
-# Resident memory of the whole game, windowed under Xvfb at 720 x 1280, while a first run waits
-# on the policy consent. Prints the kernel's figures for the process in kB, the OpenGL
-# driver's share included.
-#   bench/windowed_memory.sh [build/pie-party] [level]
-# With "level", the same again on the play screen of level 2.
+# Resident memory of the whole game, windowed under Xvfb at 720 x 1280, beside a bare OpenGL
+# window of the same size on the same driver (bench-bare_window: the game's own window and
+# context, cleared and presented, nothing else), all in one run. Prints the kernel's figures
+# for each process in kB, the OpenGL driver's share included, and how far the game is above
+# the bare window.
+#   bench/windowed_memory.sh [build/pie-party] [level [N]]
+# First the game while a first run waits on the policy consent; with "level", the game again
+# on the play screen of level N (84 by default: the largest level, five stages of characters).
 set -euo pipefail
 game="${1:-build/pie-party}"
+bare="$(dirname "$game")/bench/bench-bare_window"
+level="${3:-84}"
 command -v xvfb-run > /dev/null || { echo "needs xvfb-run (Debian package xvfb)"; exit 2; }
+[ -x "$bare" ] || { echo "needs $bare (build the benchmarks)"; exit 2; }
+here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cat > "$work/script.txt" << 'EOF'
-waitfor menu_open menu=Canvas_Policy timeout=60
-wait 6s
-quit
-EOF
-cat > "$work/measure.sh" << 'EOF'
-"$1" --window 720x1280 --save-dir "$2/save" --events "$2/events.jsonl" --script "$2/script.txt" 2> "$2/log.txt" &
-pid=$!
+
+# Waits for a line in the process's output file, lets it settle, prints its figures.
+cat > "$work/figures.sh" << 'EOF'
+pid="$1" file="$2" pattern="$3"
 for _ in $(seq 1 600); do
-  grep -q '"menu":"Canvas_Policy"' "$2/events.jsonl" 2> /dev/null && break
+  grep -q "$pattern" "$file" 2> /dev/null && break
   sleep 0.1
 done
 sleep 3
 grep -E '^(VmRSS|VmHWM|RssAnon|RssFile|RssShmem):' "/proc/$pid/status"
-wait "$pid"
 EOF
-xvfb-run -a -s "-screen 0 720x1280x24" bash "$work/measure.sh" "$game" "$work"
 
-# The same game on the play screen of level 2 (four characters on the stage, the floor
-# with its props, the key counter), from a save that has agreed to the policy, so the
-# title comes up at once and the level is started from it.
-if [ "${2:-}" = "level" ]; then
-  here="$(cd "$(dirname "$0")" && pwd)"
-  printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor title_ready timeout=30\nquit\n' \
-    > "$work/agree.txt"
-  "$game" --headless --save-dir "$work/save" --script "$work/agree.txt" 2> /dev/null
-  python3 "$here/../tests/play/save_record.py" "$game" "$work/save" level=2 stage=1 bonusPlayedLevel=1 isLosed=false
-  cat > "$work/script.txt" << 'EOF2'
+cat > "$work/policy.txt" << 'EOF'
+waitfor menu_open menu=Canvas_Policy timeout=60
+wait 6s
+quit
+EOF
+cat > "$work/level.txt" << 'EOF'
 waitfor title_ready timeout=60
 tap Canvas_Title/Root/StartButton
 waitfor level_start timeout=20
 wait 8s
 quit
-EOF2
-  rm -f "$work/events.jsonl"
-  sed -i 's/"menu":"Canvas_Policy"/"event":"level_start"/' "$work/measure.sh"
-  echo "-- level 2 on the play screen"
-  xvfb-run -a -s "-screen 0 720x1280x24" bash "$work/measure.sh" "$game" "$work"
+EOF
+if [ "${2:-}" = "level" ]; then
+  # A save that has agreed to the policy, on level N, so the title comes up at once.
+  printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor title_ready timeout=30\nquit\n' \
+    > "$work/agree.txt"
+  "$game" --headless --save-dir "$work/level-save" --script "$work/agree.txt" 2> /dev/null
+  python3 "$here/../tests/play/save_record.py" "$game" "$work/level-save" "level=$level" stage=1 \
+    "bonusPlayedLevel=$level" isLosed=false
 fi
+
+cat > "$work/measure.sh" << 'EOF'
+set -euo pipefail
+game="$1" bare="$2" work="$3" with_level="$4" level="$5"
+rss() { grep '^VmRSS:' | awk '{print $2}'; }
+"$bare" 12 > "$work/bare.out" &
+pid=$!
+echo "-- bare OpenGL window"
+bash "$work/figures.sh" "$pid" "$work/bare.out" ready | tee "$work/bare.txt"
+kill "$pid"; wait "$pid" 2> /dev/null || true
+bare_kb="$(rss < "$work/bare.txt")"
+# One run of the game: name, its script and save, the event that marks the moment to measure.
+game_run() {
+  local name="$1" title="$2" pattern="$3"
+  "$game" --window 720x1280 --save-dir "$work/$name-save" --events "$work/$name.jsonl" \
+    --script "$work/$name.txt" 2> "$work/$name.log" &
+  local pid=$!
+  echo "-- $title"
+  bash "$work/figures.sh" "$pid" "$work/$name.jsonl" "$pattern" | tee "$work/$name-figures.txt"
+  wait "$pid"
+  local kb; kb="$(rss < "$work/$name-figures.txt")"
+  echo "   above the bare window: $(( (kb - bare_kb) / 1024 )) MB"
+}
+
+game_run policy "the policy consent of a first run" '"menu":"Canvas_Policy"'
+[ "$with_level" = "level" ] && game_run level "level $level on the play screen" '"event":"level_start"'
+true
+EOF
+xvfb-run -a -s "-screen 0 720x1280x24" bash "$work/measure.sh" "$game" "$bare" "$work" "${2:-}" "$level"

@@ -117,3 +117,67 @@ TEST(Camera, LocateOnScreenProjectsSceneObjects) {
     thing->transform().setPosition({0, 0, -10});  // behind the camera
     EXPECT_FALSE(engine::LocateOnScreen(*thing));
 }
+
+#include "engine/render/Mesh.h"
+#include "engine/render/ViewVolume.h"
+
+// What the renderer leaves out and how finely it draws what it keeps.
+TEST(ViewVolume, SpheresOutsideTheViewAreLeftOutAndFarOnesLookSmaller) {
+    CameraWorld w;
+    w.camera->fieldOfView = 60.0f;
+    w.camera->farClipPlane = 100.0f;
+    const engine::ViewVolume view(*w.camera, 1280.0f);
+    struct Case {
+        const char* name;
+        Vec3 center;
+        float radius;
+        bool outside;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, 0.5f, false},
+        {"behind", {0, 0, -10}, 0.5f, true},
+        {"behind, reaching past the camera", {0, 0, -0.5f}, 1.0f, false},
+        {"far off to the right", {40, 0, 10}, 0.5f, true},
+        {"just past the right edge (3.25 at this depth), its rim inside", {3.6f, 0, 10}, 0.5f, false},
+        {"past the right edge by more than its radius", {3.9f, 0, 10}, 0.5f, true},
+        {"beyond the far plane", {0, 0, 120}, 1.0f, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(view.Outside(c.center, c.radius), c.outside) << c.name;
+    // A unit sphere 10 units ahead, under a 60 degree view 1280 pixels tall.
+    EXPECT_NEAR(view.PixelRadius({0, 0, 10}, 1.0f), 640.0f / std::tan(glm::radians(30.0f)) / 10.0f, 0.1f);
+    EXPECT_NEAR(view.PixelRadius({0, 0, 20}, 1.0f), view.PixelRadius({0, 0, 10}, 1.0f) / 2.0f, 0.1f);
+    EXPECT_EQ(view.PixelRadius({0, 0, 0.5f}, 1.0f), 1280.0f);  // the camera is inside it
+
+    w.camera->orthographic = true;
+    w.camera->orthographicSize = 5.0f;
+    const engine::ViewVolume flat(*w.camera, 1280.0f);
+    EXPECT_NEAR(flat.PixelRadius({0, 0, 10}, 1.0f), 128.0f, 0.01f);
+    EXPECT_NEAR(flat.PixelRadius({0, 0, 50}, 1.0f), 128.0f, 0.01f);
+    EXPECT_TRUE(flat.Outside({10, 0, 10}, 1.0f));
+}
+
+TEST(ViewVolume, RoundPrimitivesSeenSmallUseFewerSides) {
+    using engine::Mesh;
+    using engine::PrimitiveType;
+    const auto& sphere = Mesh::Primitive(PrimitiveType::Sphere);
+    struct Case {
+        float pixelRadius;
+        int sides;
+    };
+    // The coarsest copy whose outline stays within 0.75 pixels of the circle.
+    const Case cases[] = {{400.0f, 24}, {80.0f, 24}, {30.0f, 16}, {20.0f, 12}, {5.0f, 8}, {0.0f, 8}};
+    for (const Case& c : cases) EXPECT_EQ(engine::DetailFor(sphere, c.pixelRadius)->roundSides, c.sides) << c.pixelRadius;
+    // Every copy is the same shape at the same size, with fewer triangles each.
+    size_t triangles = sphere->indices.size();
+    for (const auto& copy : sphere->coarser) {
+        EXPECT_LT(copy->indices.size(), triangles);
+        triangles = copy->indices.size();
+        EXPECT_NEAR(copy->boundingRadius(), sphere->boundingRadius(), 1e-4f);
+    }
+    for (PrimitiveType type : {PrimitiveType::Capsule, PrimitiveType::Cylinder, PrimitiveType::Disc})
+        EXPECT_LT(engine::DetailFor(Mesh::Primitive(type), 1.0f)->indices.size(), Mesh::Primitive(type)->indices.size());
+    // Meshes without copies are drawn as they are.
+    const auto& box = Mesh::Primitive(PrimitiveType::Box);
+    EXPECT_EQ(engine::DetailFor(box, 1.0f), box);
+    EXPECT_NEAR(box->boundingRadius(), std::sqrt(0.75f), 1e-4f);
+}

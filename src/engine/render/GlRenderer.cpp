@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ViewVolume.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -340,7 +341,7 @@ struct GlRenderer::State {
     void RenderCamera(World& world, Camera& camera, const std::vector<Canvas*>& canvases, Vec2 screen);
     // With `sky`, the sky goes in after the opaque meshes, where they left the far depth: a
     // software rasteriser then shades each covered pixel once.
-    void DrawScene(World& world, const Camera& camera, bool sky);
+    void DrawScene(World& world, const Camera& camera, bool sky, float viewportHeight);
     void DrawParticles(World& world, const Camera& camera);
     // Over the whole viewport; with `depthTested`, only where the depth is still the far plane's.
     void DrawSky(World& world, bool depthTested = false);
@@ -667,23 +668,34 @@ void GlRenderer::State::DrawSky(World& world, bool depthTested) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::State::DrawScene(World& world, const Camera& camera, bool sky) {
+void GlRenderer::State::DrawScene(World& world, const Camera& camera, bool sky, float viewportHeight) {
     struct Item {
         const MeshRenderer* renderer;
         const Material* material;
         float distance;
         int order;
+        const std::shared_ptr<Mesh>* mesh;  // the renderer's mesh, or a coarser copy of it
     };
     std::vector<Item> opaque, transparent;
     const Vec3 cameraPosition = camera.transform().position();
     const Vec3 forward = camera.transform().forward();
+    const ViewVolume view(camera, viewportHeight);
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
         if (!r->isActiveAndEnabled() || !r->mesh || !camera.Sees(r->sceneObject().layer())) continue;
+        // A software rasteriser shades every vertex it is given: what the camera cannot see
+        // stays out, and a round mesh seen small is drawn with fewer sides.
+        const Mat4 model = r->transform().localToWorldMatrix();
+        const Vec3 center = Vec3(model * Vec4(r->mesh->boundingCenter(), 1.0f));
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                      glm::length(Vec3(model[2]))});
+        const float radius = r->mesh->boundingRadius() * scale;
+        if (view.Outside(center, radius)) continue;
+        const std::shared_ptr<Mesh>* mesh = &DetailFor(r->mesh, view.PixelRadius(center, radius));
         const float distance = glm::dot(r->transform().position() - cameraPosition, forward);
         int index = 0;
         for (const auto& m : r->materials) {
             if (!m) continue;
-            (m->transparent() ? transparent : opaque).push_back({r, m.get(), distance, index++});
+            (m->transparent() ? transparent : opaque).push_back({r, m.get(), distance, index++, mesh});
         }
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
@@ -720,7 +732,7 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera, bool sky) 
     glFrontFace(GL_CW);
 
     auto draw = [&](const Item& item) {
-        GpuMesh* gpu = Upload(item.renderer->mesh);
+        GpuMesh* gpu = Upload(*item.mesh);
         if (!gpu) return;
         const Material& m = *item.material;
         int mode = 0;
@@ -1080,7 +1092,7 @@ void GlRenderer::State::RenderCamera(World& world, Camera& camera, const std::ve
             break;
     }
     glDisable(GL_SCISSOR_TEST);
-    DrawScene(world, camera, camera.clearFlags == CameraClearFlags::Sky);
+    DrawScene(world, camera, camera.clearFlags == CameraClearFlags::Sky, size.y);
     for (Canvas* canvas : canvases) {
         const Canvas* root = canvas->rootCanvas();
         if (root->renderMode != RenderMode::ScreenSpaceCamera || root->worldCamera.get() != &camera) continue;

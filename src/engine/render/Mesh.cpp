@@ -74,6 +74,38 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> mesh, const char* name) {
 
 }  // namespace
 
+void Mesh::UpdateBoundingSphere() const {
+    if (sphereVersion_ == version_) return;
+    sphereVersion_ = version_;
+    const Bounds b = bounds();
+    sphereCenter_ = b.center();
+    sphereRadius_ = 0.0f;
+    for (const Vertex& v : vertices) sphereRadius_ = std::max(sphereRadius_, glm::length(v.position - sphereCenter_));
+}
+
+Vec3 Mesh::boundingCenter() const {
+    UpdateBoundingSphere();
+    return sphereCenter_;
+}
+
+float Mesh::boundingRadius() const {
+    UpdateBoundingSphere();
+    return sphereRadius_;
+}
+
+const std::shared_ptr<Mesh>& DetailFor(const std::shared_ptr<Mesh>& mesh, float pixelRadius) {
+    constexpr float kOutlineError = 0.75f;  // pixels between a polygon's side and the true curve
+    const std::shared_ptr<Mesh>* chosen = &mesh;
+    if (!mesh) return mesh;
+    for (const auto& copy : mesh->coarser) {
+        if (!copy || copy->roundSides < 3) break;
+        const float error = pixelRadius * (1.0f - std::cos(kPi / static_cast<float>(copy->roundSides)));
+        if (error > kOutlineError) break;
+        chosen = &copy;
+    }
+    return *chosen;
+}
+
 Bounds Mesh::bounds() const {
     if (vertices.empty()) return {};
     Bounds b{vertices[0].position, vertices[0].position};
@@ -121,6 +153,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
         profile.push_back({radius * s, radius * c, s, c});
     }
     Lathe(*m, profile, segments, 0.0f, 1.0f);
+    m->roundSides = segments;
     return Finish(m, "Sphere");
 }
 
@@ -138,6 +171,7 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments) {
         profile.push_back({radius * std::cos(a), half + radius * std::sin(a), std::cos(a), std::sin(a)});
     }
     Lathe(*m, profile, segments, 0.0f, 1.0f);
+    m->roundSides = segments;
     return Finish(m, "Capsule");
 }
 
@@ -147,6 +181,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     Lathe(*m, {{radius, -h, 1.0f, 0.0f}, {radius, h, 1.0f, 0.0f}}, segments, 0.0f, 1.0f);
     Cap(*m, radius, h, 1.0f, segments);
     Cap(*m, radius, -h, -1.0f, segments);
+    m->roundSides = segments;
     return Finish(m, "Cylinder");
 }
 
@@ -169,6 +204,7 @@ std::shared_ptr<Mesh> Mesh::Plane(float size, int divisions) {
 std::shared_ptr<Mesh> Mesh::Disc(float radius, int segments) {
     auto m = std::make_shared<Mesh>();
     Cap(*m, radius, 0.0f, 1.0f, segments);
+    m->roundSides = segments;
     return Finish(m, "Disc");
 }
 
@@ -184,8 +220,16 @@ std::shared_ptr<Mesh> Mesh::Quad(float size) {
 }
 
 const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
-    static const std::array<std::shared_ptr<Mesh>, 7> shared = {Box(),   Sphere(), Capsule(), Cylinder(),
-                                                                Plane(), Disc(),   Quad()};
+    static const std::array<std::shared_ptr<Mesh>, 7> shared = [] {
+        std::array<std::shared_ptr<Mesh>, 7> made = {Box(), Sphere(), Capsule(), Cylinder(), Plane(), Disc(), Quad()};
+        // A body's eyes and cheeks, or a whole crowd down the lane, are a few pixels across:
+        // two thirds, half and a third of the sides draw them as round.
+        made[1]->coarser = {Sphere(0.5f, 16, 12), Sphere(0.5f, 12, 8), Sphere(0.5f, 8, 6)};
+        made[2]->coarser = {Capsule(0.5f, 2.0f, 16), Capsule(0.5f, 2.0f, 12), Capsule(0.5f, 2.0f, 8)};
+        made[3]->coarser = {Cylinder(0.5f, 2.0f, 16), Cylinder(0.5f, 2.0f, 12), Cylinder(0.5f, 2.0f, 8)};
+        made[5]->coarser = {Disc(0.5f, 24), Disc(0.5f, 16), Disc(0.5f, 8)};
+        return made;
+    }();
     return shared[static_cast<size_t>(type)];
 }
 

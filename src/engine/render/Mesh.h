@@ -31,11 +31,20 @@ public:
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // triangles, clockwise seen from the front in world space
+    // A round mesh's sides around its axis (its outline seen from the side is a polygon of as
+    // many sides); 0 for a mesh that is not round.
+    int roundSides = 0;
+    // Coarser copies of the same shape, finest first, for drawing it small. They share the
+    // texture coordinates, so paint lies on every one alike. The round primitives have them.
+    std::vector<std::shared_ptr<Mesh>> coarser;
 
     // Call after editing vertices or indices, so the GPU copy is refreshed.
     void MarkChanged() { ++version_; }
     uint64_t version() const { return version_; }
     Bounds bounds() const;
+    // The centre and radius of a sphere round every vertex (kept until the mesh changes).
+    Vec3 boundingCenter() const;
+    float boundingRadius() const;
 
     // Shared unit-sized primitive meshes (never edit these; copy first).
     static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type);
@@ -56,8 +65,17 @@ public:
     void Append(const Mesh& other, const Mat4& transform);
 
 private:
+    void UpdateBoundingSphere() const;
+
     uint64_t version_ = 1;
+    mutable uint64_t sphereVersion_ = 0;
+    mutable Vec3 sphereCenter_{0.0f};
+    mutable float sphereRadius_ = 0.0f;
 };
+
+// The finest of `mesh` and its coarser copies whose outline, drawn `pixelRadius` pixels in
+// radius, keeps within 0.75 of a pixel of the true curve; `mesh` itself when it has no copies.
+const std::shared_ptr<Mesh>& DetailFor(const std::shared_ptr<Mesh>& mesh, float pixelRadius);
 
 // Type names used by templates: "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Disc", "Quad".
 const char* PrimitiveName(PrimitiveType type);
