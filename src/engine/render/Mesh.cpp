@@ -160,7 +160,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
 std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments) {
     auto m = std::make_shared<Mesh>();
     const float half = std::max(0.0f, height * 0.5f - radius);
-    const int capRings = std::max(4, segments / 4);
+    const int capRings = std::max(2, segments / 4);  // as fine from pole to side as round the axis
     std::vector<std::array<float, 4>> profile;
     for (int r = 0; r <= capRings; ++r) {
         const float a = 0.5f * kPi * r / capRings;
@@ -224,7 +224,7 @@ const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
         std::array<std::shared_ptr<Mesh>, 7> made = {Box(), Sphere(), Capsule(), Cylinder(), Plane(), Disc(), Quad()};
         // A body's eyes and cheeks, or a whole crowd down the lane, are a few pixels across:
         // two thirds, half and a third of the sides draw them as round.
-        made[1]->coarser = {Sphere(0.5f, 16, 12), Sphere(0.5f, 12, 8), Sphere(0.5f, 8, 6)};
+        made[1]->coarser = {Sphere(0.5f, 16, 8), Sphere(0.5f, 12, 6), Sphere(0.5f, 8, 4)};
         made[2]->coarser = {Capsule(0.5f, 2.0f, 16), Capsule(0.5f, 2.0f, 12), Capsule(0.5f, 2.0f, 8)};
         made[3]->coarser = {Cylinder(0.5f, 2.0f, 16), Cylinder(0.5f, 2.0f, 12), Cylinder(0.5f, 2.0f, 8)};
         made[5]->coarser = {Disc(0.5f, 24), Disc(0.5f, 16), Disc(0.5f, 8)};

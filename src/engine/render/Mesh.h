@@ -50,7 +50,7 @@ public:
     static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type);
 
     static std::shared_ptr<Mesh> Box(const Vec3& size = Vec3(1.0f));
-    static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+    static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 12);
     // Along y, total height including the two half-sphere caps.
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24);
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
