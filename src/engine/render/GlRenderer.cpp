@@ -296,6 +296,7 @@ struct GlRenderer::State {
     GLuint skyProgram = 0;
     // The UI program for batches of mixed modes, and one for each mode.
     GLuint uiPrograms[4] = {0, 0, 0, 0};
+    bool mixedUiFailed = false;
     GLuint emptyVao = 0;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     // The frame the cameras draw into. Multisampled on a GPU, it is resolved into a plain frame
@@ -403,12 +404,12 @@ void GlRenderer::State::Init() {
     Log::Info("renderer: ", rendererName, wantedSamples ? ", 4x multisampled" : ", single-sampled");
     skyProgram = Link(kSkyVertex, kSkyFragment);
     const char* uiVertex = kUiVertex;
-    uiPrograms[0] = Link(uiVertex, WithDefines("#define UI_MODE vMode\n", kUiFragment).c_str());
+    // The program for batches of mixed modes waits until a batch needs it: most screens never do.
     for (int mode = 0; mode < 3; ++mode)
         uiPrograms[mode + 1] = Link(
             uiVertex, WithDefines("#define UI_MODE " + std::to_string(mode) + "\n", kUiFragment).c_str());
     // The plain toon variant must build: every scene draws with it.
-    if (!skyProgram || !uiPrograms[0] || !uiPrograms[1] || !uiPrograms[2] || !uiPrograms[3] ||
+    if (!skyProgram || !uiPrograms[1] || !uiPrograms[2] || !uiPrograms[3] ||
         !UseMesh(0, false, false))
         return;
 
@@ -642,6 +643,10 @@ GLuint GlRenderer::State::UiProgram(float mode) {
     if (mode == UiMesh::kTextured) return uiPrograms[1];
     if (mode == UiMesh::kText) return uiPrograms[2];
     if (mode == UiMesh::kRounded) return uiPrograms[3];
+    if (!uiPrograms[0] && !mixedUiFailed) {
+        uiPrograms[0] = Link(kUiVertex, WithDefines("#define UI_MODE vMode\n", kUiFragment).c_str());
+        mixedUiFailed = uiPrograms[0] == 0;
+    }
     return uiPrograms[0];
 }
 
@@ -989,11 +994,6 @@ void GlRenderer::State::DrawUiMesh(const UiMesh& mesh, Vec2 screen, Vec2 viewpor
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     currentMesh = nullptr;
     const Mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
-    for (GLuint program : uiPrograms) {
-        glUseProgram(program);
-        glUniformMatrix4fv(glGetUniformLocation(program, "uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
-    }
     GLuint current = 0;
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
@@ -1006,7 +1006,13 @@ void GlRenderer::State::DrawUiMesh(const UiMesh& mesh, Vec2 screen, Vec2 viewpor
     for (const UiDrawCommand& command : mesh.commands) {
         if (command.indexCount == 0) continue;
         const GLuint program = UiProgram(command.mode);
-        if (program != current) glUseProgram(program);
+        if (!program) continue;
+        if (program != current) {
+            glUseProgram(program);
+            glUniformMatrix4fv(glGetUniformLocation(program, "uProjection"), 1, GL_FALSE,
+                               glm::value_ptr(projection));
+            glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+        }
         current = program;
         Bind(command.texture, 0);
         if (command.opaque)
