@@ -3,7 +3,9 @@
 # window of the same size on the same driver (bench-bare_window: the game's own window and
 # context, cleared and presented, nothing else), all in one run. Prints the kernel's figures
 # for each process in kB, the OpenGL driver's share included, and how far the game is above
-# the bare window.
+# the bare window. The same bare window drawing one lit, textured triangle through a shader
+# is measured too: the driver's shader compiler and drawing path come in with the first
+# shaded draw, whatever the program draws.
 #   bench/windowed_memory.sh [build/pie-party] [level [N]]
 # First the game while a first run waits on the policy consent; with "level", the game again
 # on the play screen of level N (84 by default: the largest level, five stages of characters).
@@ -53,12 +55,19 @@ cat > "$work/measure.sh" << 'EOF'
 set -euo pipefail
 game="$1" bare="$2" work="$3" with_level="$4" level="$5"
 rss() { grep '^VmRSS:' | awk '{print $2}'; }
-"$bare" 12 > "$work/bare.out" &
-pid=$!
-echo "-- bare OpenGL window"
-bash "$work/figures.sh" "$pid" "$work/bare.out" ready | tee "$work/bare.txt"
-kill "$pid"; wait "$pid" 2> /dev/null || true
+bare_window() {
+  local name="$1" title="$2"; shift 2
+  "$bare" "$@" 12 > "$work/$name.out" &
+  local pid=$!
+  echo "-- $title"
+  bash "$work/figures.sh" "$pid" "$work/$name.out" ready | tee "$work/$name.txt"
+  kill "$pid"; wait "$pid" 2> /dev/null || true
+}
+bare_window bare "bare OpenGL window"
+bare_window shaded "bare OpenGL window drawing one shaded triangle" --shaded
 bare_kb="$(rss < "$work/bare.txt")"
+shaded_kb="$(rss < "$work/shaded.txt")"
+
 # One run of the game: name, its script and save, the event that marks the moment to measure.
 game_run() {
   local name="$1" title="$2" pattern="$3"
@@ -69,7 +78,7 @@ game_run() {
   bash "$work/figures.sh" "$pid" "$work/$name.jsonl" "$pattern" | tee "$work/$name-figures.txt"
   wait "$pid"
   local kb; kb="$(rss < "$work/$name-figures.txt")"
-  echo "   above the bare window: $(( (kb - bare_kb) / 1024 )) MB"
+  echo "   above the bare window: $(( (kb - bare_kb) / 1024 )) MB; above the one drawing a triangle: $(( (kb - shaded_kb) / 1024 )) MB"
 }
 
 game_run policy "the policy consent of a first run" '"menu":"Canvas_Policy"'
