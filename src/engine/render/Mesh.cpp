@@ -95,8 +95,8 @@ float Mesh::boundingRadius() const {
 
 const std::shared_ptr<Mesh>& DetailFor(const std::shared_ptr<Mesh>& mesh, float pixelRadius) {
     constexpr float kOutlineError = 0.75f;  // pixels between a polygon's side and the true curve
-    const std::shared_ptr<Mesh>* chosen = &mesh;
     if (!mesh) return mesh;
+    const std::shared_ptr<Mesh>* chosen = &mesh;
     for (const auto& copy : mesh->coarser) {
         if (!copy || copy->roundSides < 3) break;
         const float error = pixelRadius * (1.0f - std::cos(kPi / static_cast<float>(copy->roundSides)));
