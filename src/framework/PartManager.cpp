@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/platform/Memory.h"
 #include "framework/Co.h"
 
 namespace Kelvo {
@@ -61,8 +62,9 @@ Routine PartManager::TransitPart(std::string next, PartArgumentsPtr arguments) {
     // packages are released by their users and nothing is cached behind their
     // backs. The transition still gives the frame back once, as a release would.
     co_yield nullptr;
-    // Memory is freed when its owner goes, so there is no collection to run
-    // between parts (callGC has nothing to do in this runtime).
+    // Memory is freed when its owner goes; collecting it here means handing the
+    // pages the old part emptied back to the system before the new one loads.
+    if (callGC) engine::ReleaseFreeMemory();
 
     previewPart = currentPart;
     currentPart = next;

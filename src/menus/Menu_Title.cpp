@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Memory.h"
 #include "engine/platform/WebPage.h"
 #include "engine/ui/Canvas.h"
 #include "framework/Co.h"
@@ -106,7 +107,11 @@ Routine Menu_Title::Open(bool is_cleared, bool is_first) {
     SetBlockInput(true);
     _is_starting = false;
     FadeManager* fades = FadeManager::instance();
-    if (fades->IsFade()) co_yield nullptr;
+    if (fades->IsFade()) {
+        // Arriving behind a fade, between levels: what the last screens emptied goes back.
+        engine::ReleaseFreeMemory();
+        co_yield nullptr;
+    }
     co_yield LoopServices::OpenAds(Menu_Ads::eAdsType::BannerSmall);
     if (!self) co_return;
 

@@ -8,6 +8,7 @@
 #include "data/SaveDataHolder.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/platform/Memory.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/Co.h"
 #include "framework/FadeManager.h"
@@ -143,6 +144,8 @@ Routine Menu_Level::Open() {
         co_yield links->MoveStage(record.stage, 0.0f);
         if (!self) co_return;
         stage_count = links->GetStageCount();
+        // Building a level passes through more memory than the level keeps.
+        engine::ReleaseFreeMemory();
     }
 
     const int level_max = GameConstant::SettingsOrDefault().PlayerLevelMax;
