@@ -111,6 +111,15 @@ AudioClipPtr DecodeOgg(std::string name, const uint8_t* data, size_t size) {
     return clip;
 }
 
+// Keeps a decoded clip's length and lets its samples go.
+AudioClipPtr WithoutSamples(AudioClipPtr clip) {
+    if (clip) {
+        clip->lengthFrames = clip->frames();
+        clip->samples = {};
+    }
+    return clip;
+}
+
 AudioClipPtr ReadOggLength(std::string name, const uint8_t* data, size_t size) {
     int error = 0;
     stb_vorbis* stream = stb_vorbis_open_memory(data, static_cast<int>(size), &error, nullptr);
@@ -121,14 +130,7 @@ AudioClipPtr ReadOggLength(std::string name, const uint8_t* data, size_t size) {
     const stb_vorbis_info info = stb_vorbis_get_info(stream);
     const unsigned frames = stb_vorbis_stream_length_in_samples(stream);
     stb_vorbis_close(stream);
-    if (frames == 0) {  // a stream whose last page gives no length: decoding it tells
-        AudioClipPtr clip = DecodeOgg(name, data, size);
-        if (clip) {
-            clip->lengthFrames = clip->frames();
-            clip->samples = {};
-        }
-        return clip;
-    }
+    if (frames == 0) return WithoutSamples(DecodeOgg(name, data, size));  // no length on the last page
     if (info.channels < 1 || info.channels > 2) {
         Log::Warning("audio clip '", name, "': only mono and stereo are supported");
         return nullptr;
@@ -146,12 +148,7 @@ AudioClipPtr ReadOggLength(std::string name, const uint8_t* data, size_t size) {
 AudioClipPtr ReadAudioClipLength(std::string name, const uint8_t* data, size_t size) {
     if (data && size >= 4 && std::memcmp(data, "OggS", 4) == 0) return ReadOggLength(std::move(name), data, size);
     // A WAV file is its samples: reading it through is all there is to do.
-    AudioClipPtr clip = DecodeAudioClip(std::move(name), data, size);
-    if (clip) {
-        clip->lengthFrames = clip->frames();
-        clip->samples = {};
-    }
-    return clip;
+    return WithoutSamples(DecodeAudioClip(std::move(name), data, size));
 }
 
 AudioClipPtr DecodeAudioClip(std::string name, const uint8_t* data, size_t size) {

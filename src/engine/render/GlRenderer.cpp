@@ -680,6 +680,7 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera, bool sky, 
         float distance;
         int order;
         const std::shared_ptr<Mesh>* mesh;  // the renderer's mesh, or a coarser copy of it
+        Mat4 model;
     };
     std::vector<Item> opaque, transparent;
     const Vec3 cameraPosition = camera.transform().position();
@@ -700,7 +701,7 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera, bool sky, 
         int index = 0;
         for (const auto& m : r->materials) {
             if (!m) continue;
-            (m->transparent() ? transparent : opaque).push_back({r, m.get(), distance, index++, mesh});
+            (m->transparent() ? transparent : opaque).push_back({r, m.get(), distance, index++, mesh, model});
         }
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
@@ -750,7 +751,7 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera, bool sky, 
         // A missing main texture reads as white: the variant without it draws the same.
         MeshProgram* p = UseMesh(mode, decal != nullptr, mainTexture && mainTexture.get() != Texture::white().get());
         if (!p) return;
-        const Mat4 model = item.renderer->transform().localToWorldMatrix();
+        const Mat4& model = item.model;
         glUniformMatrix4fv(p->uModel, 1, GL_FALSE, glm::value_ptr(model));
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix3fv(p->uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
