@@ -67,8 +67,9 @@ TEST(PlayerRecord, BonusLevelsAndTutorial) {
         int level, bonusPlayed;
         bool bonus;
     };
-    for (const Case& c : {Case{1, 1, false}, Case{4, 1, true}, Case{4, 4, false}, Case{5, 4, false},
-                          Case{7, 4, true}, Case{10, 7, true}, Case{3, 1, false}, Case{100, 97, true}}) {
+    for (const Case& c : {Case{1, 1, false}, Case{2, 1, false}, Case{3, 1, false}, Case{4, 1, true},
+                          Case{4, 4, false}, Case{5, 4, false}, Case{6, 1, false}, Case{7, 4, true},
+                          Case{7, 7, false}, Case{10, 7, true}, Case{100, 97, true}}) {
         SystemSaveData d;
         d.level = c.level;
         d.bonusPlayedLevel = c.bonusPlayed;

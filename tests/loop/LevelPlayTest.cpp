@@ -226,6 +226,26 @@ TEST_F(LevelPlay, PieOfAnEarlierOpeningDoesNotJudgeTheNewStage) {
     EXPECT_EQ(w.Count("stage_cleared"), 0);
 }
 
+// From the slow motion's first cue no pie is thrown, so none can land and cut the finale
+// short; a finale that missed gives the drag back for the pies left.
+TEST_F(LevelPlay, NoPieIsThrownDuringTheFinaleAndAMissedOneGivesTheDragBack) {
+    Start({1});
+    const auto decisive = Throw();
+    menu->PlaySlowMotion_BGM_Dramroll();  // the slow motion has begun
+    EXPECT_FALSE(menu->dragEnabled());
+    const size_t thrown = links->thrown.size();
+    menu->OnDragBegin();
+    w.Frames(30);
+    EXPECT_EQ(links->thrown.size(), thrown) << "a pie was thrown during the finale";
+    links->Land(decisive, 1, false);
+    w.Seconds(0.5f);
+    EXPECT_FALSE(menu->dragEnabled()) << "the finale has not ended yet";
+    ASSERT_TRUE(w.Run(menu->EndSloMotionBGM(true)));
+    EXPECT_TRUE(menu->dragEnabled());
+    Throw();
+    EXPECT_EQ(menu->_pie_count, 1);
+}
+
 // The extra pie is offered with the pie upgrade at 3 or more and exactly one pie left.
 TEST_F(LevelPlay, ExtraPieOfferedWithTheUpgradeAndOnePieLeft) {
     w.record().pie_count_level = 3;

@@ -14,29 +14,6 @@ namespace {
 
 using engine::Vec3;
 
-struct BonusCase {
-    int level;
-    int bonus_played;
-    bool bonus;
-};
-
-class BonusRule : public ::testing::TestWithParam<BonusCase> {};
-
-TEST_P(BonusRule, EveryThirdLevelFromFourIsFirstPlayedAsABonus) {
-    EXPECT_EQ(LevelLoader::IsBonusLevel(GetParam().level, GetParam().bonus_played), GetParam().bonus);
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, BonusRule,
-                         ::testing::Values(BonusCase{4, 1, true}, BonusCase{4, 4, false},
-                                           BonusCase{1, 1, false}, BonusCase{2, 1, false},
-                                           BonusCase{3, 1, false}, BonusCase{5, 1, false},
-                                           BonusCase{6, 1, false}, BonusCase{7, 4, true},
-                                           BonusCase{7, 7, false}),
-                         [](const auto& info) {
-                             return "level_" + std::to_string(info.param.level) + "_after_bonus_" +
-                                    std::to_string(info.param.bonus_played);
-                         });
-
 TEST(LevelChoice, NormalLevelsAreNamedByTheirNumberAndBonusLevelsByTheLastMatchingRow) {
     EXPECT_EQ(LevelLoader::TemplateName(7, false, nullptr), "Level_007");
     EXPECT_EQ(LevelLoader::TemplateName(12, false, nullptr), "Level_012");

@@ -142,6 +142,30 @@ TEST_F(SlowMotion, AMissEndsItOnceTimeAndCameraAreBackAfterThreeSeconds) {
     EXPECT_FLOAT_EQ(w.world.time().timeScale(), 1.0f);
 }
 
+// An earlier pie landing on the ground after the decisive hit: the finale still runs its
+// whole length and ends as a hit, so its music plays on.
+TEST_F(SlowMotion, AMissReportedAfterTheHitNeitherEndsItEarlyNorFailsIt) {
+    Rig rig = MakeRig(w);
+    Cues cues;
+    rig.camera->_menu_level = &cues;
+    w.Frame();
+    rig.camera->StartSlowMotion(&rig.target->transform(), 0.0f);
+    w.Frames(30);
+    rig.camera->CallHit(true);
+    w.Frames(5);
+    rig.camera->CallHit(false);
+    int frames = 35;
+    while (rig.camera->IsInSlow() && frames < 300) {
+        w.Frame();
+        ++frames;
+    }
+    EXPECT_GE(frames, 149) << "the full 5 s";
+    EXPECT_EQ(cues.ended, 1);
+    EXPECT_FALSE(cues.failed);
+    ASSERT_TRUE(w.Last("slow_motion_end"));
+    EXPECT_EQ(*w.Last("slow_motion_end")->Find("hit"), "true");
+}
+
 TEST_F(SlowMotion, NormalSpeedComesBackWhenTheTargetGoesOrTheRigGoes) {
     {
         Rig rig = MakeRig(w);

@@ -128,6 +128,12 @@ void SlowMotionCamera::CallHit(bool is_target) {
         _is_missed = true;
 }
 
+// A pie thrown before the decisive one can land on the ground after the hit; once the
+// target is down the finale is a hit, whatever lands later.
+bool SlowMotionCamera::MissedOnly() const {
+    return _is_missed && !_is_hit;
+}
+
 bool SlowMotionCamera::IsInSlow() const {
     return _slow_motion && Kelvo::Co::IsRun(_slow_motion);
 }
@@ -177,7 +183,7 @@ Kelvo::Routine SlowMotionCamera::_SlowMotion(engine::Ref<engine::SceneObject> ta
         w->time().setFixedDeltaTime(s * kPhysicsStep);
         const float c = camera_curve.Evaluate(tau, b);
         Look(&target->transform(), Clamp01(1.0f - c));
-        if (u > 3.0f && 1.0f - c <= 0.01f && s >= 0.99f && _is_missed) break;
+        if (u > 3.0f && 1.0f - c <= 0.01f && s >= 0.99f && MissedOnly()) break;
         co_yield nullptr;
         u += w->time().unscaledDeltaTime();
     }
@@ -186,5 +192,5 @@ Kelvo::Routine SlowMotionCamera::_SlowMotion(engine::Ref<engine::SceneObject> ta
     Look(target ? &target->transform() : nullptr, 0.0f);
     _hit_recorded = false;
     w->events().Emit("slow_motion_end", {{"hit", _is_hit}});
-    if (SlowMotionBgm* menu = MenuLevel()) co_yield menu->EndSloMotionBGM(_is_missed);
+    if (SlowMotionBgm* menu = MenuLevel()) co_yield menu->EndSloMotionBGM(MissedOnly());
 }

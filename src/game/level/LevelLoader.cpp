@@ -22,10 +22,6 @@ std::string Numbered(const char* prefix, int number, int digits) {
 
 }  // namespace
 
-bool LevelLoader::IsBonusLevel(int level, int bonus_played_level) {
-    return level != bonus_played_level && (level - 1) % 3 == 0;
-}
-
 std::string LevelLoader::TemplateName(int level, bool is_bonus,
                                       const MasterData_BonusLevelData* bonus_table) {
     if (!is_bonus) return Numbered("Level_", level, 3);

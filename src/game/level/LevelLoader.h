@@ -18,8 +18,6 @@ class LevelLoader : public engine::Lifetime {
 public:
     static constexpr const char* kPackagePath = "AssetBundles/InApp/Part/Levels";
 
-    // Every third level from level 4 is first played once as a bonus level.
-    static bool IsBonusLevel(int level, int bonus_played_level);
     // "Level_007"; on a bonus level "Bonus_" with the last matching row's bonus level (1 without one).
     static std::string TemplateName(int level, bool is_bonus, const MasterData_BonusLevelData* bonus_table);
     // "Floor_03".

@@ -113,6 +113,7 @@ Routine Menu_Level::Open() {
     TweenUtility::Pause(_tweens);
     ++_stage_generation;
     _is_cleared = true;  // nothing may throw until the level starts
+    _is_finale = false;
     LevelPlayLinks* links = _links.get();
     if (links) {
         links->TearDownPieSkins();
@@ -180,6 +181,7 @@ Routine Menu_Level::LevelStart() {
     Co::Run(_ResetPieCount(true), Kelvo::eCoType::Frame, &sceneObject());
     SetDrag(true);
     _is_cleared = false;
+    _is_finale = false;
     ++_stage_generation;
     if (_links) _links->PlayerLevelStart();
     TweenUtility::Resume(_tweens, "marker_in");
@@ -266,7 +268,7 @@ void Menu_Level::OnDragBegin() {
 }
 
 Routine Menu_Level::_ChangeCurve() {
-    if (!dragEnabled() || _pie_count < 1 || _is_cleared) co_return;
+    if (!dragEnabled() || _pie_count < 1 || _is_cleared || _is_finale) co_return;
     LevelPlayLinks* links = _links.get();
     SetDrag(false);
     SystemSaveData& record = Record();
@@ -289,11 +291,20 @@ Routine Menu_Level::_ChangeCurve() {
         _current_ball_controller = 0;
         links->ReturnCurve(curve);
     };
+    // A drag the finale overtook throws nothing; the pie stays in hand for a finale that misses.
+    auto withdraw = [&] {
+        links->HideDots(curve);
+        links->ReturnCurve(curve);
+    };
     while (world().input().GetMouseButton()) {
         x = (world().input().mousePosition().x - start_x) / width * slope;
         links->ShowDots(curve, x);
         if (_is_cleared) {
             drop();
+            co_return;
+        }
+        if (_is_finale) {
+            withdraw();
             co_return;
         }
         co_yield nullptr;
@@ -311,6 +322,10 @@ Routine Menu_Level::_ChangeCurve() {
         drop();
         co_return;
     }
+    if (_is_finale) {
+        withdraw();
+        co_return;
+    }
     if (Co::IsRun(_delay_appear_arrow)) Co::End(_delay_appear_arrow);
     TweenUtility::Resume(_tweens, "marker_in", true);
     _current_throwing_count += 1;
@@ -318,6 +333,12 @@ Routine Menu_Level::_ChangeCurve() {
     const int generation = _stage_generation;
     co_yield links->PlayerThrow();
     if (!self) co_return;
+    if (_is_finale) {
+        // The finale began during the swing: this pie is kept.
+        _current_throwing_count -= 1;
+        withdraw();
+        co_return;
+    }
     _pie_count -= 1;
     _UpdatePieCountText(true);
 
@@ -411,7 +432,8 @@ Routine Menu_Level::_ClearStage(bool is_failed) {
         world().events().Emit("stage_cleared", {{"level", level}, {"stage", record.stage}});
         record.stage += 1;
         _UpdateLevelGauge();
-        const int flavor = NextFlavorId(world().RandomRange(kFirstFlavor, kLastFlavor), _last_flavor_id);
+        // The range's end is left out: one past the last line.
+        const int flavor = NextFlavorId(world().RandomRange(kFirstFlavor, kLastFlavor + 1), _last_flavor_id);
         if (_flavor_text) _flavor_text->text = MessegeManagerUtility::ToMessage(flavor);
         _last_flavor_id = flavor;
         world().events().Emit("flavor", {{"id", flavor}});
@@ -465,7 +487,8 @@ Routine Menu_Level::_ClearStage(bool is_failed) {
         co_return;
     }
 
-    LoopServices::TrackStageIn(level, record.stage);
+    // A bonus level has no numbered stages to report: all of it is its stage 0.
+    LoopServices::TrackStageIn(level, bonus ? 0 : record.stage);
     record.coinInCurrentLevel += record.coinInCurrentStage;
     record.rareCoinInCurrentLevel += record.rareCoinInCurrentStage;
     record.coinInCurrentStage = 0;
@@ -689,6 +712,10 @@ void Menu_Level::PlayBGM(int floor) {
 }
 
 void Menu_Level::PlaySlowMotion_BGM_Dramroll() {
+    // The finale has begun: no pie may follow the decisive one, its landing would cut the
+    // finale short and its music with it.
+    _is_finale = true;
+    SetDrag(false);
     TweenUtility::Reset(_tweens, "bgm_ticker_in");
     TweenUtility::Pause(_tweens, "bgm_ticker_in");
     TweenUtility::Reset(_tweens, "bgm_ticker_out");
@@ -716,10 +743,20 @@ Routine Menu_Level::EndSloMotionBGM(bool is_failed) {
         TweenUtility::PlayForward(_tweens, "bgm_ticker_out");
         TweenUtility::Resume(_tweens, "show_bgm_ticker", true);
         if (_links && _links->FloorId() >= 0) PlayBGM(_links->FloorId());
-        co_return;
+    } else {
+        co_yield Wait::SecondsUnscaledTime(3.0f);
+        if (!self) co_return;
+        TweenUtility::Pause(_tweens, "bgm_ticker_in");
+        TweenUtility::PlayForward(_tweens, "bgm_ticker_out");
     }
-    co_yield Wait::SecondsUnscaledTime(3.0f);
-    if (!self) co_return;
-    TweenUtility::Pause(_tweens, "bgm_ticker_in");
-    TweenUtility::PlayForward(_tweens, "bgm_ticker_out");
+    _EndFinale();
+}
+
+// A finale that missed leaves the stage open: the pie in hand can be thrown again.
+void Menu_Level::_EndFinale() {
+    if (!_is_finale) return;
+    _is_finale = false;
+    if (_is_cleared || _is_ads_running || !isOpen()) return;
+    SetDrag(true);
+    Co::Run(_PlayDragToThrow(), Kelvo::eCoType::Frame, &sceneObject());
 }

@@ -101,9 +101,12 @@ private:
     void _SetBallToSupporter(int pie_skin_id, bool play_effect);
     void SetDrag(bool is_on);
     void WithdrawAddPie();
+    void _EndFinale();
 
     std::unique_ptr<LevelPlayLinks> _links;
     // Raised whenever a stage begins, so a pie of an earlier stage never judges the new one.
     int _stage_generation = 0;
     bool _is_ads_running = false;
+    // From the slow motion's first cue to the end of its music: no pie is thrown.
+    bool _is_finale = false;
 };
