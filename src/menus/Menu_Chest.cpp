@@ -220,9 +220,8 @@ Routine Menu_Chest::PlayScratchProduction(Item_Chest* item_chest, std::function<
         ChoosePrize(n, _is_first, _opend_skin_count, _lottery_data.size(), world().random());
     const PrizeData record_won = _lottery_data[chosen];
     _lottery_data.erase(_lottery_data.begin() + static_cast<std::ptrdiff_t>(chosen));
-    // One key per card, straight on the stored count: the capped setter would take a surplus
-    // above the cap in one go.
-    record.rare_coin = std::max(0, record.rare_coin - 1);
+    // Through the capped setter: keys held above the cap drop to it with the first card.
+    record.rareCoinNum(std::max(0, record.rare_coin - 1));
     GetItem(record_won);  // credits and saves, keys included, before the reveal plays
     world().events().Emit("chest_card", {{"index", card->_index},
                                          {"prize", Item_PrizeBase::RewardName(record_won.type)},
@@ -311,8 +310,7 @@ Routine Menu_Chest::_Execute() {
         Co::Run(KeyGet(_tweens, k), Kelvo::eCoType::Frame, &sceneObject());
     }
     SaveDataHolder* holder = SaveDataHolder::instance();
-    // Three keys for the next turn; keys held beyond them are kept.
-    if (holder->system_data.rareCoinNum() < max_keys) holder->system_data.rareCoinNum(max_keys);
+    holder->system_data.rareCoinNum(max_keys);
     holder->SystemSave();
     world().events().Emit("chest_keys", {{"keys", holder->system_data.rareCoinNum()}});
     for (Routine& r : _play_scratch_production) {

@@ -68,6 +68,7 @@ Routine Menu_GiftBox::Open(bool is_played_ads) {
     TweenUtility::Pause(_tweens);
     _is_played_ads = false;
     _busy = false;
+    _is_taken = false;
     const bool first = SaveDataHolder::instance()->system_data.level == OPEN_FIRST;
     Show(eBottomButton::GetFirst, first);
     Show(eBottomButton::Get, !first);
@@ -91,7 +92,10 @@ Routine Menu_GiftBox::ShowButton(float wait) {
         co_yield nullptr;
         wait -= world().time().deltaTime();
     }
-    if (!self || !isOpenWithoutClosing()) co_return;
+    // While a video plays for the gift, "Next" waits to see whether it paid out: a taken
+    // gift opens and closes the box on its own, with nothing left to leave.
+    while (self && _busy && !_is_taken) co_yield nullptr;
+    if (!self || !isOpenWithoutClosing() || _is_taken) co_return;
     Show(eBottomButton::Next, true);
     co_yield TweenUtility::PlayWhileEnd(_tweens, "button_show");
     if (self && next) next->interactable = true;
@@ -114,6 +118,7 @@ void Menu_GiftBox::OnClickNext() {
 
 Routine Menu_GiftBox::_OpenBox(int index) {
     engine::Ref<Menu_GiftBox> self(this);
+    _is_taken = true;
     Kelvo::SoundMoments::Play(Kelvo::SoundMoment::GiftShake);
     TweenUtility::PlayForward(_tweens, "on_open_box");
     Item_Confetti::PlayPooled();

@@ -41,4 +41,6 @@ private:
     Kelvo::Routine _OpenBox(int index);
     void Show(eBottomButton which, bool shown);
     bool _busy = false;
+    // The gift of this visit has been granted.
+    bool _is_taken = false;
 };

@@ -32,9 +32,13 @@ SystemSaveData ReadSaved(LoopWorld& w) {
 
 struct RewardWorld : LoopWorld {
     Kelvo::ResourcePack* pack = nullptr;
-    explicit RewardWorld(const std::vector<std::string>& screens) {
+    // `services` are pooled beside the screens without being opened: "Ads_manager" lets
+    // rewarded videos play (instantly, and paying out).
+    explicit RewardWorld(const std::vector<std::string>& screens, const std::vector<std::string>& services = {}) {
         LoadTables();
+        ads::ServiceSettings::current().ads_mode = ads::eAdSimulatorMode::Instant;
         std::vector<std::string> names = screens;
+        names.insert(names.end(), services.begin(), services.end());
         for (const char* shared : {"Canvas_Coin", "Canvas_CoinEffect", "Item_CoinEffect"})
             names.push_back(shared);
         pack = MakePack(names);
@@ -106,7 +110,7 @@ TEST(RewardDraws, LongRunsGiveTheSharesTheTablesImply) {
 
 struct ChestWorld : RewardWorld {
     Menu_Chest* chest = nullptr;
-    ChestWorld() : RewardWorld({"Canvas_Chest"}) {
+    ChestWorld() : RewardWorld({"Canvas_Chest"}, {"Ads_manager"}) {
         chest = Screen<Menu_Chest>(Menu_Chest::kMenuName);
         record().level = 2;
     }
@@ -121,6 +125,14 @@ struct ChestWorld : RewardWorld {
         chest->_item_prizes[static_cast<size_t>(index)]->OnClick();
         Frames(frames);
         return Count("chest_card") > before;
+    }
+    // Taps a bottom button once it can be tapped.
+    bool TapButton(Menu_Chest::eBottomButton which, int limit = 300) {
+        Item_ChestButton* button = chest->_bottom_btn_param[static_cast<size_t>(which)].get();
+        for (int i = 0; i < limit && !(button->_btn && button->_btn->interactable); ++i) Frame();
+        if (!button->_btn || !button->_btn->interactable) return false;
+        button->OnClick();
+        return true;
     }
 };
 
@@ -141,16 +153,32 @@ TEST(ChestRoom, ThreeKeysOpenThreeCardsOneKeyEach) {
     EXPECT_EQ(w.chest->_lottery_data.size(), 6u);
 }
 
-TEST(ChestRoom, KeysBeyondTheCapAreSpentOneByOneAndTheSurplusKept) {
-    ChestWorld w;
-    w.record().rare_coin = 5;
-    ASSERT_TRUE(w.OpenRoom());
-    std::vector<int> keys;
-    for (int i = 0; i < 4; ++i) {
-        w.Tap(i);
-        keys.push_back(w.record().rare_coin);
+// Keys are spent through the capped setter, so keys held above three drop to three with the
+// first card; the video sets three keys for the next turn. Saved as they change.
+TEST(ChestRoom, KeysAreSpentThroughTheCapAndTheVideoSetsThree) {
+    struct Case {
+        int held;
+        std::vector<int> first_turn;
+    };
+    for (const Case& c : {Case{3, {2, 1, 0}}, Case{5, {3, 2, 1}}, Case{9, {3, 2, 1}}}) {
+        ChestWorld w;
+        w.record().rare_coin = c.held;
+        ASSERT_TRUE(w.OpenRoom());
+        std::vector<int> keys;
+        for (int i = 0; i < 4; ++i) {
+            w.Tap(i);
+            keys.push_back(w.record().rare_coin);
+        }
+        std::vector<int> expected = c.first_turn;
+        expected.push_back(c.first_turn.back());  // a fourth card waits for the next turn
+        EXPECT_EQ(keys, expected) << c.held << " keys held";
+        EXPECT_EQ(w.SavedRecord().rare_coin, c.first_turn.back()) << c.held << " keys held";
+        ASSERT_TRUE(w.TapButton(Menu_Chest::eBottomButton::Get)) << c.held << " keys held";
+        for (int i = 0; i < 300 && !w.Last("chest_keys"); ++i) w.Frame();
+        EXPECT_EQ(w.Field("chest_keys", "keys"), "3") << c.held << " keys held";
+        EXPECT_EQ(w.record().rare_coin, 3);
+        EXPECT_EQ(w.SavedRecord().rare_coin, 3);
     }
-    EXPECT_EQ(keys, (std::vector<int>{4, 3, 2, 2})) << "three cards a turn, one key each";
 }
 
 TEST(ChestRoom, TwoKeysPassTheRoomAndKeepTheKeys) {
@@ -342,6 +370,41 @@ TEST(GiftBox, APaidSlotGivesTheLastLockedAdSkinOrTheSlotsCoins) {
     EXPECT_EQ(w.record().coin_num, 250) << "every ad skin owned: the slot's coins";
     w.Run(gift->GetItem(4), 900);
     EXPECT_EQ(w.record().coin_num, 450) << "slot 4 always pays 200";
+}
+
+// A paid gift taken before "Next" is due: the gift opens and the box closes without "Next"
+// ever showing. A video that does not pay out leaves the box closed and "Next" comes as due.
+TEST(GiftBox, NextIsNotShownOnceThePaidGiftIsTaken) {
+    for (const bool pays : {true, false}) {
+        RewardWorld w({"Canvas_GiftBox"}, {"Ads_manager"});
+        if (!pays) ads::ServiceSettings::current().ads_mode = ads::eAdSimulatorMode::Fail;
+        auto* gift = w.Screen<Menu_GiftBox>(Menu_GiftBox::kMenuName);
+        for (const auto& row : MasterDataManager::instance()->Get<MasterData_Skin>()->Rows())
+            w.record().FindSkin(row.id).isOpen = true;  // a coin gift: the longest opening
+        w.record().level = 5;
+        Co::Run(gift->Open(false));
+        ASSERT_TRUE(w.UntilWaiting(gift));
+        engine::SceneObject& next = gift->_button[static_cast<size_t>(Menu_GiftBox::eBottomButton::Next)]->sceneObject();
+        ASSERT_FALSE(next.activeSelf());
+        gift->OnClickGet();
+        bool next_shown = false;
+        for (int i = 0; i < 300 && gift->isOpenWithoutClosing(); ++i) {
+            w.Frame();
+            next_shown = next_shown || next.activeSelf();
+        }
+        if (pays) {
+            EXPECT_FALSE(next_shown) << "Next came while the paid gift was opening";
+            EXPECT_EQ(w.Field("gift", "prize"), "Coin");
+            EXPECT_FALSE(gift->isOpenWithoutClosing());
+        } else {
+            EXPECT_TRUE(next_shown);
+            EXPECT_FALSE(w.Last("gift"));
+            ASSERT_TRUE(gift->isOpenWithoutClosing()) << "the box stays for the player to leave";
+            gift->OnClickNext();
+            w.Frames(60);
+            EXPECT_FALSE(gift->isOpen()) << "Next leaves";
+        }
+    }
 }
 
 // ---------------------------------------------------------------- come-back bonus
