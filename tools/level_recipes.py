@@ -308,11 +308,18 @@ def build_stage(rng, number, plan, floor):
     return stage(number, children)
 
 
+def stage_count(number):
+    """How many stages Level_<number> has; the master data lists stage events for these alone."""
+    if number in HAND_PLACED:
+        return len(HAND_PLACED[number]()["children"])
+    return min(recipe(number)[2], 5)
+
+
 def make_level(number):
     rng = random.Random(SEEDS.get(number, 1000 + number))
     row = recipe(number)
     floor = floor_of(number)
-    n_stages = min(row[2], 5)
+    n_stages = stage_count(number)
     key_stage = rng.randint(1, n_stages) if number % 10 in KEY_LEVELS else 0
     stages = []
     for s in range(1, n_stages + 1):

@@ -8,11 +8,12 @@ import hashlib
 import json
 import os
 
+from level_recipes import stage_count
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "AssetBundles", "InApp",
                    "Parameter")
 
 LEVEL_MAX = 99
-STAGES_PER_LEVEL = 5  # stage events are listed for stages 1..5 of every level
 
 # eSkinReward
 COIN, ADS, PRIZE = 0, 1, 2
@@ -76,9 +77,10 @@ def stages():
     rows = []
     bonus_after = {row["level"] for row in bonus_levels()}
     for level in range(1, LEVEL_MAX + 1):
-        # A bonus level is played under the number of the level that follows it and reports stage 0.
+        # A bonus level is played under the number of the level that follows it and reports stage 0;
+        # the level's own stages are listed as far as it has them, so no stage it lacks is ever reported.
         first = 0 if level - 1 in bonus_after else 1
-        for stage in range(first, STAGES_PER_LEVEL + 1):
+        for stage in range(first, stage_count(level) + 1):
             rows.append({"id": len(rows) + 1, "level": level, "stage": stage,
                          "in_token": token("in", level, stage), "out_token": token("out", level, stage)})
     return rows

@@ -1,5 +1,7 @@
 #include "ads/AdServiceFactory.h"
 
+#include <string>
+
 #include "ads/AdSimulator.h"
 #include "ads/AdSimulatorViews.h"
 #include "ads/AttributionOutbox.h"
@@ -24,21 +26,27 @@ std::unique_ptr<BannerService> MakeBannerService() {
                                              [] { return std::make_unique<BannerPanelView>(); });
 }
 
-std::unique_ptr<LocalNotificationService> MakeLocalNotificationService() {
+namespace {
+
+// The file of that name in the save directory of the current world; empty without one. The stand-ins
+// write nowhere else: the working directory of a run is not the player's.
+std::string SaveDirFile(const char* name) {
     engine::World* world = engine::World::current();
-    const std::string dir = world ? world->paths().privateDir : std::string(".");
-    return std::make_unique<NotificationStore>(dir + "/" + NotificationStore::kFileName,
+    if (!world || world->paths().privateDir.empty()) return {};
+    return world->paths().privateDir + "/" + name;
+}
+
+}  // namespace
+
+std::unique_ptr<LocalNotificationService> MakeLocalNotificationService() {
+    return std::make_unique<NotificationStore>(SaveDirFile(NotificationStore::kFileName),
                                                [] { return engine::Device::nowUnixSeconds(); });
 }
 
 std::unique_ptr<AttributionService> MakeAttributionService() {
-    return std::make_unique<AttributionOutbox>(
-        [] {
-            engine::World* world = engine::World::current();
-            return (world ? world->paths().privateDir : std::string(".")) + "/" +
-                   AttributionOutbox::kFileName;
-        },
-        [] { return engine::Device::nowUnixSeconds(); });
+    // Looked up at each write: the service outlives the world it was first used in.
+    return std::make_unique<AttributionOutbox>([] { return SaveDirFile(AttributionOutbox::kFileName); },
+                                               [] { return engine::Device::nowUnixSeconds(); });
 }
 
 NetworkStatus& Network() {

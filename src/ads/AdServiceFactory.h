@@ -14,9 +14,11 @@ namespace ads {
 
 std::unique_ptr<AdMediationService> MakeAdMediationService();
 std::unique_ptr<BannerService> MakeBannerService();
-// The phone's local notifications; the stand-in keeps them in the save directory of the current world.
+// The phone's local notifications; the stand-in keeps them in the save directory of the current world
+// (in memory alone when there is none).
 std::unique_ptr<LocalNotificationService> MakeLocalNotificationService();
-// The attribution service; the stand-in appends to a file in the save directory of the current world.
+// The attribution service; the stand-in appends to a file in the save directory of the current world
+// and writes nothing while there is none.
 std::unique_ptr<AttributionService> MakeAttributionService();
 // The network query of the run, made on first use.
 NetworkStatus& Network();

@@ -1,47 +1,137 @@
 #include "ads/AttributionOutbox.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/World.h"
 
 namespace ads {
+namespace {
+
+// Closes the descriptor however the append ends.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Just past the last newline among the first `size` bytes (0 when there is none).
+bool EndOfWholeLines(int fd, off_t size, off_t& end) {
+    char buffer[4096];
+    for (off_t pos = size; pos > 0;) {
+        const off_t from = std::max<off_t>(0, pos - static_cast<off_t>(sizeof buffer));
+        const ssize_t n = ::pread(fd, buffer, static_cast<size_t>(pos - from), from);
+        if (n != pos - from) return false;
+        for (ssize_t i = n; i-- > 0;) {
+            if (buffer[i] != '\n') continue;
+            end = from + i + 1;
+            return true;
+        }
+        pos = from;
+    }
+    end = 0;
+    return true;
+}
+
+// Appends the text and syncs it to the disk. A last line without its newline (a write cut short by
+// a crash or a full disk) is dropped first, so the new lines start on a line of their own; a failed
+// append is taken back, and what cannot be taken back is such a torn line, dropped the next time.
+bool AppendDurably(const std::filesystem::path& file, const std::string& text) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    const bool existed = std::filesystem::exists(file, ec);
+    Descriptor out{::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600)};
+    struct stat status {};
+    if (out.fd < 0 || ::fstat(out.fd, &status) != 0) {
+        engine::Log::Warning("attribution: cannot open '", file.string(), "': ", std::strerror(errno),
+                             "; the events go again later");
+        return false;
+    }
+    off_t size = status.st_size;
+    char last = '\n';
+    if (size > 0 && ::pread(out.fd, &last, 1, size - 1) != 1) last = 0;
+    if (last != '\n') {
+        off_t end = 0;
+        if (!EndOfWholeLines(out.fd, size, end) || ::ftruncate(out.fd, end) != 0) {
+            engine::Log::Warning("attribution: cannot drop the torn last line of '", file.string(),
+                                 "': ", std::strerror(errno), "; the events go again later");
+            return false;
+        }
+        engine::Log::Warning("attribution: dropped a torn last line (", size - end, " bytes) of '",
+                             file.string(), "'");
+        size = end;
+    }
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(out.fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            engine::Log::Warning("attribution: cannot append to '", file.string(), "': ",
+                                 n < 0 ? std::strerror(errno) : "nothing written", "; the events go again later");
+            if (::ftruncate(out.fd, size) == 0) (void)::fdatasync(out.fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fdatasync(out.fd) != 0) {
+        engine::Log::Warning("attribution: cannot sync '", file.string(), "': ", std::strerror(errno),
+                             "; the events go again later");
+        if (::ftruncate(out.fd, size) == 0) (void)::fdatasync(out.fd);
+        return false;
+    }
+    if (!existed && file.has_parent_path()) {
+        // A new file's name lives in its directory: without this a power cut could lose the lines.
+        Descriptor directory{::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        if (directory.fd < 0 || ::fsync(directory.fd) != 0)
+            engine::Log::Warning("attribution: cannot sync the directory of '", file.string(), "': ",
+                                 std::strerror(errno));
+    }
+    return true;
+}
+
+}  // namespace
 
 AttributionOutbox::AttributionOutbox(PathSource path, Clock now)
     : _path(std::move(path)), _now(std::move(now)) {}
 
-AttributionOutbox::~AttributionOutbox() {
-    Flush();
-}
-
 void AttributionOutbox::SendEvent(const AttributionEvent& event) {
-    const nlohmann::json line = {{"kind", event.kind},
-                                 {"token", event.token},
-                                 {"level", event.level},
-                                 {"stage", event.stage},
-                                 {"time", _now()}};
-    _pending.push_back(line.dump());
-    if (engine::World* world = engine::World::current())
-        world->events().Emit(
-            "attribution",
-            {{"kind", event.kind}, {"token", event.token}, {"level", event.level}, {"stage", event.stage}});
+    _pending.push_back(event);
 }
 
-void AttributionOutbox::Flush() {
-    if (_pending.empty()) return;
-    const std::filesystem::path file(_path());
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::app);
-    for (const std::string& line : _pending) out << line << '\n';
-    if (!out.flush()) {
-        // Kept for the next flush: the events are not lost, only late.
-        engine::Log::Warning("attribution: cannot append to '", file.string(), "'");
-        return;
+bool AttributionOutbox::Flush() {
+    if (_pending.empty()) return true;
+    std::vector<AttributionEvent> events;
+    events.swap(_pending);
+    const std::string path = _path();
+    if (path.empty()) {
+        engine::Log::Warning("attribution: no save directory to write ", events.size(),
+                             " event(s) to; they go again later");
+        return false;
     }
-    _pending.clear();
+    const int64_t now = _now();
+    std::string text;
+    for (const AttributionEvent& e : events) {
+        const nlohmann::json line = {{"seq", e.seq},     {"kind", e.kind}, {"token", e.token},
+                                     {"level", e.level}, {"stage", e.stage}, {"time", now}};
+        text += line.dump() + '\n';
+    }
+    if (!AppendDurably(path, text)) return false;
+    if (engine::World* world = engine::World::current())
+        for (const AttributionEvent& e : events)
+            world->events().Emit("attribution", {{"kind", e.kind},
+                                                 {"token", e.token},
+                                                 {"level", e.level},
+                                                 {"stage", e.stage},
+                                                 {"seq", e.seq}});
+    return true;
 }
 
 }  // namespace ads

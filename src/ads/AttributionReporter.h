@@ -3,7 +3,10 @@
 // cleared level and one per stage entered and left, each at most once per
 // player however often a level is replayed. How far reporting has got lives
 // in the save records (attributionTrackedLevel, and the attribution record's
-// in_code and out_code); the event tokens come from "level_data" and "stage_data".
+// in_code and out_code), and moves only once the service has kept the events
+// for good; the event tokens come from "level_data" and "stage_data". Each event
+// carries a number that is the same every time that event is sent, so a repeat
+// (the events went out, a crash lost the progress) is recognisable as one.
 #include <memory>
 
 #include "ads/AttributionService.h"
@@ -28,5 +31,5 @@ private:
     static void _TrackLevel(int cleared_level);
     static void _TrackStage(int level, int stage, bool is_out);
     static ads::AttributionService& Service();
-    static void Send(const char* kind, const std::string& token, int level, int stage);
+    static void Send(const char* kind, const std::string& token, int level, int stage, int64_t seq);
 };

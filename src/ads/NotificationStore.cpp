@@ -42,6 +42,7 @@ NotificationChannel ChannelFromJson(const json& j) {
 
 NotificationStore::NotificationStore(std::string path, Clock now)
     : _path(std::move(path)), _now(std::move(now)) {
+    if (_path.empty()) engine::Log::Warning("notifications: no save directory; reminders are kept in memory only");
     Load();
     DeliverDue();
 }
@@ -137,6 +138,7 @@ void NotificationStore::CancelAllNotifications() {
 }
 
 void NotificationStore::Write() const {
+    if (_path.empty()) return;
     json root = {{"next_id", _next_id},
                  {"channels", json::array()},
                  {"scheduled", json::array()},

@@ -19,6 +19,7 @@ public:
     static constexpr size_t kDeliveredKept = 32;
 
     using Clock = std::function<int64_t()>;
+    // An empty path keeps everything in memory and writes nothing.
     NotificationStore(std::string path, Clock now);
 
     void RegisterChannel(const NotificationChannel& channel) override;

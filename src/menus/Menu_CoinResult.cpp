@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/LocalNotificationManager.h"
 #include "ads/Menu_Ads.h"
-#include "data/GameConstant.h"
 #include "data/SaveDataHolder.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -142,8 +142,8 @@ Routine Menu_CoinResult::Open(int tyep, int coin, int level) {
     TweenUtility::PlayForward(_tweens, "bonus_bright");
     co_yield TweenUtility::PlayWhileEnd(_tweens, "bonus_reward");
     if (!self) co_return;
-    if (!record.firstLocalNoticed && level >= GameConstant::SettingsOrDefault().LocalNotificationLockingLevel)
-        record.firstLocalNoticed = true;
+    // From the locking level on, reminders start in this run, not only from the next start.
+    LocalNotificationManager::UnlockAtLevel(level);
     _is_waiting = true;
     SetBlockInput(false);
 }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "AdsWorld.h"
+#include "ads/AdServiceFactory.h"
 #include "ads/AttributionOutbox.h"
 #include "ads/AttributionReporter.h"
 #include "data/MasterDataManager.h"
@@ -63,15 +69,30 @@ protected:
         MasterDataManager::instance()->Register(std::move(table), false);
     }
 
+    std::filesystem::path OutboxPath() const { return dir / ads::AttributionOutbox::kFileName; }
+    // Every line of the outbox file, in order; a line that is not a whole JSON object fails the test.
+    std::vector<nlohmann::json> Lines() {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(OutboxPath());
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_object()) ADD_FAILURE() << "unreadable outbox line: " << line;
+            lines.push_back(std::move(j));
+        }
+        return lines;
+    }
     // Everything in the outbox file, in order.
     std::vector<Sent> Outbox() {
         std::vector<Sent> sent;
-        std::ifstream in(dir / ads::AttributionOutbox::kFileName);
-        for (std::string line; std::getline(in, line);) {
-            const auto j = nlohmann::json::parse(line);
-            sent.push_back({j.at("kind"), j.at("token"), j.at("level"), j.at("stage")});
-        }
+        for (const auto& j : Lines())
+            if (j.is_object()) sent.push_back({j.at("kind"), j.at("token"), j.at("level"), j.at("stage")});
         return sent;
+    }
+    size_t Saves(const char* record) {
+        size_t saves = 0;
+        for (const auto* e : Events("save"))
+            if (Field(e, "record").find(record) != std::string::npos) ++saves;
+        return saves;
     }
     const MasterData_StageData::StageData& StageRow(int level, int stage) {
         for (const auto& row : MasterDataManager::instance()->Get<MasterData_StageData>()->Rows())
@@ -98,14 +119,47 @@ TEST_F(Attribution, FirstStageIsEnteredThenLeftOnce) {
 
 // A stage left without having been entered (skipped) still gets its entered event first.
 TEST_F(Attribution, SkippedStagesAreEnteredBeforeTheyAreLeft) {
+    UseStageRows({{1, 1, "s1"}, {1, 2, "s2"}, {1, 3, "s3"}});
     AttributionReporter::TrackStageIn(1, 1);
     AttributionReporter::TrackStageOut(1, 3);
     const std::vector<Sent> expected = {
-        {"stage_in", StageRow(1, 1).in_token, 1, 1}, {"stage_out", StageRow(1, 1).out_token, 1, 1},
-        {"stage_in", StageRow(1, 2).in_token, 1, 2}, {"stage_out", StageRow(1, 2).out_token, 1, 2},
-        {"stage_in", StageRow(1, 3).in_token, 1, 3}, {"stage_out", StageRow(1, 3).out_token, 1, 3},
+        {"stage_in", "s1_in", 1, 1}, {"stage_out", "s1_out", 1, 1}, {"stage_in", "s2_in", 1, 2},
+        {"stage_out", "s2_out", 1, 2}, {"stage_in", "s3_in", 1, 3}, {"stage_out", "s3_out", 1, 3},
     };
     EXPECT_EQ(Outbox(), expected);
+}
+
+// A level played through, as the play screen reports it, then the next level entered: each stage
+// the level has is entered and left once, and nothing is reported for a stage it does not have.
+TEST_F(Attribution, PlayingALevelReportsTheStagesItHasAndNoOthers) {
+    struct Case {
+        const char* what;
+        int level;
+        std::vector<int> stages;  // as the play screen passes them: a bonus level is its stage 0
+        int next_level, next_stage;
+    };
+    const Case cases[] = {
+        {"a bonus level, then the same level's own two stages", 4, {0, 1, 2}, 5, 1},
+        {"a level of two stages", 2, {1, 2}, 3, 1},
+        {"a level of five stages, before a bonus level", 60, {1, 2, 3, 4, 5}, 61, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(OutboxPath());
+        holder().attribution_data.in_code = holder().attribution_data.out_code =
+            SaveData_Attribution::StageToCode(c.level - 1, 9);
+        std::vector<Sent> expected;
+        for (int stage : c.stages) {
+            AttributionReporter::TrackStageIn(c.level, stage);
+            AttributionReporter::TrackStageOut(c.level, stage);
+            expected.push_back({"stage_in", StageRow(c.level, stage).in_token, c.level, stage});
+            expected.push_back({"stage_out", StageRow(c.level, stage).out_token, c.level, stage});
+        }
+        AttributionReporter::TrackStageIn(c.next_level, c.next_stage);
+        expected.push_back(
+            {"stage_in", StageRow(c.next_level, c.next_stage).in_token, c.next_level, c.next_stage});
+        EXPECT_EQ(Outbox(), expected);
+    }
 }
 
 TEST_F(Attribution, JumpingLevelsReportsEachMissingLevelOnceInOrderAndSavesAtOnce) {
@@ -119,10 +173,7 @@ TEST_F(Attribution, JumpingLevelsReportsEachMissingLevelOnceInOrderAndSavesAtOnc
                                            {"level", levels->Find(6)->token, 6, 0}}));
     EXPECT_EQ(holder().system_data.attributionTrackedLevel, 6);
     // The advance was written to the system record straight away, once.
-    size_t saves = 0;
-    for (const auto* e : Events("save"))
-        if (Field(e, "record").find(SaveDataHolder::kSystemName) != std::string::npos) ++saves;
-    EXPECT_EQ(saves, 1u);
+    EXPECT_EQ(Saves(SaveDataHolder::kSystemName), 1u);
 }
 
 TEST_F(Attribution, EmptyTokenIsPassedOverButCountsAsReported) {
@@ -174,13 +225,146 @@ TEST_F(Attribution, OutboxLinesAndEventsCarryNoMoreThanTheEvent) {
     const auto j = nlohmann::json::parse(line);
     std::vector<std::string> keys;
     for (const auto& [key, value] : j.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "level", "stage", "time", "token"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "level", "seq", "stage", "time", "token"}));
     EXPECT_EQ(j.at("time"), 1700000000);
+    EXPECT_EQ(j.at("seq"), 4 * 11 + 1);
     const auto mirrored = Events("attribution");
     ASSERT_EQ(mirrored.size(), 1u);
     EXPECT_EQ(Field(mirrored[0], "token"), StageRow(1, 1).in_token);
     EXPECT_EQ(Field(mirrored[0], "kind"), "stage_in");
-    EXPECT_EQ(mirrored[0]->fields.size(), 4u);
+    EXPECT_EQ(Field(mirrored[0], "seq"), "45");
+    EXPECT_EQ(mirrored[0]->fields.size(), 5u);
+}
+
+// An outbox that cannot be written (here a directory stands where the file goes): nothing counts as
+// sent, in memory or on the disk, and the same events go out once it can be written again.
+TEST_F(Attribution, FailedOutboxWriteKeepsTheProgressWhereItWas) {
+    std::filesystem::create_directory(OutboxPath());
+    AttributionReporter::TrackStageIn(1, 1);
+    AttributionReporter::TrackStageOut(1, 1);
+    AttributionReporter::TrackLevel(1);
+    EXPECT_EQ(holder().attribution_data.in_code, 9);
+    EXPECT_EQ(holder().attribution_data.out_code, 9);
+    EXPECT_EQ(holder().system_data.attributionTrackedLevel, 0);
+    EXPECT_EQ(Saves(SaveDataHolder::kAttributionName), 0u);
+    EXPECT_EQ(Saves(SaveDataHolder::kSystemName), 0u);
+    EXPECT_TRUE(Events("attribution").empty());
+    EXPECT_NE(log.find("attribution: cannot open"), std::string::npos) << log;
+
+    std::filesystem::remove(OutboxPath());
+    AttributionReporter::TrackStageOut(1, 1);
+    AttributionReporter::TrackLevel(1);
+    EXPECT_EQ(Outbox(), (std::vector<Sent>{{"stage_in", StageRow(1, 1).in_token, 1, 1},
+                                           {"stage_out", StageRow(1, 1).out_token, 1, 1},
+                                           {"level", MasterDataManager::instance()
+                                                         ->Get<MasterData_LevelData>()
+                                                         ->Find(1)
+                                                         ->token,
+                                            1, 0}}));
+    EXPECT_EQ(holder().attribution_data.out_code, 11);
+    EXPECT_EQ(holder().system_data.attributionTrackedLevel, 1);
+}
+
+// A last line cut off by a crash is dropped (with a log line) before the next append, which starts
+// on a line of its own; an append the disk cuts short is taken back whole and sent again later.
+TEST_F(Attribution, TornLinesNeverReachTheOutbox) {
+    const std::string whole = R"({"kind":"stage_in","level":1,"seq":45,"stage":1,"time":1,"token":"x"})";
+    std::ofstream(OutboxPath()) << whole << "\n" << R"({"kind":"stage_out","lev)";
+    AttributionReporter::TrackStageIn(1, 1);
+    EXPECT_NE(log.find("attribution: dropped a torn last line"), std::string::npos) << log;
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Lines()[0].dump(), nlohmann::json::parse(whole).dump());
+    EXPECT_EQ(Lines()[1].at("token"), StageRow(1, 1).in_token);
+
+    // A file size limit a few bytes past the end: the next append is cut off part way.
+    const auto size = std::filesystem::file_size(OutboxPath());
+    struct Limit {
+        rlimit old{};
+        void (*handler)(int) = nullptr;
+        Limit(rlim_t bytes) {
+            getrlimit(RLIMIT_FSIZE, &old);
+            handler = signal(SIGXFSZ, SIG_IGN);
+            rlimit cut = old;
+            cut.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &cut);
+        }
+        ~Limit() {
+            setrlimit(RLIMIT_FSIZE, &old);
+            signal(SIGXFSZ, handler);
+        }
+    };
+    {
+        Limit limit(size + 10);
+        AttributionReporter::TrackStageOut(1, 1);
+    }
+    EXPECT_EQ(std::filesystem::file_size(OutboxPath()), size);
+    EXPECT_EQ(holder().attribution_data.out_code, 9);
+    AttributionReporter::TrackStageOut(1, 1);
+    ASSERT_EQ(Lines().size(), 3u);
+    EXPECT_EQ(Lines()[2].at("token"), StageRow(1, 1).out_token);
+}
+
+// The events went out, then the progress was lost (a kill before its save): the events sent again
+// carry the numbers they had, and an event first sent after the loss never takes a number of one
+// that was lost. So whoever reads the outbox and drops repeated numbers gets every event once.
+TEST_F(Attribution, AnEventSentAgainCarriesItsNumberAndNoOtherEventDoes) {
+    UseStageRows({{1, 1, "s1"}, {1, 2, "s2"}, {2, 1, "t1"}});
+    UseLevelRows({{1, "one"}, {2, "two"}});
+    AttributionReporter::TrackStageIn(1, 1);
+    const SaveData_Attribution saved = holder().attribution_data;
+    AttributionReporter::TrackStageOut(1, 1);
+    holder().attribution_data = saved;  // its save never reached the disk
+    AttributionReporter::TrackStageIn(1, 2);
+    AttributionReporter::TrackStageOut(1, 2);
+    AttributionReporter::TrackLevel(1);
+    holder().system_data.attributionTrackedLevel = 0;  // lost as well
+    AttributionReporter::TrackLevel(2);
+    AttributionReporter::TrackStageIn(2, 1);
+
+    std::map<std::string, int64_t> seq_of;   // kind and token -> number
+    std::map<int64_t, std::string> event_of;  // number -> kind and token
+    for (const auto& line : Lines()) {
+        const std::string event = line.at("kind").get<std::string>() + " " + line.at("token").get<std::string>();
+        const int64_t seq = line.at("seq");
+        EXPECT_EQ(seq_of.emplace(event, seq).first->second, seq) << event;
+        EXPECT_EQ(event_of.emplace(seq, event).first->second, event) << seq;
+    }
+    EXPECT_EQ(Lines().size(), 9u) << "stage_out s1 and level one went out twice";
+    EXPECT_EQ(seq_of.size(), 7u);
+    // Numbers grow with the progress: dropping the repeats leaves the events in the order played.
+    std::vector<std::string> once;
+    std::set<int64_t> seen;
+    for (const auto& line : Lines())
+        if (seen.insert(line.at("seq").get<int64_t>()).second) once.push_back(line.at("token"));
+    EXPECT_EQ(once, (std::vector<std::string>{"s1_in", "s1_out", "s2_in", "s2_out", "one", "two", "t1_in"}));
+}
+
+// With no world there is no save directory: the stand-ins write nothing anywhere, least of all in
+// the working directory, and say so.
+TEST(AttributionWithoutWorld, NothingIsWrittenOutsideTheSaveDirectory) {
+    ASSERT_EQ(engine::World::current(), nullptr);
+    const auto dir = std::filesystem::temp_directory_path() / "pie-ads-no-world";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::string log;
+    engine::Log::Capture(&log);
+    {
+        auto outbox = ads::MakeAttributionService();
+        outbox->SendEvent({"stage_in", "abc", 1, 1, 45});
+        EXPECT_FALSE(outbox->Flush());
+        auto reminders = ads::MakeLocalNotificationService();
+        ads::LocalNotification n;
+        n.message = 200;
+        EXPECT_GT(reminders->SendNotification(n, "Pie Party"), 0);
+        reminders->CancelAllNotifications();
+    }
+    engine::Log::Capture(nullptr);
+    std::filesystem::current_path(cwd);
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << std::filesystem::directory_iterator(dir)->path();
+    EXPECT_NE(log.find("attribution: no save directory"), std::string::npos) << log;
+    std::filesystem::remove_all(dir);
 }
 
 // Leaving an earlier stage after a later one was entered keeps the later entered event sent.

@@ -4,6 +4,8 @@
     save_record.py GAME SAVE_DIR                 prints the record's JSON
     save_record.py GAME SAVE_DIR key=value ...   sets fields (JSON values) and writes it back
 
+With --record=NAME after SAVE_DIR the same is done to that record instead ("attribution").
+
 The cipher key and vector are read from the CMake cache beside the game binary,
 and the file is written the way the game writes it (AES-128-CBC, Base64 text).
 """
@@ -32,15 +34,18 @@ def cipher(data, key, iv, decrypt):
 
 
 def main():
-    game, save_dir = sys.argv[1], sys.argv[2]
+    game, save_dir, args = sys.argv[1], sys.argv[2], sys.argv[3:]
+    record_name = "system"
+    if args and args[0].startswith("--record="):
+        record_name = args.pop(0).split("=", 1)[1]
     key, iv = secrets(game)
-    name = cipher(b"system", key, iv, False).decode()
+    name = cipher(record_name.encode(), key, iv, False).decode()
     path = os.path.join(save_dir, "m" + name + ".dat")
     record = json.loads(cipher(open(path, "rb").read(), key, iv, True))
-    if len(sys.argv) == 3:
+    if not args:
         print(json.dumps(record))
         return
-    for assignment in sys.argv[3:]:
+    for assignment in args:
         field, value = assignment.split("=", 1)
         record[field] = json.loads(value)
     with open(path, "wb") as f:
