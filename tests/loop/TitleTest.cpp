@@ -108,26 +108,43 @@ TEST_F(Upgrades, ASecondTapWhileAPurchaseRunsIsIgnored) {
     EXPECT_EQ(w.Count("upgrade"), 1);
 }
 
-TEST_F(Upgrades, NotEnoughCoinsBuysNothing) {
-    w.record().coin_num = 99;
-    Show();
-    EXPECT_FALSE(buttons[0]->interactable());
-    ASSERT_TRUE(w.Run(up->LevelUp(0)));
-    EXPECT_EQ(w.record().coin_num, 99);
-    EXPECT_EQ(w.record().pie_count_level, 1);
-    EXPECT_EQ(w.Count("upgrade"), 0);
-}
+struct RefusedCase {
+    const char* name;
+    int coins;
+    int button;      // 0: pie count, 1: throw power
+    int stat_level;  // of that stat
+    bool broken_power_table;
+    bool max_level, interactable;
+};
 
-// At the last row there is nothing to buy; the coins are not taken.
-TEST_F(Upgrades, NoNextRowTakesNoCoins) {
-    w.record().coin_num = 5000;
-    w.record().pie_count_level = 6;  // the table's top level, priced 0
-    Show();
-    EXPECT_TRUE(buttons[0]->_is_max_level);
-    EXPECT_FALSE(buttons[0]->interactable());
-    ASSERT_TRUE(w.Run(up->LevelUp(0)));
-    EXPECT_EQ(w.record().coin_num, 5000);
-    EXPECT_EQ(w.record().pie_count_level, 6);
+// A purchase that cannot go through takes no coins and raises nothing: too few coins, no
+// next row (the table's top level, priced 0), or a price with no level after it in the
+// table (a broken table, which still shows the card as for sale).
+TEST_F(Upgrades, ARefusedPurchaseTakesNoCoinsAndRaisesNothing) {
+    const RefusedCase cases[] = {
+        {"not enough coins", 99, 0, 1, false, false, false},
+        {"no next row", 5000, 0, 6, false, true, false},
+        {"missing next row", 500, 1, 1, true, false, true},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.broken_power_table) {
+            auto power = std::make_unique<MasterData_PlayerStatusThrowPower>();
+            power->playerStatusThrowPower.push_back({1, 1.0f, 100, 80, 1});
+            MasterDataManager::instance()->Register(std::move(power), false);
+        }
+        w.record().coin_num = c.coins;
+        w.record().pie_count_level = c.button == 0 ? c.stat_level : 1;
+        w.record().throw_power_level = c.button == 1 ? c.stat_level : 1;
+        Show();
+        Item_TitleParameterButton* card = buttons[c.button];
+        EXPECT_EQ(card->_is_max_level, c.max_level);
+        EXPECT_EQ(card->interactable(), c.interactable);
+        ASSERT_TRUE(w.Run(up->LevelUp(c.button)));
+        EXPECT_EQ(w.record().coin_num, c.coins);
+        EXPECT_EQ(c.button == 0 ? w.record().pie_count_level : w.record().throw_power_level, c.stat_level);
+        EXPECT_EQ(w.Count("upgrade"), 0);
+    }
 }
 
 // Two coin purchases of the same stat in a row: the level after them is offered for an ad.
@@ -139,19 +156,6 @@ TEST_F(Upgrades, SecondPurchaseInARowOffersTheNextLevelFree) {
     ASSERT_TRUE(w.Run(up->LevelUp(1)));
     EXPECT_TRUE(buttons[1]->_isAdvertising);
     EXPECT_EQ(w.record().throw_power_level, 3);
-}
-
-// A price with no level after it in the table (a broken table): nothing is bought.
-TEST_F(Upgrades, MissingNextRowTakesNoCoins) {
-    auto power = std::make_unique<MasterData_PlayerStatusThrowPower>();
-    power->playerStatusThrowPower.push_back({1, 1.0f, 100, 80, 1});
-    MasterDataManager::instance()->Register(std::move(power), false);
-    w.record().coin_num = 500;
-    Show();
-    ASSERT_TRUE(buttons[1]->interactable());
-    ASSERT_TRUE(w.Run(up->LevelUp(1)));
-    EXPECT_EQ(w.record().coin_num, 500);
-    EXPECT_EQ(w.record().throw_power_level, 1);
 }
 
 // Level 10 needs four pies: a player short of them and of the price gets the pie upgrade free.

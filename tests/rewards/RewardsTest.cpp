@@ -9,6 +9,7 @@
 #include "data/SaveDataBase.h"
 #include "engine/platform/Device.h"
 #include "menus/Menu_Chest.h"
+#include "menus/Menu_CoinResult.h"
 #include "menus/Menu_ComeBack.h"
 #include "menus/Menu_GiftBox.h"
 #include "menus/Menu_ParameterUp.h"
@@ -274,6 +275,72 @@ TEST(ChestRoom, ClosingTwiceGoesOnOnce) {
         if (r.event == "menu_open" && r.Find("menu") && *r.Find("menu") == "Canvas_GiftBox") ++gift_opens;
     EXPECT_EQ(gift_opens, 1);
     EXPECT_FALSE(chest->isOpen());
+}
+
+// ---------------------------------------------------------------- level result
+
+struct ResultWorld : RewardWorld {
+    Menu_CoinResult* result = nullptr;
+    ResultWorld() : RewardWorld({"Canvas_CoinResult", "Canvas_Spin"}, {"Ads_manager"}) {
+        result = Screen<Menu_CoinResult>(Menu_CoinResult::kMenuName);
+        record().level = 2;
+        record().bonusPlayedLevel = 1;
+    }
+    // The shipped wheel with all of its weight on one segment.
+    void OnlySegmentWins(size_t segment) {
+        MasterDataManager* master = MasterDataManager::instance();
+        auto table = std::make_unique<MasterData_DailySpin>(*master->Get<MasterData_DailySpin>());
+        for (auto& row : table->Rows())
+            for (size_t i = 0; i < row.array_weight.size(); ++i) row.array_weight[i] = i == segment ? 1 : 0;
+        master->Register(std::move(table), false);
+        Screen<Menu_Spin>(Menu_Spin::kMenuName)->LoadMaster(Menu_CoinResult::kSpinRow);
+    }
+};
+
+// The level's coins are on disk the moment they are credited, before any tap: a player who
+// closes the game on the result screen keeps them.
+TEST(LevelResult, TheAwardIsStoredBeforeAnyTap) {
+    struct Case {
+        int held, award, stored;
+    };
+    for (const Case& c : {Case{100, 120, 220}, Case{9980, 70, 9999}}) {
+        ResultWorld w;
+        w.record().coin_num = c.held;
+        SaveDataHolder::instance()->SystemSave();  // the balance as stored before the level
+        Co::Run(w.result->Open(0, c.award, 2));
+        for (int i = 0; i < 300 && !w.Last("coin_award"); ++i) w.Frame();
+        ASSERT_TRUE(w.Last("coin_award"));
+        EXPECT_EQ(w.record().coin_num, c.stored) << c.held << " + " << c.award;
+        EXPECT_EQ(w.SavedRecord().coin_num, c.stored) << c.held << " + " << c.award;
+    }
+}
+
+// After the wheel the player has the award times the multiplier in all: the award was
+// credited on arrival, the wheel adds (multiplier - 1) times it, stored at once, capped.
+TEST(LevelResult, TheWheelPaysTheAwardTimesItsMultiplierInAllAndStoresIt) {
+    struct Case {
+        size_t segment;
+        int multiplier, held, award, balance;
+    };
+    // The shipped row's multipliers: segments 0, 1, 3, 6 are x2, x3, x4, x5.
+    const Case cases[] = {
+        {0, 2, 100, 50, 200},    {1, 3, 100, 50, 250},   {3, 4, 100, 50, 300},
+        {6, 5, 100, 50, 350},    {3, 4, 9700, 50, 9900}, {1, 3, 9900, 50, 9999},
+    };
+    for (const Case& c : cases) {
+        ResultWorld w;
+        w.OnlySegmentWins(c.segment);
+        w.record().coin_num = c.held;
+        Co::Run(w.result->Open(0, c.award, 2));
+        ASSERT_TRUE(w.UntilWaiting(w.result, 900));
+        w.result->OnClickBonus();
+        for (int i = 0; i < 900 && w.Count("coin_award") < 2; ++i) w.Frame();
+        ASSERT_EQ(w.Count("coin_award"), 2) << "segment " << c.segment;
+        EXPECT_EQ(w.Field("coin_award", "multiplier"), std::to_string(c.multiplier));
+        EXPECT_EQ(w.Field("coin_award", "coins"), std::to_string(c.award * c.multiplier));
+        EXPECT_EQ(w.record().coin_num, c.balance) << "x" << c.multiplier << " from " << c.held;
+        EXPECT_EQ(w.SavedRecord().coin_num, c.balance) << "x" << c.multiplier << " from " << c.held;
+    }
 }
 
 // ---------------------------------------------------------------- spin wheel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ThrowWorld.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -390,11 +391,21 @@ TEST_F(Hits, ShowingAShownStageDoesNotRestartItsCharactersAndHidingStopsThem) {
     Cast t = Character("T", {0, 0, 8});
     w.Frames(2);
     auto* body = t.sub->GetRagController();
+    // A motion other than the character's default one, well under way.
+    const char* talk = GameConstant::MotionName(GameConstant::eCharacterMotion::Talk00);
     body->PlayMotion(GameConstant::eCharacterMotion::Talk00, true);
-    w.Frames(2);
+    w.Frames(20);
+    engine::Animator* animator = body->_animator.get();
+    ASSERT_TRUE(animator);
+    ASSERT_TRUE(animator->IsPlaying(talk));
+    ASSERT_FALSE(animator->IsInTransition());
+    const float under_way = animator->GetNormalizedTime();
     stage->Show(true);
     w.Frames(5);
     EXPECT_EQ(t.sub->GetRagController(), body);
+    EXPECT_TRUE(animator->IsPlaying(talk)) << "now " << animator->GetCurrentStateName();
+    EXPECT_FALSE(animator->IsInTransition()) << "the motion was asked to change";
+    EXPECT_GT(animator->GetNormalizedTime(), under_way) << "the motion went back to its start";
     stage->Show(false);
     EXPECT_FALSE(stage_object->activeSelf());
     EXPECT_FALSE(body->sceneObject().activeSelf());
