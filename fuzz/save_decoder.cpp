@@ -1,6 +1,6 @@
 // Arbitrary file contents through the save reader: Base64, decryption,
 // JSON, the record's fields and their bounds, then the rules run on a loaded
-// record. Anything may be refused; nothing may crash or overflow.
+// record. Anything may be refused or brought into bounds; nothing may crash or overflow.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         SystemSaveData record;
         SaveDataBase::FromBytes(plain, record, false);
-        // What was read writes back out and reads again the same.
+        // What was read writes back out and reads again the same, every field within its bounds.
         SystemSaveData again;
-        again.ReadJsonText(record.ToJsonText());
+        if (!again.ReadJsonText(record.ToJsonText()).empty()) __builtin_trap();
         if (again.ToJsonText() != record.ToJsonText()) __builtin_trap();
         // The rules the game applies to a loaded record, under the overflow checks:
         // whatever the reader let through must not overflow in them.

@@ -32,8 +32,10 @@ public:
     virtual std::string ToJsonText() const = 0;
     // Overwrites the fields found in the text. A key the record does not know
     // is ignored, a missing key keeps its value; a text that is not a JSON
-    // object, or a value of the wrong type or out of its bounds, throws std::runtime_error.
-    virtual void ReadJsonText(std::string_view text) = 0;
+    // object, or a value of the wrong type, throws std::runtime_error. A number
+    // out of its field's bounds is brought into them: the answer has one line
+    // for each such field, naming it.
+    virtual std::vector<std::string> ReadJsonText(std::string_view text) = 0;
 
     static eResult result() { return _result; }
     static bool isSuccess() { return _result == eResult::Success; }
@@ -52,20 +54,21 @@ public:
 
     std::vector<uint8_t> ToBytes() const;
 
+    // The lines of the fields brought into their bounds, as ReadJsonText.
     template <typename T>
-    static void FromBytes(const std::vector<uint8_t>& bytes, T& out_data, bool is_override) {
+    static std::vector<std::string> FromBytes(const std::vector<uint8_t>& bytes, T& out_data,
+                                              bool is_override) {
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (is_override) {
-            out_data.ReadJsonText(text);
-        } else {
-            T fresh;
-            fresh.ReadJsonText(text);
-            out_data = std::move(fresh);
-        }
+        if (is_override) return out_data.ReadJsonText(text);
+        T fresh;
+        std::vector<std::string> notes = fresh.ReadJsonText(text);
+        out_data = std::move(fresh);
+        return notes;
     }
 
     // Reads a record of type T and hands it over; a broken file hands over a
-    // new record with its initial values (and `result()` is Failed).
+    // new record with its initial values (and `result()` is Failed). A field
+    // out of its bounds is logged and brought into them; the record still reads.
     template <typename T>
     static Kelvo::Routine Load(std::string path, std::function<void(T&)> out_action,
                                bool is_override = false) {
@@ -79,16 +82,19 @@ public:
         ++_loading_count;
         T record;
         std::string error;
+        std::vector<std::string> notes;
         try {
             std::vector<uint8_t> plain;
-            if (DecryptFile(path, plain, error)) FromBytes(plain, record, false);
+            if (DecryptFile(path, plain, error)) notes = FromBytes(plain, record, false);
         } catch (const std::exception& e) {
             error = e.what();
             record = T();
+            notes.clear();
         }
         _result = error.empty() ? eResult::Success : eResult::Failed;
         if (!error.empty())
             engine::Log::Warning("save '", path, "' is unreadable (", error, "); using a new record");
+        for (const std::string& note : notes) engine::Log::Warning("save '", path, "': ", note);
         try {
             if (out_action) out_action(record);
         } catch (const std::exception& e) {

@@ -8,7 +8,8 @@
 namespace {
 using record_json::Bounds;
 // What the game itself can have written; a file with anything else was damaged
-// or edited, and arithmetic on such values could overflow.
+// or edited, and arithmetic on such values could overflow, so the reader brings
+// such a value to the nearest bound.
 constexpr Bounds kLevels{0, SystemSaveData::kLevelMax};
 constexpr Bounds kStages{1, SystemSaveData::kStageMax};
 constexpr Bounds kCounts{0, SystemSaveData::kCountMax};
@@ -72,18 +73,18 @@ void Fields(Record& r, V& v) requires std::is_same_v<std::remove_const_t<Record>
 std::string SaveData_Skin::ToJsonText() const {
     return record_json::Write(*this);
 }
-void SaveData_Skin::ReadJsonText(std::string_view text) {
-    record_json::Read(*this, text);
+std::vector<std::string> SaveData_Skin::ReadJsonText(std::string_view text) {
+    return record_json::Read(*this, text);
 }
 std::string SystemSaveData::ToJsonText() const {
     return record_json::Write(*this);
 }
-void SystemSaveData::ReadJsonText(std::string_view text) {
-    record_json::Read(*this, text);
+std::vector<std::string> SystemSaveData::ReadJsonText(std::string_view text) {
+    return record_json::Read(*this, text);
 }
 std::string SaveData_Attribution::ToJsonText() const {
     return record_json::Write(*this);
 }
-void SaveData_Attribution::ReadJsonText(std::string_view text) {
-    record_json::Read(*this, text);
+std::vector<std::string> SaveData_Attribution::ReadJsonText(std::string_view text) {
+    return record_json::Read(*this, text);
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/SaveDataBase.h"
 #include "framework/MessageManager.h"
@@ -20,7 +21,7 @@ public:
     bool isNew = true;
 
     std::string ToJsonText() const override;
-    void ReadJsonText(std::string_view text) override;
+    std::vector<std::string> ReadJsonText(std::string_view text) override;
 };
 
 class SystemSaveData : public SaveDataBase {
@@ -92,7 +93,7 @@ public:
     void OnLoaded();
 
     std::string ToJsonText() const override;
-    void ReadJsonText(std::string_view text) override;
+    std::vector<std::string> ReadJsonText(std::string_view text) override;
 };
 
 class SaveData_Attribution : public SaveDataBase {
@@ -112,5 +113,5 @@ public:
     void OnLoaded(const SystemSaveData& system);
 
     std::string ToJsonText() const override;
-    void ReadJsonText(std::string_view text) override;
+    std::vector<std::string> ReadJsonText(std::string_view text) override;
 };

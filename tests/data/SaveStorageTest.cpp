@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -235,18 +236,7 @@ std::vector<Broken> BrokenFiles() {
         {"JSON array", cipher_test::Encrypt("[1,2,3]")},
         {"text where a number belongs", cipher_test::Encrypt(R"({"level":"ten"})")},
         {"fraction where an integer belongs", cipher_test::Encrypt(R"({"coin_num":1.5})")},
-        {"number too large", cipher_test::Encrypt(R"({"level":4294967296})")},
-        // Values no game writes: each would overflow, or index out of bounds, further on.
-        {"level whose stage code overflows", cipher_test::Encrypt(R"({"attributionTrackedLevel":214748365})")},
-        {"negative level", cipher_test::Encrypt(R"({"level":-2147483648})")},
-        {"stage 0", cipher_test::Encrypt(R"({"stage":0})")},
-        {"negative coins", cipher_test::Encrypt(R"({"coin_num":-1})")},
-        {"coins near the int limit", cipher_test::Encrypt(R"({"coinInCurrentStage":2147483647})")},
-        {"retry count at the int limit", cipher_test::Encrypt(R"({"retry_count":2147483647})")},
-        {"stat level 0", cipher_test::Encrypt(R"({"pie_count_level":0})")},
-        {"unknown language", cipher_test::Encrypt(R"({"language":9})")},
-        {"time before the year 1", cipher_test::Encrypt(R"({"end_game_time":-1})")},
-        {"skin entry with a negative count", cipher_test::Encrypt(R"({"skinList":[{"id":1,"openCount":-5}]})")},
+        {"whole number written as a fraction", cipher_test::Encrypt(R"({"level":5.0})")},
         {"skin list not a list", cipher_test::Encrypt(R"({"skinList":5})")},
         {"skin entry of wrong type", cipher_test::Encrypt(R"({"skinList":[{"isOpen":1}]})")},
         {"invalid UTF-8", cipher_test::Encrypt("{\"uid\":\"\xff\xfe\"}")},
@@ -276,6 +266,60 @@ TEST_F(SaveStorage, UnreadableFileIsReplacedByANewRecord) {
     EXPECT_EQ(kept, 1u) << "one copy, replaced by the next broken file";
 }
 
+// Values no game writes, each of which would overflow or index out of bounds further
+// on: the field is brought to its nearest bound (an unknown language to the default)
+// with a log line naming it, and the rest of the player's record is kept.
+struct OutOfBounds {
+    const char* field;    // a key of the record, or the count of the second skin
+    const char* written;  // the JSON number in the file, as written
+    int64_t read;         // the field's value after loading
+};
+
+TEST_F(SaveStorage, FieldOutOfItsBoundsIsBroughtIntoThemAndTheRestKept) {
+    const int64_t kTicksMax = 3155378975999999999;
+    const std::vector<OutOfBounds> cases = {
+        {"coin_num", "2147483647", SystemSaveData::kCountMax},
+        {"coin_num", "-1", 0},
+        {"coinInCurrentStage", "2147483647", SystemSaveData::kCountMax},
+        {"retry_count", "2147483647", SystemSaveData::kCountMax},
+        {"level", "4294967296", SystemSaveData::kLevelMax},  // past the int range
+        {"level", "-2147483648", 0},
+        {"attributionTrackedLevel", "214748365", SystemSaveData::kLevelMax},  // its stage code would overflow
+        {"stage", "0", 1},
+        {"stage", "100", SystemSaveData::kStageMax},
+        {"pie_count_level", "0", 1},
+        {"coin_recoveryrate_level", "18446744073709551615", SystemSaveData::kStatLevelMax},  // past int64
+        {"language", "9", static_cast<int64_t>(Kelvo::MessageManager::eLanguage::US)},  // the default
+        {"end_game_time", "-1", 0},
+        {"day_later_ticks", "99999999999999999999", kTicksMax},  // past 64 bits: the reader sees a float
+        // No bounds of its own: the int range.
+        {"andFirstLocalNoticedID", "-1e30", std::numeric_limits<int32_t>::min()},
+        {"skinList[1].openCount", "-5", 0},
+    };
+    for (const OutOfBounds& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.written);
+        const std::string field = c.field;
+        auto json = nlohmann::ordered_json::parse(FilledRecord().ToJsonText());
+        auto& slot = field == "skinList[1].openCount" ? json["skinList"][1]["openCount"] : json[field];
+        slot = "@";
+        std::string text = json.dump();
+        text.replace(text.find("\"@\""), 3, c.written);
+        const std::string content = cipher_test::Encrypt(text);
+        WriteFile(SystemFile(), content);
+        slot = c.read;
+        holder->system_data = SystemSaveData();
+        log.clear();
+
+        ASSERT_TRUE(t.RunToEnd(holder->SystemLoad()));
+        EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Success);
+        EXPECT_EQ(holder->system_data.ToJsonText(), json.dump()) << "the other fields are kept";
+        EXPECT_NE(log.find("save 'system': field '" + field + "' holds "), std::string::npos) << log;
+        EXPECT_EQ(log.find("unreadable"), std::string::npos) << log;
+        EXPECT_FALSE(fs::exists(SystemFile().string() + ".broken"));
+        EXPECT_EQ(ReadFile(SystemFile()), content) << "the file is left for the next save to correct";
+    }
+}
+
 TEST_F(SaveStorage, RecordsWithinTheirBoundsReadBack) {
     SystemSaveData edge = FilledRecord();
     edge.level = edge.allCleardLevel = edge.bonusPlayedLevel = edge.attributionTrackedLevel = SystemSaveData::kLevelMax;
@@ -287,6 +331,7 @@ TEST_F(SaveStorage, RecordsWithinTheirBoundsReadBack) {
     ASSERT_TRUE(t.RunToEnd(holder->SystemLoad()));
     EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Success) << log;
     EXPECT_EQ(holder->system_data.ToJsonText(), edge.ToJsonText());
+    EXPECT_EQ(log.find("outside"), std::string::npos) << "no field was out of bounds: " << log;
 }
 
 // A file far larger than any save is not read into memory: the load ends as failed at
