@@ -88,6 +88,7 @@ Routine Menu_ComeBack::Open(bool is_next, bool is_check) {
     SystemSaveData& record = SaveDataHolder::instance()->system_data;
     int level = RECOVERYRATE_LEVEL_MIN;
     int64_t minutes = STOCK_MINUTES_MIN;
+    const int64_t now = engine::Device::nowTicks();
     // The closes below have nothing to close: the screen was never shown, and nothing goes on.
     if (is_check) {
         if (isOpen()) co_return;
@@ -96,7 +97,7 @@ Routine Menu_ComeBack::Open(bool is_next, bool is_check) {
             _is_next = true;
             co_return;
         }
-        minutes = StockMinutes(record.end_game_time, engine::Device::nowTicks());
+        minutes = StockMinutes(record.end_game_time, now);
         if (minutes <= 0) {
             _is_next = true;
             co_return;
@@ -116,6 +117,10 @@ Routine Menu_ComeBack::Open(bool is_next, bool is_check) {
     }
     _minutes = std::min<int64_t>(minutes, STOCK_MINUTES_MAX);
     _get_coin = GetCoinCount(level, minutes);
+    // The minutes paid for end now, in the same write as the coins: the title stores
+    // its time only once this screen is open, and a game ended before then must not
+    // pay the same minutes again at its next start.
+    record.end_game_time = now;
     GetCoinAddSave(_get_coin);
     world().events().Emit("comeback", {{"minutes", _minutes}, {"coins", _get_coin}, {"ad", false}});
     if (engine::Text* text = _get_coin_text.get()) text->text = std::to_string(_get_coin);

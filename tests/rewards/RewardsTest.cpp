@@ -506,8 +506,8 @@ TEST(ComeBack, CreditsAndSavesBeforeTheScreenShows) {
         auto* comeback = w.Screen<Menu_ComeBack>(Menu_ComeBack::kMenuName);
         w.record().coin_recoveryrate_level = c.recovery_level;
         w.record().coin_num = 100;
-        w.record().end_game_time =
-            engine::Device::nowTicks() - c.minutes_ago * Menu_ComeBack::kTicksPerMinute - 10;
+        const int64_t before = engine::Device::nowTicks();
+        w.record().end_game_time = before - c.minutes_ago * Menu_ComeBack::kTicksPerMinute - 10;
         Co::Run(comeback->Open(true, true));
         w.Frames(3);
         if (c.coins < 0) {
@@ -518,6 +518,7 @@ TEST(ComeBack, CreditsAndSavesBeforeTheScreenShows) {
         }
         EXPECT_EQ(w.record().coin_num, 100 + c.coins);
         EXPECT_EQ(w.SavedRecord().coin_num, 100 + c.coins) << "stored before the screen is up";
+        EXPECT_GE(w.SavedRecord().end_game_time, before) << "the minutes paid end in the same write";
         EXPECT_EQ(w.Field("comeback", "coins"), std::to_string(c.coins));
         ASSERT_TRUE(w.UntilWaiting(comeback));
         EXPECT_EQ(comeback->_get_coin_text->text, std::to_string(c.coins));
