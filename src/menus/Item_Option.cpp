@@ -2,6 +2,7 @@
 
 #include "data/GameConstant.h"
 #include "data/SaveDataHolder.h"
+#include "engine/World.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/WebPage.h"
 #include "framework/Co.h"
@@ -44,11 +45,13 @@ Routine Item_Option::Open() {
     ShowSwitches();
     _is_open = true;
     TweenUtility::PlayForward(_tweens);
+    world().events().Emit("option_open");
     co_return;
 }
 
 Routine Item_Option::Close(bool is_immidiate) {
     _is_open = false;
+    world().events().Emit("option_close", {{"immediate", is_immidiate}});
     if (is_immidiate) {
         TweenUtility::Reset(_tweens);
         TweenUtility::Pause(_tweens);

@@ -20,6 +20,7 @@
 #include "game/play/LoopServices.h"
 #include "game/play/Menu_Key.h"
 #include "game/camera/SlowMotionCamera.h"
+#include "game/level/LevelLoader.h"
 #include "game/play/Menu_Level.h"
 #include "menus/Item_Option.h"
 #include "menus/Item_TitleParameterUp.h"
@@ -123,7 +124,20 @@ Routine Menu_Title::Open(bool is_cleared, bool is_first) {
         record.last_login_day = today;
         holder->SystemSave();
     }
-    AdvanceLevel(record, is_cleared, is_first);
+    // A run that ended on the reward screens saved the level with all its stages cleared, but
+    // the title that moves it on never opened: the first opening finishes that clear (its
+    // coins were banked before the reward screens).
+    bool is_unplayed_start = is_first;
+    if (is_first && !is_cleared && record.stage > 1) {
+        int stage_count = 0;
+        co_yield LevelLoader::CountStages(record.level, record.IsBonusLevel(), stage_count);
+        if (!self) co_return;
+        if (stage_count > 0 && record.stage > stage_count) {
+            is_unplayed_start = false;
+            is_cleared = !record.IsBonusLevel();
+        }
+    }
+    AdvanceLevel(record, is_cleared, is_unplayed_start);
     const bool tutorial = record.IsTutorial();
     for (auto& object : _tutorial_objects)
         if (object) object->SetActive(tutorial);
@@ -205,7 +219,8 @@ Routine Menu_Title::_ToIngame() {
     if (Item_TitleParameterUp* up = _item_parameter.get()) up->ResetAdsLevelUp();
     if (Menu_Coin* coin = _menu_coin.get()) co_yield coin->Close();
     if (Menu_Level* level = _menu_level.get()) level->CameraToIngame();
-    if (Item_Option* option = _item_option.get()) co_yield option->Close(false);
+    // Closing a closed panel would play its pop backwards, a flash of the panel on every start.
+    if (Item_Option* option = _item_option.get(); option && option->isOpen()) co_yield option->Close(false);
     co_yield Close();
     if (Menu_Level* level = _menu_level.get()) Co::Run(level->LevelStart());
 }
@@ -244,7 +259,8 @@ Routine Menu_Title::_Skin() {
     co_yield PlayTweenGroup("in");
     if (!self) co_return;
     if (_caption) _caption->SetActive(true);
-    if (Item_TitleParameterUp* up = _item_parameter.get()) up->Setup();
+    // Only the buttons' states: a second Setup would take back this visit's free offer.
+    if (Item_TitleParameterUp* up = _item_parameter.get()) up->ButtonActiveUpdate();
     RefreshBuyIcon();
     SetBlockInput(false);
 }

@@ -50,7 +50,8 @@ public:
     void UpdateCoinNumAfterComeBack();
 
     // The level advance and counter reset of an opening, on the record alone (steps that
-    // touch no screen): is_first never uses up a bonus level that was not played.
+    // touch no screen): is_first (a start-up with no level played since) never uses up a
+    // bonus level.
     static void AdvanceLevel(SystemSaveData& record, bool is_cleared, bool is_first);
 
     void Awake() override;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The title as a returning player meets it: it comes up with the level behind it and
 # the screen lit, an upgrade bought on it is paid, raised and saved at once, a tap
-# starts the level, and a restart on a pending bonus level does not use it up.
+# starts the level (leaving the closed options panel be), and a restart on a pending
+# bonus level does not use it up.
 set -uo pipefail
 game="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -59,6 +60,11 @@ quit
 SCRIPT
 run options "$work/options.txt"
 [ $(( $(field option_flag) & 1 )) = 1 ] || fail "the music switch was not saved"
+# Opened once and closed once, by its own button: the tap to start leaves the closed panel be.
+[ "$(grep -c '"event":"option_open"' "$work/options.jsonl")" = 1 ] || fail "the options panel did not open once"
+[ "$(grep -c '"event":"option_close"' "$work/options.jsonl")" = 1 ] || fail "the options panel did not close once"
+# A tap to start with the panel never opened does not touch it (closing it would flash it).
+if grep -q '"event":"option_close"' "$work/buy.jsonl"; then fail "the tap to start closed the closed options panel"; fi
 
 # Level 4 is a bonus level not yet played: restarting the game keeps it pending.
 record level=4 bonusPlayedLevel=1 bonusPlayCount=0

@@ -4,6 +4,7 @@
 
 #include "data/MasterData.h"
 #include "data/MasterDataManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/World.h"
@@ -11,6 +12,7 @@
 #include "framework/ResourcePack.h"
 #include "game/level/FloorController.h"
 #include "game/level/LevelController.h"
+#include "game/level/StageController.h"
 
 namespace {
 
@@ -57,29 +59,53 @@ Kelvo::Routine LevelLoader::TearDown() {
     }
 }
 
-Kelvo::Routine LevelLoader::Open(int level, bool is_bonus, int stage) {
-    engine::Ref<LevelLoader> self(this);
-    co_yield TearDown();
-    if (!self) co_return;
-
+Kelvo::Routine LevelLoader::_LoadTemplate(int level, bool is_bonus, std::string& name, engine::TemplatePtr& prototype) {
     const MasterData_BonusLevelData* bonus_table = nullptr;
     if (MasterDataManager::IsAvailable())
         bonus_table = MasterDataManager::instance()->Get<MasterData_BonusLevelData>();
-    const std::string name = TemplateName(level, is_bonus, bonus_table);
+    name = TemplateName(level, is_bonus, bonus_table);
 
     auto loader = Kelvo::AssetBundleLoader::Create(kPackagePath);
     Kelvo::AssetBundleLoader::Scope release{loader};
     std::shared_ptr<const engine::TemplateAsset> asset;
     co_yield loader->LoadAssetRoutine<engine::TemplateAsset>(
         name, [&asset](std::shared_ptr<const engine::TemplateAsset> loaded) { asset = std::move(loaded); });
+    prototype = engine::LoadTemplate(asset);
+    loader->Dispose();
+}
+
+Kelvo::Routine LevelLoader::CountStages(int level, bool is_bonus, int& stage_count) {
+    stage_count = 0;
+    std::string name;
+    engine::TemplatePtr prototype;
+    co_yield _LoadTemplate(level, is_bonus, name, prototype);
+    if (!prototype || prototype->roots().empty()) {
+        engine::Log::Error("level: no level template '", name, "' in ", kPackagePath);
+        co_return;
+    }
+    const auto& nodes = prototype->nodes();
+    for (size_t child : nodes[prototype->roots().front()].children)
+        for (const engine::TemplateComponent& component : nodes[child].components)
+            if (component.type && component.type->type == typeid(StageController)) {
+                ++stage_count;
+                break;
+            }
+}
+
+Kelvo::Routine LevelLoader::Open(int level, bool is_bonus, int stage) {
+    engine::Ref<LevelLoader> self(this);
+    co_yield TearDown();
+    if (!self) co_return;
+
+    std::string name;
+    engine::TemplatePtr prototype;
+    co_yield _LoadTemplate(level, is_bonus, name, prototype);
     if (!self) co_return;
     engine::World* world = engine::World::current();
     if (!world) co_return;
-    if (engine::TemplatePtr prototype = engine::LoadTemplate(asset)) {
+    if (prototype)
         if (engine::SceneObject* root = prototype->Instantiate(*world))
             if (auto* controller = root->GetComponent<LevelController>()) _level = controller;
-    }
-    loader->Dispose();
     if (!_level) {
         engine::Log::Error("level: no level template '", name, "' in ", kPackagePath);
         co_return;

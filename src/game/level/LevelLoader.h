@@ -3,6 +3,7 @@
 // old level, loads "Level_NNN" or "Bonus_NNN" from the levels package,
 // instantiates it, and swaps the pooled floor when the theme changes. The
 // level-play screen owns one loader and asks it for the live level and floor.
+#include <memory>
 #include <string>
 
 #include "data/GameEnums.h"
@@ -13,6 +14,9 @@ class LevelController;
 class FloorController;
 class MasterData_BonusLevelData;
 class SystemSaveData;
+namespace engine {
+class Template;
+}
 
 class LevelLoader : public engine::Lifetime {
 public:
@@ -30,11 +34,19 @@ public:
     Kelvo::Routine Open(int level, bool is_bonus, int stage);
     // Tears down the live level, if any, and forgets it.
     Kelvo::Routine TearDown();
+    // The number of stages of the level, read from its template without building it (the
+    // root's children with a StageController, as the level tool gathers them); 0 when the
+    // template is not in the package.
+    static Kelvo::Routine CountStages(int level, bool is_bonus, int& stage_count);
 
     LevelController* level() const { return _level.get(); }
     FloorController* floor() const { return _floor.get(); }
 
 private:
+    // The level's template name and its parsed template (none when it did not load).
+    static Kelvo::Routine _LoadTemplate(int level, bool is_bonus, std::string& name,
+                                        std::shared_ptr<const engine::Template>& prototype);
+
     engine::Ref<LevelController> _level;
     engine::Ref<FloorController> _floor;
 };
