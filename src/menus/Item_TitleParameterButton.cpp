@@ -24,6 +24,8 @@ void Item_TitleParameterButton::GatherTweens() {
     _tweens_gathered = true;
     _tweens = TweenUtility::GetTweens(&sceneObject());
     TweenUtility::Reset(_tweens);
+    // The level-up pop starts large and settles at the card's size: at rest it stands at its end.
+    TweenUtility::Reset(_tweens, "level_up", true);
     TweenUtility::Pause(_tweens);
 }
 
@@ -37,13 +39,18 @@ void Item_TitleParameterButton::Show(bool is_ad, int restriction_level) {
     _isAdvertising = is_ad;
     if (_value_text) _value_text->text = FloatText(_value);
     const int player_level = SaveDataHolder::instance()->system_data.level;
-    if (_cost != 0 && player_level >= restriction_level) {
+    _is_locked = _cost != 0 && player_level < restriction_level;
+    if (_cost != 0 && !_is_locked) {
         _is_max_level = false;
         AdDisplaySwitch();
         if (_cost_text) _cost_text->text = std::to_string(_cost);
     } else {
+        // Out of the free offers either way; a locked one says from which level it opens, so
+        // that it does not read as fully upgraded.
         _is_max_level = true;
         if (_cost_text) _cost_text->text = Kelvo::MessegeManagerUtility::ToMessage(19);
+        if (_lock_text && _is_locked)
+            _lock_text->text = Kelvo::MessegeManagerUtility::ToMessage(kLockedMessage, {std::to_string(restriction_level)});
         _isAdvertising = false;
         AdDisplaySwitch();
     }
@@ -51,9 +58,11 @@ void Item_TitleParameterButton::Show(bool is_ad, int restriction_level) {
 }
 
 void Item_TitleParameterButton::AdDisplaySwitch() {
-    if (_coin_cost_obj) _coin_cost_obj->SetActive(!_isAdvertising);
-    if (_ads_cost_obj) _ads_cost_obj->SetActive(_isAdvertising);
-    if (_isAdvertising) {
+    const bool locked = _is_locked && _lock_obj;
+    if (_coin_cost_obj) _coin_cost_obj->SetActive(!_isAdvertising && !locked);
+    if (_ads_cost_obj) _ads_cost_obj->SetActive(_isAdvertising && !locked);
+    if (_lock_obj) _lock_obj->SetActive(locked);
+    if (_isAdvertising && !locked) {
         GatherTweens();
         TweenUtility::PlayForward(_tweens, "free_to_ads");
     }

@@ -15,6 +15,8 @@
 class Item_TitleParameterButton : public engine::Component {
 public:
     enum class eParameter : int32_t { Amount = 0, Power = 1, RecoveryRate = 2, NoParam = 3 };
+    // "LV [%0000]": the player level a locked upgrade opens at.
+    static constexpr int32_t kLockedMessage = 20;
 
     eParameter _type = eParameter::NoParam;
     int _level = 1;
@@ -27,6 +29,9 @@ public:
     engine::Ref<engine::Text> _cost_text;
     engine::Ref<engine::SceneObject> _coin_cost_obj;
     engine::Ref<engine::SceneObject> _ads_cost_obj;
+    // Shown instead of a price while the next level waits for a higher player level.
+    engine::Ref<engine::SceneObject> _lock_obj;
+    engine::Ref<engine::Text> _lock_text;
     engine::Ref<engine::SceneObject> _color_out_obj;
     Kelvo::TweenList _tweens;
     Kelvo::Routine _delay_button_off;
@@ -42,9 +47,12 @@ public:
     void ValidateUIColor(bool is_enable);
     void PlayLevelupAction();
     bool interactable() const { return _button && _button->interactable; }
+    // The next level exists but the player's level is below the one it needs.
+    bool isLocked() const { return _is_locked; }
 
 private:
     Kelvo::Routine _DelayButtonOff();
     void GatherTweens();
     bool _tweens_gathered = false;
+    bool _is_locked = false;
 };

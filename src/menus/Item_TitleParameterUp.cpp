@@ -158,7 +158,7 @@ void Item_TitleParameterUp::Setup() {
         for (const ParameterData& entry : _parameters)
             if (entry.button && !entry.button->_is_max_level) open.push_back(entry.type);
         if (!open.empty())
-            picked = open[static_cast<size_t>(world().RandomRange(0, static_cast<int>(open.size()) - 1))];
+            picked = open[static_cast<size_t>(world().RandomRange(0, static_cast<int>(open.size())))];
         _levelup_stagelevel = L;
     }
     ShowButtons([&](const ParameterData& entry, int cost) {

@@ -36,6 +36,8 @@ void RegisterLoopMenuComponents() {
             f.Field("_cost_text", &Item_TitleParameterButton::_cost_text);
             f.Field("_coin_cost_obj", &Item_TitleParameterButton::_coin_cost_obj);
             f.Field("_ads_cost_obj", &Item_TitleParameterButton::_ads_cost_obj);
+            f.Field("_lock_obj", &Item_TitleParameterButton::_lock_obj);
+            f.Field("_lock_text", &Item_TitleParameterButton::_lock_text);
             f.Field("_color_out_obj", &Item_TitleParameterButton::_color_out_obj);
         });
     ComponentRegistry::Register<Item_TitleParameterUp>("Item_TitleParameterUp",

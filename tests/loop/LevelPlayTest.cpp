@@ -294,6 +294,28 @@ TEST_F(LevelPlay, KeyCounterCountsTheKeysOfEarlierStages) {
     EXPECT_EQ(keys->shownCount(), 2);
 }
 
+// The line after a cleared stage is drawn from all of 120 to 140. A 140 after anything but
+// 133 can only be drawn (a repeated 133 is shown as 140).
+TEST_F(LevelPlay, FlavorLinesComeFromTheWholeRange) {
+    w.world.Seed(11);
+    Start(std::vector<int>(250, 1));
+    for (int stage = 1; stage <= 250; ++stage) {
+        links->Land(Throw(), stage, true);
+        w.Seconds(1.0f);
+    }
+    std::vector<int> shown;
+    for (const auto& r : w.events)
+        if (r.event == "flavor") shown.push_back(std::stoi(*r.Find("id")));
+    ASSERT_EQ(shown.size(), 250u);
+    bool drawn_140 = false;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i], 120);
+        EXPECT_LE(shown[i], 140);
+        if (shown[i] == 140 && (i == 0 || shown[i - 1] != 133)) drawn_140 = true;
+    }
+    EXPECT_TRUE(drawn_140) << "line 140 is never drawn";
+}
+
 TEST(LevelRules, FlavorLineSkipsSevenOnARepeat) {
     EXPECT_EQ(Menu_Level::NextFlavorId(127, 127), 134);
     EXPECT_EQ(Menu_Level::NextFlavorId(140, 140), 126);

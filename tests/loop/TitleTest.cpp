@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "LoopWorld.h"
 #include "data/GameConstant.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "framework/MessageManager.h"
 #include "menus/Item_TitleParameterUp.h"
 #include "menus/Menu_Title.h"
 
@@ -186,6 +190,106 @@ TEST_F(Upgrades, SeventyFivePercentOfThePriceOffersAFreeUpgrade) {
         up->Setup();
         EXPECT_FALSE(buttons[0]->_isAdvertising);
         EXPECT_EQ(buttons[2]->_isAdvertising, balance == 75);
+    }
+}
+
+// Two levels on since the last offer, the title offers one stat free, drawn among all
+// three alike: over many draws each of them comes up.
+TEST_F(Upgrades, TheRandomFreeOfferLandsOnEveryStat) {
+    w.record().coin_num = 0;  // no offer from the price rule
+    int offered[3] = {};
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+        w.world.Seed(seed);
+        w.record().level = 7;
+        up->Initialize();
+        w.record().level = 9;
+        up->Setup();
+        int shown = 0;
+        for (int i = 0; i < 3; ++i)
+            if (buttons[i]->_isAdvertising) ++offered[i], ++shown;
+        ASSERT_EQ(shown, 1) << "seed " << seed;
+    }
+    EXPECT_GT(offered[0], 0);
+    EXPECT_GT(offered[1], 0);
+    EXPECT_GT(offered[2], 0) << "the coin bonus is never offered";
+}
+
+// The title's upgrade cards as the shipped screen builds them, with the shipped texts.
+class TitleCards : public ::testing::Test {
+protected:
+    LoopWorld w;
+    Item_TitleParameterUp* up = nullptr;
+
+    void SetUp() override {
+        w.LoadTables();
+        std::ifstream in(std::string(PIE_SOURCE_DIR) + "/content/AssetBundles/InApp/Message/US_msg_game.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        Kelvo::MessageManager::instance()->AddTable(text.str());
+        Kelvo::ResourcePack* pack = w.MakePack({"Canvas_Title"});
+        auto* title = pack->Rent<Menu_Title>(Menu_Title::kMenuName);
+        ASSERT_TRUE(title);
+        title->sceneObject().SetActive(true);  // shown, so that its tweens run
+        up = title->_item_parameter.get();
+        ASSERT_TRUE(up);
+        ASSERT_EQ(up->_parameters.size(), 3u);
+    }
+    Item_TitleParameterButton* Card(eParameter type) { return up->_parameters[static_cast<size_t>(type)].button.get(); }
+    static float Scale(Item_TitleParameterButton* card) { return card->transform().localScale().x; }
+    void Show() {
+        up->Initialize();
+        up->Setup();
+    }
+};
+
+// The cards stand at their own size from the first showing; the level-up pop of a purchase
+// grows the card and settles back to it.
+TEST_F(TitleCards, CardsRestAtTheirSizeAndAPurchasePopsOne) {
+    w.record().level = 3;
+    w.record().coin_num = 450;
+    Show();
+    for (eParameter type : {eParameter::Amount, eParameter::Power, eParameter::RecoveryRate})
+        EXPECT_FLOAT_EQ(Scale(Card(type)), 1.0f) << static_cast<int>(type);
+    Kelvo::Co::Run(up->LevelUp(0));
+    w.Frame();
+    EXPECT_GT(Scale(Card(eParameter::Amount)), 1.1f) << "the pop starts large";
+    EXPECT_TRUE(Kelvo::TweenUtility::IsPlaying(Card(eParameter::Amount)->_tweens, "level_up"));
+    EXPECT_FLOAT_EQ(Scale(Card(eParameter::Power)), 1.0f);
+    w.Seconds(1.0f);
+    EXPECT_EQ(w.record().pie_count_level, 2);
+    EXPECT_FLOAT_EQ(Scale(Card(eParameter::Amount)), 1.0f);
+}
+
+struct PriceTagCase {
+    const char* name;
+    int player_level, pie_level;
+    const char* tag;  // "coin", "lock"
+    const char* text;
+};
+
+// The pie upgrade of level 1 opens at player level 2: until then the card says so instead
+// of reading as fully upgraded; the top level still reads "MAX".
+TEST_F(TitleCards, ALockedUpgradeSaysFromWhichLevel) {
+    const PriceTagCase cases[] = {
+        {"locked until level 2", 1, 1, "lock", "LV 2"},
+        {"open from level 2", 2, 1, "coin", "100"},
+        {"locked until level 4", 3, 2, "lock", "LV 4"},
+        {"the top level", 30, 6, "coin", "MAX"},
+    };
+    for (const PriceTagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.record().level = c.player_level;
+        w.record().pie_count_level = c.pie_level;
+        w.record().coin_num = 5000;
+        Show();
+        Item_TitleParameterButton* card = Card(eParameter::Amount);
+        const bool locked = std::string(c.tag) == "lock";
+        EXPECT_EQ(card->isLocked(), locked);
+        EXPECT_EQ(card->_lock_obj->activeSelf(), locked);
+        EXPECT_EQ(card->_coin_cost_obj->activeSelf(), !locked);
+        EXPECT_FALSE(card->_ads_cost_obj->activeSelf());
+        EXPECT_EQ(locked ? card->_lock_text->text : card->_cost_text->text, c.text);
+        EXPECT_EQ(card->interactable(), std::string(c.text) == "100");
     }
 }
 

@@ -20,6 +20,7 @@ from make_system_menus import (CREAM, CRUST, DIM, INK, MINT, POOL_DIR, SKY, STRA
                                image, label, node, pop_tweens, rect, stretch, text, tween, write)
 
 GOLD = "#F2B233"
+LOCKED = "#8E86A3"  # the grey of a locked skin card
 SHADE = "#2B214066"
 SAFE = 96  # 5 % of the reference height
 
@@ -315,6 +316,15 @@ def stat_icon(stat):
     return [sprite("Coin", "Coin", (100, 100))]
 
 
+def padlock(pos):
+    """A small white padlock: the shackle's arch above a square body."""
+    return node("Padlock", [rect(size=(60, 70), pos=pos)], [
+        node("Shackle", [rect(size=(38, 44), pos=(0, 14)), image(WHITE, radius=19, raycast=False)], [
+            node("Hole", [rect(size=(20, 30), pos=(0, 4)), image(LOCKED, radius=10, raycast=False)])]),
+        node("Body", [rect(size=(54, 40), pos=(0, -12)), image(WHITE, radius=8, raycast=False)]),
+    ])
+
+
 def upgrade_button(index, stat, title_id, colour):
     path = "Root/Upgrades/%s" % stat
     face = node("Face", [stretch(), image(WHITE, radius=48, edge=18)], [node("Dimmable", [stretch()], [
@@ -329,13 +339,19 @@ def upgrade_button(index, stat, title_id, colour):
             sprite("Icon", "Play", (70, 70), pos=(-95, 2)),
             msg_label("Text", 1007, size=50, box=(180, 80), pos=(30, 4)),
         ], active=False),
+        # In place of the price while the next level waits for a player level ("LV 4").
+        node("Lock", [rect(size=(260, 90), pos=(0, -145)), image(LOCKED, radius=45, edge=10, raycast=False)], [
+            padlock(pos=(-95, 0)),
+            node("Text", [rect(size=(180, 80), pos=(30, 4))] + text("LV", size=50, bold=True)),
+        ], active=False),
     ])])
     comps = [rect(size=(300, 400), pos=((index - 1) * 340, 0)), {"type": "Button", "fields": {"pressedScale": 0.92,
                                                                                                "targetGraphic": path + "/Face"}},
              {"type": "Item_TitleParameterButton", "fields": {
                  "_type": stat, "_button": path, "_value_text": path + "/Face/Dimmable/Value",
                  "_cost_text": path + "/Face/Dimmable/Coin/Cost", "_coin_cost_obj": path + "/Face/Dimmable/Coin",
-                 "_ads_cost_obj": path + "/Face/Dimmable/Ads", "_color_out_obj": path + "/Face/Dimmable"}},
+                 "_ads_cost_obj": path + "/Face/Dimmable/Ads", "_lock_obj": path + "/Face/Dimmable/Lock",
+                 "_lock_text": path + "/Face/Dimmable/Lock/Text", "_color_out_obj": path + "/Face/Dimmable"}},
              pop("enable", path + "/Face/Dimmable/Icon", 0.7, frm=1.0, to=1.1, ease="smooth", _play_type="PingPong"),
              pop("level_up", path, 0.35, frm=1.25, to=1.0, ease="pop"),
              pop("free_to_ads", path + "/Face/Dimmable/Ads", 0.8, frm=1.0, to=1.08, ease="smooth", _play_type="PingPong")]
