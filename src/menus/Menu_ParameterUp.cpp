@@ -66,8 +66,8 @@ Routine Menu_ParameterUp::Open(bool is_played_ads) {
     _is_played_ads = is_played_ads;
     const SystemSaveData& record = SaveDataHolder::instance()->system_data;
     const Row* row = FindRow(record.pie_count_level);
-    if (!CheckTiming() || !IsOffered(row, record.level, record.coinNum()) ||
-        !FindRow(record.pie_count_level + 1)) {
+    const Row* next = FindRow(record.pie_count_level + 1);
+    if (!CheckTiming() || !IsOffered(row, record.level, record.coinNum()) || !next) {
         if (CheckTiming() && !row)
             engine::Log::Warning("Canvas_ParameterUp: no pie-count row for level ", record.pie_count_level,
                                  "; no offer");
@@ -76,8 +76,9 @@ Routine Menu_ParameterUp::Open(bool is_played_ads) {
     }
     _is_played_ads = false;
     _busy = false;
+    // What the player would get, next to what it would cost in coins.
     for (auto& text : _value_text)
-        if (text) text->text = std::to_string(row->count);
+        if (text) text->text = std::to_string(next->count);
     if (_cost_text) _cost_text->text = std::to_string(row->cost);
     if (_bright_object) _bright_object->SetActive(false);
     co_yield LoopServices::OpenAds(Ads::BannerSmall);

@@ -577,8 +577,9 @@ TEST(UpgradeOffer, OnlyOnNormalLevelsDivisibleByThree) {
     Co::Run(offer->Open(false));
     ASSERT_TRUE(w.UntilWaiting(offer));
     EXPECT_EQ(offer->_cost_text->text, "300");
-    ASSERT_FALSE(offer->_value_text.empty());
-    EXPECT_EQ(offer->_value_text[0]->text, "4");
+    // The pie count the upgrade gives (four pies now, five after it), wherever it is shown.
+    ASSERT_EQ(offer->_value_text.size(), 2u);
+    for (const auto& text : offer->_value_text) EXPECT_EQ(text->text, "5");
 }
 
 }  // namespace
