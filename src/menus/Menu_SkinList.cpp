@@ -290,8 +290,9 @@ void Menu_SkinList::_UpdatePagePos() {
 }
 
 void Menu_SkinList::_UpdateView() {
-    if (_pageindex != _shown_page) {
+    if (_pageindex != _shown_page || _tabindex != _shown_tab) {
         _shown_page = _pageindex;
+        _shown_tab = _tabindex;
         world().events().Emit("skin_page", {{"tab", _tabindex}, {"page", _pageindex}});
     }
     for (size_t i = 0; i < _pagebar_list.size(); ++i) {

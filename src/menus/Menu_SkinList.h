@@ -118,5 +118,7 @@ private:
     bool _flick_page = false;
     // The page current when the finger went down: a flick turns one page from there.
     int _touch_page = 0;
+    // The page and tab last reported, so a tab change is reported like a page change.
     int _shown_page = -1;
+    int _shown_tab = -1;
 };

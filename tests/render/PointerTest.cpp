@@ -51,6 +51,61 @@ TEST(Pointer, BlockingGraphicInFrontSwallowsTheTap) {
     }
 }
 
+// A cover in front of a button: what a fade has hidden lets the tap through to the
+// button, unless the faded group says it still blocks; a touch catcher that draws nothing
+// (the screens' input mask) is never hidden by a fade.
+TEST(Pointer, AFadedOutGroupLetsTouchesThroughUnlessItSaysSo) {
+    struct Case {
+        const char* name;
+        float alpha;
+        bool blocksWhenTransparent;
+        bool invisibleCatcher;  // a BlockingGraphic instead of an image
+        float innerAlpha;       // a group of its own on the covering graphic (below 0: none)
+        bool innerIgnoresParent;
+        bool innerCanvas;  // the covering graphic on a nested canvas with its own order
+        int clicks;
+    };
+    const Case cases[] = {
+        {"shown cover", 1.0f, false, false, -1, false, false, 0},
+        {"half faded cover", 0.5f, false, false, -1, false, false, 0},
+        {"faded out cover", 0.0f, false, false, -1, false, false, 1},
+        {"cover too faint to see", 0.001f, false, false, -1, false, false, 1},
+        {"faded out but says it blocks", 0.0f, true, false, -1, false, false, 0},
+        {"input mask under a faded group", 0.0f, false, true, -1, false, false, 0},
+        {"shown group inside a faded one", 0.0f, false, false, 1.0f, false, false, 1},
+        {"shown group that ignores the faded one", 0.0f, false, false, 1.0f, true, false, 0},
+        {"shown group inside one that says it blocks", 0.0f, true, false, 1.0f, false, false, 0},
+        {"faded group inside one that says it blocks", 1.0f, true, false, 0.0f, false, false, 1},
+        {"nested canvas inside a faded group", 0.0f, false, false, -1, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        UiWorld ui;
+        int clicks = 0;
+        ui.MakeButton("Button", nullptr, {300, 150}, {0, 0}, &clicks);
+        auto* cover = ui.Rect("Cover", nullptr, {600, 600});
+        auto* group = cover->sceneObject().AddComponent<engine::CanvasGroup>();
+        group->alpha = c.alpha;
+        group->blocksRaycastsWhenTransparent = c.blocksWhenTransparent;
+        engine::SceneObject* target = &ui.Rect("Face", &cover->sceneObject(), {500, 500})->sceneObject();
+        if (c.invisibleCatcher)
+            target->AddComponent<engine::BlockingGraphic>();
+        else
+            target->AddComponent<engine::Image>();
+        if (c.innerAlpha >= 0.0f) {
+            auto* inner = target->AddComponent<engine::CanvasGroup>();
+            inner->alpha = c.innerAlpha;
+            inner->ignoreParentGroups = c.innerIgnoresParent;
+        }
+        if (c.innerCanvas) {
+            auto* nested = target->AddComponent<engine::Canvas>();
+            nested->overrideSorting = true;
+            nested->sortingOrder = 1;
+        }
+        ui.Tap({540, 960});
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+    }
+}
+
 TEST(Pointer, HigherSortingOrderCanvasIsInFront) {
     UiWorld ui;
     int back = 0, front = 0;

@@ -53,7 +53,7 @@ def ad_card():
     ])
     children = [
         # Swallows every touch: nothing behind the card can be pressed while it is up.
-        node("Backdrop", [stretch(), image(NIGHT)]),
+        node("Backdrop", [stretch(), image(NIGHT, raycast=True)]),
         node("Header", [rect(size=(0, 240), anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), pos=(0, -110))],
              [label("Title", "Advertisement", size=96, box=(760, 140), pos=(0, 40), outline=8),
               label("Kind", "", size=44, bold=False, box=(900, 70), pos=(0, -70), color=CREAM, outline=0)]),
@@ -66,7 +66,8 @@ def ad_card():
         label("FinePrint", "A pretend ad: nothing here is for sale.", size=36, bold=False, box=(900, 60),
               pos=(0, -760), color="#FFFFFF80", outline=0),
         node("Button_Close", [rect(size=(130, 130), anchor_min=(1, 1), pos=(-105, -180)),
-                              image(WHITE, radius=75, edge=12), {"type": "Button", "fields": {"pressedScale": 0.9}}],
+                              image(WHITE, radius=75, edge=12, raycast=True),
+                              {"type": "Button", "fields": {"pressedScale": 0.9}}],
              [label("Text", "X", size=64, box=(110, 110), pos=(0, 4), color=INK, outline=0)], active=False),
     ]
     comps = [
@@ -98,7 +99,8 @@ def ad_banners():
              text("Sunny Jam - spread the sunshine!", size=42, bold=True, color=INK, outline=0)),
         badge((470, 40)),
     ], active=False)
-    large = node("Large", [rect(size=(900, 750)), image(NIGHT, radius=40, edge=16)], [
+    # A banner is the ad service's view over the game: touches on it stay there.
+    large = node("Large", [rect(size=(900, 750)), image(NIGHT, radius=40, edge=16, raycast=True)], [
         sun("Sun", 420, (0, 110)),
         jam_jar("Jar", scale=0.75, pos=(0, 90)),
         label("Name", "Sunny Jam", size=76, box=(800, 100), pos=(0, -175), outline=6),

@@ -55,7 +55,7 @@ def pill_button(name, message_id, colour=STRAWBERRY, size=(560, 170), pos=(0, 0)
         # The play badge of an ad-backed action.
         kids.append(node("Badge", [rect(size=(86, 86), pos=(-size[0] / 2 + 70, 6)),
                                    {"type": "Image", "fields": {"sprite": "Play", "raycastTarget": False}}]))
-    return node(name, [r, image(colour, radius=size[1] / 2, edge=14),
+    return node(name, [r, image(colour, radius=size[1] / 2, edge=14, raycast=True),
                        {"type": "Button", "fields": {"pressedScale": 0.92}}], kids + list(children))
 
 
@@ -327,7 +327,7 @@ def padlock(pos):
 
 def upgrade_button(index, stat, title_id, colour):
     path = "Root/Upgrades/%s" % stat
-    face = node("Face", [stretch(), image(WHITE, radius=48, edge=18)], [node("Dimmable", [stretch()], [
+    face = node("Face", [stretch(), image(WHITE, radius=48, edge=18, raycast=True)], [node("Dimmable", [stretch()], [
         node("Icon", [rect(size=(150, 150), pos=(0, 120)), image(colour, radius=75, edge=10)], stat_icon(stat)),
         msg_label("Title", title_id, size=40, box=(290, 70), pos=(0, 10), color=INK, outline=0),
         node("Value", [rect(size=(300, 80), pos=(0, -55))] + text("3", size=60, bold=True, color=INK, outline=0)),
@@ -362,8 +362,10 @@ def switch(name, title_id, pos):
     return node(name, [rect(size=(720, 130), pos=pos)], [
         msg_label("Label", title_id, size=52, box=(380, 110), pos=(-170, 0), color=INK, outline=0, align="MiddleLeft"),
         node("Button", [rect(size=(240, 110), pos=(220, 0)), {"type": "Button", "fields": {"pressedScale": 0.92}}], [
-            node("ON", [stretch(), image(MINT, radius=55, edge=10)], [label("Text", "ON", size=48, box=(200, 90))]),
-            node("OFF", [stretch(), image("#B9B4C4", radius=55, edge=10)], [label("Text", "OFF", size=48, box=(200, 90))],
+            node("ON", [stretch(), image(MINT, radius=55, edge=10, raycast=True)],
+                 [label("Text", "ON", size=48, box=(200, 90))]),
+            node("OFF", [stretch(), image("#B9B4C4", radius=55, edge=10, raycast=True)],
+                 [label("Text", "OFF", size=48, box=(200, 90))],
                  active=False),
         ]),
     ])
@@ -387,13 +389,13 @@ def option_panel():
               "_button_license": P + "/License"}
     return node("Option", [stretch(), {"type": "Item_Option", "fields": fields},
                            pop("option_open", "Root/Option", 0.3, frm=0.0, to=1.0)], [
-        node("Dim", [stretch(), image(DIM)]), panel])
+        node("Dim", [stretch(), image(DIM, raycast=True)]), panel])
 
 
 def corner_button(name, message_id, pos, colour, icon):
     return node(name, [rect(size=(150, 170), pos=pos, anchor_min=(0, 1), pivot=(0.5, 1)),
                        {"type": "Button", "fields": {"pressedScale": 0.9, "targetGraphic": "Root/%s/Face" % name}}], [
-        node("Face", [rect(size=(130, 130), pos=(0, 20)), image(colour, radius=65, edge=12)], icon),
+        node("Face", [rect(size=(130, 130), pos=(0, 20)), image(colour, radius=65, edge=12, raycast=True)], icon),
         msg_label("Text", message_id, size=30, box=(200, 50), pos=(0, -62)),
     ])
 
@@ -420,7 +422,8 @@ def title_screen():
              [node("Tip", [rect(size=(50, 50), pos=(0, -20)), image(STRAWBERRY, radius=25)])]),
         msg_label("Text", 1308, size=44, box=(560, 80), pos=(160, 110)),
     ], active=False)
-    start = node("StartButton", [stretch(), image("#00000000"), {"type": "Button", "fields": {"pressedScale": 1.0}}])
+    start = node("StartButton", [stretch(), image("#00000000", raycast=True),
+                                 {"type": "Button", "fields": {"pressedScale": 1.0}}])
     buy_badge = node("BuyBadge", [rect(size=(50, 50), pos=(50, 80)), image(STRAWBERRY, radius=25, edge=6)],
                      active=False)
     skin = corner_button("Skin", 1005, (100, -SAFE - 300), MINT, [
@@ -505,7 +508,7 @@ def result_screen():
                             {"type": "Image", "fields": {"sprite": "Star", "color": SUN, "raycastTarget": False}}])
         for i, pos in enumerate([(-400, 560), (410, 520), (-360, 420), (380, 640), (0, 880)])], active=False)
     bottom_part = node("Bottom", [stretch()], [reward, next_btn, sparkles])
-    root = node("BackGround", [stretch()], [node("Dim", [stretch(), image(DIM)]), top_part, bottom_part])
+    root = node("BackGround", [stretch()], [node("Dim", [stretch(), image(DIM, raycast=True)]), top_part, bottom_part])
     tweens = fade_in_out() + [
         pop("normal_in", B + "Top/NormalRoot/Ribbon", 0.45, frm=0.3, to=1.0),
         pop("normal_in", B + "Top/NormalRoot/Level", 0.35, frm=0.0, to=1.0, delay=0.2),
@@ -547,7 +550,7 @@ def failed_screen():
         node("ContinueRetryRoot", [rect(size=(860, 130), pos=(0, -795)), {"type": "CanvasGroup", "fields": {"alpha": 1}}],
              [pill_button("Retry", 1032, colour=WHITE, size=(380, 110), text_size=46, ink=True)], active=False),
     ])
-    children = [node("Dim", [stretch(), image(DIM)]), node("Root", [stretch()], [panel, choices])]
+    children = [node("Dim", [stretch(), image(DIM, raycast=True)]), node("Root", [stretch()], [panel, choices])]
     tweens = pop_tweens() + [
         pop("skip_in", C + "Skip", 0.35, frm=0.0, to=1.0, delay=0.3),
         pop("continue_retry_in", C + "ContinueRetryRoot", 0.35, frm=0.0, to=1.0),

@@ -97,7 +97,7 @@ def chest_card(i):
     skin = node("SkinPrize", [rect(size=(240, 260))],
                 skin_glyphs(0.85) + [msg_label("New", 1854, size=34, box=(240, 50), pos=(0, -100), color=STRAWBERRY,
                                               outline=0)], active=False)
-    face = node("Button", [stretch(), image(CREAM, radius=36, edge=14),
+    face = node("Button", [stretch(), image(CREAM, radius=36, edge=14, raycast=True),
                            {"type": "Button", "fields": {"pressedScale": 0.94}},
                            # The flip: narrow and tall, then out to full width with a little bounce.
                            tween("Tween_Scale", "flip", 0.4, {"_target_transform": button, "_from": [0.05, 1.12, 1],
@@ -152,7 +152,7 @@ def chest_screen():
     bottom_part = node("Bottom", [stretch()], [keys, buttons])
     top_part = node("Top", [stretch()], [ribbon(1040, pos=(0, TOP_ROW), width=640)])
     panel = node("Background", [stretch()], [top_part, middle, bottom_part])
-    root = node("BackGround", [stretch()], [node("Dim", [stretch(), image(BACKDROP)]), panel])
+    root = node("BackGround", [stretch()], [node("Dim", [stretch(), image(BACKDROP, raycast=True)]), panel])
     tweens = [
         pop("in", "BackGround/Background", 0.3, frm=0.9, to=1.0),
         alpha("in", ".", 0.15, 0, 1, ease="ease_out"),
@@ -229,7 +229,7 @@ def spin_screen():
     ]
     fields = {"_roulette": W + "Disc", "_bright_object": W + "Bright", "_pointer": W + "Pointer",
               "_base_reward_items": [W + "Disc/Segment_%02d" % i for i in range(DIVISION_NUM)]}
-    return canvas("Canvas_Spin", "Menu_Spin", fields, [node("Dim", [stretch(), image(BACKDROP)]), root],
+    return canvas("Canvas_Spin", "Menu_Spin", fields, [node("Dim", [stretch(), image(BACKDROP, raycast=True)]), root],
                   sorting=SORTING + 50, tweens=tweens)
 
 
@@ -281,7 +281,7 @@ def gift_box_art():
 
 def gift_screen():
     root = node("BackGround", [stretch()], [
-        node("Dim", [stretch(), image(BACKDROP)]),
+        node("Dim", [stretch(), image(BACKDROP, raycast=True)]),
         ribbon(1050, colour=SUN, pos=(0, TOP_ROW), width=640),
         gift_box_art(),
         pill_button("GetFirst", 1051, size=(600, 170), pos=(0, -520), text_size=64),
@@ -320,7 +320,7 @@ def comeback_screen():
         sprite("Coin", "Coin", (200, 200), pos=(0, 40)),
     ])
     root = node("BackGround", [stretch()], [
-        node("Dim", [stretch(), image(BACKDROP)]),
+        node("Dim", [stretch(), image(BACKDROP, raycast=True)]),
         panel,
         node("Coin", [rect(size=(600, 130), pos=(0, -60))] + text("0", size=110, bold=True, color=GOLD, outline=10)),
         bonus,
@@ -366,7 +366,7 @@ def parameter_up_screen():
         ]),
     ])
     root = node("BackGround", [stretch()], [
-        node("Dim", [stretch(), image(BACKDROP)]),
+        node("Dim", [stretch(), image(BACKDROP, raycast=True)]),
         panel,
         msg_label("Hint", 1061, size=42, box=(900, 70), pos=(0, -360)),
         pill_button("Claim", 1023, colour=MINT, size=(600, 170), pos=(0, -490), badge=True, text_size=64),

@@ -73,8 +73,9 @@ def skin_card():
             "_lock_skin_image": "Lock", "_default_skin_image": "Default", "_button": ".",
             "_skin_icomObj": "Icon", "_skin_icon_size": 150, "_pie_icon_magnification": 3}}],
         "children": [
-            node("Default", [stretch(), image(WHITE, radius=44, edge=14)]),
-            node("Lock", [stretch(), image(LOCKED, radius=44, edge=14)], [
+            # The card's face, open or locked, is where it is tapped.
+            node("Default", [stretch(), image(WHITE, radius=44, edge=14, raycast=True)]),
+            node("Lock", [stretch(), image(LOCKED, radius=44, edge=14, raycast=True)], [
                 node("Shade", [rect(size=(w - 40, h - 120), pos=(0, 20)), image("#FFFFFF22", radius=30, raycast=False)]),
             ], active=False),
             # Equipped, or lit by the roulette: raised, mint, with a sun ring.
@@ -103,7 +104,8 @@ def skin_page():
                                                             "padding": [(PAGE[0] - 3 * CARD[0] - 2 * GRID_SPACING) / 2,
                                                                         0, 10, 0]}}])
     return {"name": "Item_SkinPage", "components": [
-        rect(size=PAGE, pivot=(0, 0.5)), image("#FFFFFF00"),
+        # Clear, and touchable: a swipe between the cards turns the page.
+        rect(size=PAGE, pivot=(0, 0.5)), image("#FFFFFF00", raycast=True),
         {"type": "Item_BaseSkinPage", "fields": {"_item_origin": "Menus/Item_SkinItem", "_item_parent": "Grid",
                                                  "_rect": "."}}],
         "children": [grid]}
@@ -137,7 +139,7 @@ def tab_button():
                                                                          raycast=False)])]
 
     return {"name": "Item_SkinTabButton", "components": [
-        rect(size=(420, 130)), image(WHITE, radius=65, edge=12),
+        rect(size=(420, 130)), image(WHITE, radius=65, edge=12, raycast=True),
         {"type": "Button", "fields": {"pressedScale": 0.94, "disabledTint": "#FFFFFF"}}],
         "children": [look("CharaIcon", 1101, True, chara), look("CharaIconOff", 1101, False, chara),
                      look("PieIcon", 1102, True, pie), look("PieIconOff", 1102, False, pie)]}
@@ -174,7 +176,7 @@ def key_icon():
 
 def arrow(name, x, flip):
     glyph = "<" if flip else ">"
-    return node(name, [rect(size=(90, 150), pos=(x, 30)), image(WHITE + "E6", radius=40, edge=10),
+    return node(name, [rect(size=(90, 150), pos=(x, 30)), image(WHITE + "E6", radius=40, edge=10, raycast=True),
                        {"type": "Button", "fields": {"pressedScale": 0.9}}],
                 [label("Text", glyph, size=72, box=(90, 120), pos=(0, 4), color=INK, outline=0)])
 
@@ -190,7 +192,7 @@ def skin_list():
     actions_y = -408
     coin_area = node("CoinReward", [rect(size=(1000, 170), pos=(0, actions_y))], [
         pill_button("Buy", 1103, size=(500, 160), pos=(-215, 0), text_size=60),
-        node("GetCoin", [rect(size=(380, 160), pos=(265, 0)), image(MINT, radius=80, edge=14),
+        node("GetCoin", [rect(size=(380, 160), pos=(265, 0)), image(MINT, radius=80, edge=14, raycast=True),
                          {"type": "Button", "fields": {"pressedScale": 0.92}}], [
             node("Badge", [rect(size=(74, 74), pos=(-130, 4)),
                            {"type": "Image", "fields": {"sprite": "Play", "raycastTarget": False}}]),
@@ -221,7 +223,7 @@ def skin_list():
         coin_area, ads_area, chest_area,
     ])
     top = node("Top", [rect(size=(1080, 150), pos=(0, -SAFE - 20), anchor_min=(0.5, 1), pivot=(0.5, 1))], [
-        node("Back", [rect(size=(130, 130), pos=(-440, -10)), image(WHITE, radius=65, edge=12),
+        node("Back", [rect(size=(130, 130), pos=(-440, -10)), image(WHITE, radius=65, edge=12, raycast=True),
                       {"type": "Button", "fields": {"pressedScale": 0.9}}],
              [label("Text", "<", size=80, box=(110, 110), pos=(-4, 4), color=INK, outline=0)]),
         node("Keys", [rect(size=(320, 100), pos=(-180, -10)),
@@ -283,7 +285,8 @@ def new_skin():
     get = pill_button("Get", 1071, size=(560, 170), pos=(0, -420), text_size=64)
     get["children"].append(sprite("Coin", "Coin", (70, 70), pos=(-200, 6)))
     later = pill_button("Later", 1022, colour=WHITE, size=(400, 120), pos=(0, -600), text_size=46, ink=True)
-    root = node("BackGround", [stretch()], [node("Dim", [stretch(), image(DIM)]), ribbon, card, get, later])
+    root = node("BackGround", [stretch()], [node("Dim", [stretch(), image(DIM, raycast=True)]), ribbon, card, get,
+                                            later])
     tweens = [
         alpha("in", ".", 0.2, 0, 1, ease="ease_out"),
         alpha("out", ".", 0.2, 1, 0),

@@ -36,7 +36,10 @@ def stretch():
     return rect(size=(0, 0), anchor_min=(0, 0), anchor_max=(1, 1))
 
 
-def image(color, radius=0, edge=0, raycast=True):
+# Touches: only what a player is meant to touch catches them (buttons, the play screen's
+# drag area, scrolled strips), and the full-screen backdrop of a modal screen, so that
+# nothing behind it can be pressed. Everything else is drawing and lets touches through.
+def image(color, radius=0, edge=0, raycast=False):
     fields = {"color": color, "raycastTarget": raycast}
     if radius:
         fields["cornerRadius"] = radius
@@ -76,7 +79,7 @@ def button(name, caption, primary=True, size=(560, 170), pos=(0, 0), caption_nam
     colour = STRAWBERRY if primary else WHITE
     # Secondary buttons are white, so their captions are ink rather than outlined white.
     caption_style = {} if primary else {"color": INK, "outline": 0}
-    return node(name, [rect(size=size, pos=pos), image(colour, radius=size[1] / 2, edge=14),
+    return node(name, [rect(size=size, pos=pos), image(colour, radius=size[1] / 2, edge=14, raycast=True),
                        {"type": "Button", "fields": {"pressedScale": 0.92}}],
                 [label(caption_name, caption, size=caption_size, box=(size[0] - 40, size[1] - 30), pos=(0, 6),
                        **caption_style)])
@@ -111,7 +114,7 @@ def screen(name, menu_type, menu_fields, panel_children, sorting, panel_size=(92
     if backdrop:
         children.append(backdrop)
     if dim:
-        children.append(node("Dim", [stretch(), image(dim)]))
+        children.append(node("Dim", [stretch(), image(dim, raycast=True)]))
     children.append(node("Root", [rect(size=(0, 0), anchor_min=(0, 0), anchor_max=(1, 1))], [
         node("Panel", [rect(size=panel_size, pos=panel_pos), image(CREAM, radius=56, edge=22)], panel_children)]))
     children.append(node("Mask", [stretch(), {"type": "BlockingGraphic", "fields": {"raycastTarget": False}}]))
@@ -197,7 +200,8 @@ def policy():
     clouds = [node("Cloud_%d" % i, [rect(size=size, pos=pos), image("#FFFFFFCC", radius=size[1] / 2)])
               for i, (size, pos) in enumerate([((360, 120), (-330, 830)), ((260, 90), (360, 760)),
                                                ((300, 100), (-380, -800)), ((380, 130), (300, -860))])]
-    backdrop = node("Backdrop", [stretch(), image(SKY)], clouds)
+    # The consent stands alone: nothing behind it can be pressed.
+    backdrop = node("Backdrop", [stretch(), image(SKY, raycast=True)], clouds)
     return screen("Canvas_Policy", "Menu_Policy", fields, panel, sorting=1100, panel_size=(940, 1340),
                   extra_tweens=on_open, backdrop=backdrop, dim=None)
 
@@ -214,7 +218,7 @@ LICENSE_TEXT = (
 def license_menu():
     panel = [
         ribbon("Licences", pos=(0, 640)),
-        node("Scroll", [rect(size=(820, 1060), pos=(0, 0)), image("#FFFFFF80", radius=32),
+        node("Scroll", [rect(size=(820, 1060), pos=(0, 0)), image("#FFFFFF80", radius=32, raycast=True),
                         {"type": "RectMask"},
                         {"type": "ScrollRect", "fields": {"content": "Root/Panel/Scroll/Content",
                                                           "viewport": "Root/Panel/Scroll", "horizontal": False}}],
@@ -274,7 +278,8 @@ def logo():
 
 def fades():
     """The colour fade and the pie wipe, over everything else."""
-    colour = node("Fade", [stretch(), image("#00000000"),
+    # Both cover the screen while they run, so no touch reaches a screen that is changing.
+    colour = node("Fade", [stretch(), image("#00000000", raycast=True),
                            {"type": "Fade", "fields": {"_image": "Fade", "_duration": 0.5}}], active=False)
     pie = node("PieFade", [stretch(), {"type": "PieFade"},
                            tween("Tween_Scale", "start", 0.45, {"_target_transform": "PieFade/Pie",
@@ -286,7 +291,7 @@ def fades():
                                                              "_from": [1, 1, 1], "_to": [0, 0, 1]}),
                            tween("Tween_Rotation", "end", 0.35, {"_target_transform": "PieFade/Pie",
                                                                  "_from": [0, 0, 0], "_to": [0, 0, 180]})],
-               [node("Pie", [rect(size=(2400, 2400)), image(CRUST, radius=1200)], [
+               [node("Pie", [rect(size=(2400, 2400)), image(CRUST, radius=1200, raycast=True)], [
                    node("Cream", [rect(size=(2040, 2040)), image(CREAM, radius=1020)]),
                    node("Cherry", [rect(size=(480, 480), pos=(0, 200)), image(STRAWBERRY, radius=240)])])],
                active=False)

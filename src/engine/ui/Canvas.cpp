@@ -114,10 +114,21 @@ namespace {
 struct Inherited {
     float alpha = 1.0f;
     bool blocks = true;
+    bool fadedOut = false;
     bool interactable = true;
     bool clipped = false;
     Rect clip;
 };
+
+void ApplyGroup(const CanvasGroup& group, Inherited& state) {
+    const bool own = group.ignoreParentGroups;
+    state.alpha = own ? group.alpha : state.alpha * group.alpha;
+    state.blocks = state.blocks && group.blocksRaycasts;
+    state.interactable = own ? group.interactable : state.interactable && group.interactable;
+    // A group that ignores the groups above is not hidden by their fading either.
+    if (own) state.fadedOut = false;
+    if (group.isTransparent() && !group.blocksRaycastsWhenTransparent) state.fadedOut = true;
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -151,10 +162,7 @@ void Visit(SceneObject& object, const NodeLayout& layout, Inherited state, bool 
         if (auto* g = dynamic_cast<Graphic*>(component)) {
             if (!graphic) graphic = g;
         } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
-            state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
-            state.blocks = state.blocks && group->blocksRaycasts;
-            state.interactable =
-                group->ignoreParentGroups ? group->interactable : state.interactable && group->interactable;
+            ApplyGroup(*group, state);
         } else if (auto* canvas = dynamic_cast<Canvas*>(component)) {
             // A nested canvas with its own order is drawn on its own turn.
             if (!isStart && canvas->overrideSorting) return;
@@ -169,6 +177,7 @@ void Visit(SceneObject& object, const NodeLayout& layout, Inherited state, bool 
         node.layout = layout;
         node.alpha = state.alpha;
         node.blocksRaycasts = state.blocks;
+        node.fadedOut = state.fadedOut;
         node.interactable = state.interactable;
         node.clipped = state.clipped;
         node.clip = state.clip;
@@ -219,11 +228,8 @@ void CollectCanvas(const Canvas& canvas, std::vector<UiNode>& out) {
                 continue;
             }
             layout = LayoutChild(layout, o->GetComponent<RectTransform>(), o->transform());
-            if (const auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled()) {
-                state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
-                state.blocks = state.blocks && group->blocksRaycasts;
-                state.interactable = state.interactable && group->interactable;
-            }
+            if (const auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled())
+                ApplyGroup(*group, state);
         }
         layout = LayoutChild(layout, object.GetComponent<RectTransform>(), object.transform());
     }

@@ -60,7 +60,9 @@ public:
     float ScaleFor(const Vec2& screen) const;
 };
 
-// Fades and disables a whole subtree.
+// Fades and disables a whole subtree. A group faded out completely is as good as hidden:
+// touches pass through its subtree to what lies behind, unless it says that it still
+// blocks them. Invisible touch catchers (BlockingGraphic) are not hidden by a fade.
 class CanvasGroup : public Component {
 public:
     const char* typeName() const override { return "CanvasGroup"; }
@@ -68,7 +70,12 @@ public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
+    // Its subtree keeps catching touches while the group is fully transparent.
+    bool blocksRaycastsWhenTransparent = false;
     bool ignoreParentGroups = false;
+
+    // Whether the group shows nothing a screen can show (below half a step of 8-bit colour).
+    bool isTransparent() const { return alpha * 255.0f < 0.5f; }
 };
 
 // Clips the drawing and the touches of everything under it to its rectangle.
@@ -84,6 +91,7 @@ struct UiNode {
     NodeLayout layout;
     float alpha = 1.0f;          // product of the canvas groups above
     bool blocksRaycasts = true;  // no canvas group above turns touches off
+    bool fadedOut = false;       // a fully transparent group above lets touches through
     bool interactable = true;
     bool clipped = false;
     Rect clip;  // screen rectangle, when clipped

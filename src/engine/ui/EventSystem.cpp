@@ -50,6 +50,8 @@ void EventSystem::RaycastAll(const World& world, const Vec2& screen, std::vector
         CollectCanvas(*canvas, nodes);
         for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
             if (!n->graphic->raycastTarget || !n->blocksRaycasts) continue;
+            // What a fade hides cannot be touched; a graphic that draws nothing is not hidden by one.
+            if (n->fadedOut && !dynamic_cast<const BlockingGraphic*>(n->graphic)) continue;
             if (n->clipped && !n->clip.Contains(screen)) continue;
             Vec2 local;
             if (!Inverse2D(n->layout.toScreen, screen, local)) continue;

@@ -62,6 +62,7 @@ void RegisterUiComponents() {
         f.Field("alpha", &CanvasGroup::alpha);
         f.Field("interactable", &CanvasGroup::interactable);
         f.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+        f.Field("blocksRaycastsWhenTransparent", &CanvasGroup::blocksRaycastsWhenTransparent);
         f.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
     });
     ComponentRegistry::Register<RectMask>("RectMask");
