@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PickupWorld.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PaintProjection.h"
+#include "game/pickup/PaintAtlas.h"
 #include "game/pickup/PaintDecal.h"
 
 namespace {
@@ -59,17 +62,30 @@ struct Painting {
     static std::shared_ptr<engine::Texture> Decal(const engine::MeshRenderer* r) {
         return r->materials[0]->GetTexture("_DecalTex");
     }
+    // The square of the paint atlas a part's materials read (x, y, size in pixels).
+    static PaintSquare Square(const engine::MeshRenderer* r) {
+        const auto texture = Decal(r);
+        const engine::Vec4 st = r->materials[0]->GetVector("_DecalTex_ST");
+        const float edge = static_cast<float>(texture->width());
+        // The part's coordinates lie a pixel inside its square.
+        return {static_cast<int>(std::lround(st.z * edge)) - 1, static_cast<int>(std::lround(st.w * edge)) - 1,
+                static_cast<int>(std::lround(st.x * edge)) + 2};
+    }
     // Painted pixels, and how many of them are not the paint's colour (the splat
-    // shades it a little darker towards its rim, never to another colour).
-    static std::pair<int, int> Count(const engine::Texture& t, const Color& colour) {
+    // shades it darker towards its rim, never to another colour). The paint is
+    // stored premultiplied.
+    static std::pair<int, int> Count(const engine::Texture& t, const Color& colour,
+                                     PaintSquare in = {0, 0, 1 << 20}) {
         int painted = 0, other = 0;
-        for (int y = 0; y < t.height(); ++y)
-            for (int x = 0; x < t.width(); ++x) {
-                const Color c = t.GetPixel(x, y);
+        for (int y = std::max(0, in.y); y < std::min(t.height(), in.y + in.size); ++y)
+            for (int x = std::max(0, in.x); x < std::min(t.width(), in.x + in.size); ++x) {
+                Color c = t.GetPixel(x, y);
                 if (c.a <= 0.0f) continue;
                 ++painted;
+                if (c.a < 0.3f) continue;  // too faint to tell its colour after rounding
+                c = Color(c.r / c.a, c.g / c.a, c.b / c.a, c.a);
                 const float k = c.r / colour.r;
-                if (k < 0.62f || k > 1.03f || std::abs(c.g - colour.g * k) > 0.05f ||
+                if (k < 0.6f || k > 1.04f || std::abs(c.g - colour.g * k) > 0.05f ||
                     std::abs(c.b - colour.b * k) > 0.05f)
                     ++other;
             }
@@ -122,7 +138,97 @@ TEST(PaintDecal, PartsBehindTheStruckSurfaceStayClean) {
     EXPECT_NE(Painting::Decal(chest), nullptr);
     EXPECT_NE(Painting::Decal(hand), nullptr);
     EXPECT_EQ(Painting::Decal(back), nullptr);
-    EXPECT_EQ(Painting::Bound(), 2);
+    EXPECT_EQ(Painting::Bound(), 1) << "one paint texture for the character";
+}
+
+// Every painted part of a character reads its own square of one texture: the
+// squares do not overlap, big parts get big ones, and each part's paint stays in its square.
+TEST(PaintDecal, ACharactersPartsShareOneAtlasInSquaresOfTheirOwn) {
+    Painting p;
+    engine::SceneObject* body = p.w.world.CreateObject("Body");
+    std::vector<engine::MeshRenderer*> parts = {
+        p.Part("Chest", {0, 1, 0}, body, 0.6f),          p.Part("Hand_L", {-0.3f, 1.1f, -0.05f}, body, 0.16f),
+        p.Part("Hand_R", {0.3f, 0.9f, -0.05f}, body, 0.16f), p.Part("Arm", {0.25f, 1.25f, 0}, body, 0.25f),
+        p.Part("Belt", {0, 0.8f, -0.02f}, body, 0.3f)};
+    p.decal->_decal_size = 0.6f;
+    ASSERT_GT(p.decal->__PaintDecal(body), 0);
+    ASSERT_EQ(Painting::Bound(), 1);
+    const auto atlas = Painting::Decal(parts[0]);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->width(), p.decal->_resolution);
+    EXPECT_EQ(atlas->filterMode, engine::FilterMode::Bilinear);
+    std::vector<PaintSquare> squares;
+    for (engine::MeshRenderer* r : parts) {
+        SCOPED_TRACE(r->sceneObject().name());
+        ASSERT_EQ(Painting::Decal(r), atlas);
+        EXPECT_EQ(r->materials[1]->GetTexture("_DecalTex"), atlas);
+        EXPECT_EQ(r->materials[1]->GetVector("_DecalTex_ST"), r->materials[0]->GetVector("_DecalTex_ST"));
+        const PaintSquare sq = Painting::Square(r);
+        EXPECT_GE(sq.x, 0);
+        EXPECT_GE(sq.y, 0);
+        EXPECT_LE(sq.x + sq.size, atlas->width());
+        EXPECT_LE(sq.y + sq.size, atlas->height());
+        for (const PaintSquare& other : squares)
+            EXPECT_TRUE(sq.x + sq.size <= other.x || other.x + other.size <= sq.x || sq.y + sq.size <= other.y ||
+                        other.y + other.size <= sq.y)
+                << "overlaps another part's square";
+        squares.push_back(sq);
+    }
+    EXPECT_EQ(squares[0].size, p.decal->_resolution / 2) << "the chest is big";
+    EXPECT_EQ(squares[1].size, p.decal->_resolution / 8) << "a hand is small";
+    // All the paint lies in the parts' squares.
+    int inSquares = 0;
+    for (const PaintSquare& sq : squares) inSquares += Painting::Count(*atlas, kStrawberry, sq).first;
+    EXPECT_EQ(inSquares, Painting::Count(*atlas, kStrawberry).first);
+    EXPECT_EQ(Painting::Count(*atlas, kStrawberry).second, 0);
+}
+
+// However many parts a character has, its paint takes one texture of a fixed
+// size: parts beyond what the atlas holds stay clean instead of growing it.
+TEST(PaintDecal, PaintMemoryIsOneAtlasPerCharacter) {
+    Painting p;
+    engine::SceneObject* body = p.w.world.CreateObject("Body");
+    std::vector<engine::MeshRenderer*> parts;
+    for (int i = 0; i < 40; ++i)
+        parts.push_back(p.Part("Bit_" + std::to_string(i), {-0.45f + 0.15f * (i % 7), 0.6f + 0.12f * (i / 7), 0},
+                               body, i < 2 ? 0.5f : 0.16f));
+    p.projector->orthographicSize = 1.0f;
+    p.decal->_decal_size = 1.0f;
+    ASSERT_GT(p.decal->__PaintDecal(body), 0);
+    EXPECT_EQ(Painting::Bound(), 1);
+    const size_t atlasBytes = static_cast<size_t>(p.decal->_resolution) * p.decal->_resolution * 4;
+    size_t bound = 0;
+    for (const RenderTextureSet& e : PaintDecal::table()) bound += e.isFree() ? 0 : 1;
+    EXPECT_EQ(bound, 1u);
+    EXPECT_LE(PaintDecal::TextureBytes(), atlasBytes * PaintDecal::table().size());
+    int painted = 0;
+    for (engine::MeshRenderer* r : parts) painted += Painting::Decal(r) != nullptr;
+    EXPECT_GT(painted, 2);
+    EXPECT_LT(painted, 40) << "the atlas holds a bounded number of parts";
+}
+
+// The paint's edge is soft coverage with the colour premultiplied, so the body
+// shader can filter it and cut a smooth edge at any size (one bit of alpha
+// gave a pixel-stepped edge).
+TEST(PaintDecal, ThePaintsEdgeIsSoftCoverageWithItsColourPremultiplied) {
+    Painting p;
+    engine::MeshRenderer* torso = p.Part("Torso", {0, 1, 0}, nullptr, 1.0f);
+    ASSERT_GT(p.decal->__PaintDecal(torso), 0);
+    const auto& t = *Painting::Decal(torso);
+    int soft = 0, solid = 0;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            const Color c = t.GetPixel(x, y);
+            if (c.a <= 0.0f) continue;
+            if (c.a >= 1.0f) {
+                ++solid;
+                continue;
+            }
+            ++soft;
+            EXPECT_LE(c.r, c.a + 0.01f) << "premultiplied colour never exceeds its coverage";
+        }
+    EXPECT_GT(solid, 0) << "the middle of a splat is opaque";
+    EXPECT_GT(soft, 0) << "its edge fades";
 }
 
 TEST(PaintDecal, PaintingTwiceShowsBothSplatsInOneTexture) {
@@ -202,10 +308,11 @@ TEST(PaintDecal, TheDetailedCopySpreadsEachPixelDiagonally) {
     Painting p;
     engine::MeshRenderer* torso = p.Part("Torso", {0, 1, 0});
     ASSERT_GT(p.decal->__PaintDecal(torso), 0);
+    const PaintSquare square = Painting::Square(torso);
     auto plain = p.decal->GetClearRT(nullptr);
     auto detailed = p.decal->GetClearRT(nullptr);
-    p.decal->DrawTexture(*plain, false);
-    p.decal->DrawTexture(*detailed, true);
+    p.decal->DrawTexture(*plain, false, {0, 0, square.size});
+    p.decal->DrawTexture(*detailed, true, {0, 0, square.size});
     const int w = plain->width(), h = plain->height();
     auto at = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < w && y < h && plain->GetPixel(x, y).a > 0.0f;
@@ -265,16 +372,61 @@ TEST(PaintDecal, PaintOnOneFaceOfABoxStaysOnThatFace) {
     crate->mesh = engine::Mesh::Primitive(engine::PrimitiveType::Box);
     ASSERT_GT(p.decal->__PaintDecal(crate), 0);
     const auto& texture = *Painting::Decal(crate);
-    // The front face (towards -z, the projector) is the sixth: the top-right cell.
+    const PaintSquare sq = Painting::Square(crate);
+    // The front face (towards -z, the projector) is the sixth: the top-right cell of the square.
     int front = 0, elsewhere = 0;
     for (int y = 0; y < texture.height(); ++y)
         for (int x = 0; x < texture.width(); ++x)
             if (texture.GetPixel(x, y).a > 0.0f) {
-                const bool inFront = x >= texture.width() * 2 / 3 - 1 && y >= texture.height() / 2 - 1;
+                const int u = x - sq.x, v = y - sq.y;
+                const bool inFront = u >= sq.size * 2 / 3 - 2 && v >= sq.size / 2 - 2 && u < sq.size && v < sq.size;
                 (inFront ? front : elsewhere) += 1;
             }
     EXPECT_GT(front, 0);
     EXPECT_EQ(elsewhere, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct AtlasCase {
+    const char* name;
+    std::vector<int> asked;
+    std::vector<int> given;  // 0: none
+};
+
+// Squares come in the size asked while there is room, then smaller, then none;
+// whatever is given never overlaps.
+TEST(PaintAtlas, HandsOutSquaresThatNeverOverlap) {
+    const std::vector<AtlasCase> cases = {
+        {"four big fill it", {128, 128, 128, 128, 128}, {128, 128, 128, 128, 0}},
+        {"a big one then smaller ones", {128, 64, 64, 32}, {128, 64, 64, 32}},
+        {"big asked when only small is left", {128, 128, 128, 64, 128}, {128, 128, 128, 64, 64}},
+        {"small ones leave big ones whole", {32, 128, 128, 128}, {32, 128, 128, 128}},
+        {"smaller than the smallest gets the smallest", {8}, {32}},
+        {"the whole atlas", {256, 32}, {256, 0}},
+    };
+    for (const AtlasCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintAtlas atlas(256, 32);
+        std::vector<PaintSquare> taken;
+        for (size_t i = 0; i < c.asked.size(); ++i) {
+            const auto sq = atlas.Take(c.asked[i]);
+            ASSERT_EQ(sq ? sq->size : 0, c.given[i]) << "ask " << i;
+            if (!sq) continue;
+            EXPECT_TRUE(sq->x >= 0 && sq->y >= 0 && sq->x + sq->size <= 256 && sq->y + sq->size <= 256);
+            for (const PaintSquare& o : taken)
+                EXPECT_TRUE(sq->x + sq->size <= o.x || o.x + o.size <= sq->x || sq->y + sq->size <= o.y ||
+                            o.y + o.size <= sq->y);
+            taken.push_back(*sq);
+        }
+    }
+    PaintAtlas atlas(256, 32);
+    for (int i = 0; i < 64; ++i) ASSERT_TRUE(atlas.Take(32));
+    EXPECT_FALSE(atlas.Take(32));
+    atlas.Clear();
+    EXPECT_EQ(atlas.Take(256), (PaintSquare{0, 0, 256}));
 }
 
 }  // namespace

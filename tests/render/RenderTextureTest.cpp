@@ -201,12 +201,14 @@ TEST(PaintProjection, ASplatOnASphereStaysOnTheSideItHit) {
     auto* renderer = world.CreateObject("Head")->AddComponent<engine::MeshRenderer>();
     renderer->mesh = engine::Mesh::Primitive(engine::PrimitiveType::Sphere);
     auto* projectorObject = world.CreateObject("Projector");
-    projectorObject->transform().setPosition({0, 0, -2});
+    // In front of the sphere, looking back at it along -z.
+    projectorObject->transform().setPosition({0, 0, 2});
+    projectorObject->transform().setEulerAngles({0, 180, 0});
     auto* projector = projectorObject->AddComponent<engine::Projector>();
     projector->orthographicSize = 0.2f;
     RenderTexture paint(128, 128);
     EXPECT_GT(engine::ProjectIntoTextureSpace(*projector, *Texture::white(), *renderer, paint), 50);
-    // Sphere u runs around y from +z (u = 0) through +x; the front (-z) is near u = 0.5.
+    // Sphere u runs around y from its back (-z, u = 0, the seam); its front (+z) is near u = 0.5.
     int front = 0, back = 0;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)

@@ -33,14 +33,17 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvRect;
+uniform vec4 uDecalRect;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
+out vec2 vDecalUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = uUvRect.xy + aUv * uUvRect.zw;
+    vDecalUv = uDecalRect.xy + aUv * uDecalRect.zw;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -55,6 +58,7 @@ const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
+in vec2 vDecalUv;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uDecalTex;
@@ -70,9 +74,13 @@ void main() {
 #else
     vec4 base = uColor;
 #endif
+    float cream = 0.0;
 #if HAS_DECAL
-    vec4 decal = texture(uDecalTex, vUv);
-    base.rgb = mix(base.rgb, decal.rgb, decal.a);
+    // The paint's colour is premultiplied and its coverage soft: the edge is cut at half
+    // coverage, a screen pixel wide, so cream is opaque and smooth-edged at any size.
+    vec4 decal = texture(uDecalTex, vDecalUv);
+    cream = clamp((decal.a - 0.5) / max(fwidth(decal.a), 1e-3) + 0.5, 0.0, 1.0);
+    base.rgb = mix(base.rgb, decal.rgb / max(decal.a, 1.0 / 255.0), cream);
 #endif
 #if MESH_MODE == 1
     fragColor = base;
@@ -95,8 +103,13 @@ void main() {
     } else {
         level = lit;
     }
+    // Cream is pale and thick: it takes less of the shade than the body under it.
+    level = mix(level, 1.0, 0.4 * cream);
     vec3 light = mix(uShadowColor, uLightColor, level);
     vec3 color = base.rgb * light + vec3(rim * 0.18 * lit);
+    // Cream is wet: a crisp highlight where the light glances off it towards the eye.
+    float gloss = dot(n, normalize(uToLight + v));
+    color += vec3(0.3) * cream * lit * smoothstep(0.9 - w, 0.9 + w, gloss);
     fragColor = vec4(color, base.a);
 #endif
 #endif
@@ -281,7 +294,7 @@ struct GlRenderer::State {
         uint64_t sceneStamp = 0;  // the scene pass whose uniforms it holds
         GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uMainTex = -1,
               uDecalTex = -1, uToLight = -1, uLightColor = -1, uShadowColor = -1, uBands = -1,
-              uCameraPosition = -1, uUvRect = -1;
+              uCameraPosition = -1, uUvRect = -1, uDecalRect = -1;
     };
     MeshProgram meshPrograms[3][2][2];
     MeshProgram* currentMesh = nullptr;  // the variant in use
@@ -620,6 +633,7 @@ GlRenderer::State::MeshProgram* GlRenderer::State::UseMesh(int mode, bool decal,
         p.uBands = loc("uBands");
         p.uCameraPosition = loc("uCameraPosition");
         p.uUvRect = loc("uUvRect");
+        p.uDecalRect = loc("uDecalRect");
     }
     if (p.failed) return nullptr;
     if (currentMesh != &p) glUseProgram(p.id);
@@ -758,7 +772,12 @@ void GlRenderer::State::DrawScene(World& world, const Camera& camera, bool sky, 
         const Color c = m.color();
         glUniform4f(p->uColor, c.r, c.g, c.b, c.a);
         Bind(mainTexture.get(), 0);
-        if (decal) Bind(decal.get(), 1);
+        if (decal) {
+            Bind(decal.get(), 1);
+            // Scale in xy, offset in zw: where the part's square lies in its paint atlas.
+            const Vec4 st = m.HasProperty("_DecalTex_ST") ? m.GetVector("_DecalTex_ST") : Vec4(1, 1, 0, 0);
+            glUniform4f(p->uDecalRect, st.z, st.w, st.x, st.y);
+        }
         glActiveTexture(GL_TEXTURE0);
         if (m.cull == CullMode::Off) {
             glDisable(GL_CULL_FACE);

@@ -36,7 +36,9 @@ void Lathe(Mesh& mesh, const std::vector<std::array<float, 4>>& profile, int seg
     for (int r = 0; r < rows; ++r) {
         const auto& p = profile[r];
         for (int s = 0; s <= segments; ++s) {
-            const float a = 2.0f * kPi * s / segments;
+            // The texture seam runs down the back (-z): a body's front (+z) and the
+            // cream painted on it lie in one piece of the texture.
+            const float a = 2.0f * kPi * s / segments + kPi;
             const float cx = std::sin(a), cz = std::cos(a);
             Vertex v;
             v.position = {p[0] * cx, p[1], p[0] * cz};

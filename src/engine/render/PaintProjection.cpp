@@ -83,7 +83,7 @@ Color Load(const uint8_t* p, TextureFormat format) {
 }  // namespace
 
 int ProjectIntoTextureSpace(const Projector& projector, const Texture& image, const MeshRenderer& renderer,
-                            RenderTexture& target, const Color& tint) {
+                            RenderTexture& target, const Color& tint, Vec4 into) {
     if (!renderer.mesh) return 0;
     const Mesh& mesh = *renderer.mesh;
     const Mat4 toWorld = renderer.transform().localToWorldMatrix();
@@ -91,6 +91,7 @@ int ProjectIntoTextureSpace(const Projector& projector, const Texture& image, co
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(toWorld)));
     const Vec3 towardsProjector = -projector.transform().forward();
     const int w = target.width(), h = target.height();
+    if (into.z <= 0.0f || into.w <= 0.0f) into = Vec4(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
     const TextureFormat format = target.format();
     const size_t stride = static_cast<size_t>(target.bytesPerPixel());
     const ImageReader reader(image);
@@ -131,7 +132,7 @@ int ProjectIntoTextureSpace(const Projector& projector, const Texture& image, co
         }
         // Rasterise the triangle in texture space.
         Vec2 p[3];
-        for (int i = 0; i < 3; ++i) p[i] = Vec2(v[i]->uv.x * w, v[i]->uv.y * h);
+        for (int i = 0; i < 3; ++i) p[i] = Vec2(into.x + v[i]->uv.x * into.z, into.y + v[i]->uv.y * into.w);
         const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
         if (std::abs(area) < 1e-9f) continue;
         const int x0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].x, p[1].x, p[2].x}))));

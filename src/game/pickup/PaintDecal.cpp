@@ -14,16 +14,30 @@
 #include "engine/render/PaintProjection.h"
 
 bool RenderTextureSet::isFree() const {
+    if (!owner) return true;
     for (const auto& m : materials)
         if (!m.expired()) return false;
     return true;
 }
 
-bool RenderTextureSet::IsBoundTo(const std::vector<std::shared_ptr<engine::Material>>& list) const {
-    if (list.empty() || materials.size() != list.size()) return false;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (!list[i] || materials[i].lock() != list[i]) return false;
-    return true;
+const RenderTextureSet::Part* RenderTextureSet::PartFor(
+    const std::vector<std::shared_ptr<engine::Material>>& list) const {
+    if (list.empty()) return nullptr;
+    for (const Part& part : parts) {
+        if (part.materials.size() != list.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < list.size() && same; ++i) same = list[i] && part.materials[i].lock() == list[i];
+        if (same) return &part;
+    }
+    return nullptr;
+}
+
+size_t PaintDecal::TextureBytes() {
+    size_t bytes = 0;
+    for (const RenderTextureSet& entry : _render_texture_table)
+        if (entry.rt)
+            bytes += static_cast<size_t>(entry.rt->width()) * entry.rt->height() * entry.rt->bytesPerPixel();
+    return bytes;
 }
 
 const std::shared_ptr<engine::Texture>& PaintDecal::DefaultSplat() {
@@ -31,7 +45,6 @@ const std::shared_ptr<engine::Texture>& PaintDecal::DefaultSplat() {
         constexpr int kSize = 64;
         auto t = std::make_shared<engine::Texture>(kSize, kSize);
         t->name = "CreamSplat";
-        t->filterMode = engine::FilterMode::Point;
         // A round blob with lobes and two drops flung off, soft at the edge.
         struct Blob {
             float x, y, r;
@@ -52,10 +65,10 @@ const std::shared_ptr<engine::Texture>& PaintDecal::DefaultSplat() {
                 float d = 1e9f;
                 for (const Blob& b : blobs) d = std::min(d, std::hypot(px - b.x, py - b.y) - b.r);
                 const float a = std::clamp(0.5f - d / (pixel * 1.5f), 0.0f, 1.0f);
-                // A slightly darker rim and a highlight, so pale cream still reads on pale skin.
-                const float rim = std::clamp(-d / (pixel * 2.0f), 0.0f, 1.0f);
+                // A darker rim, so pale cream still reads on pale skin, and a highlight.
+                const float rim = std::clamp(-d / (pixel * 3.5f), 0.0f, 1.0f);
                 const float shine = std::hypot(px + 0.22f, py - 0.25f) < 0.13f ? 1.0f : 0.0f;
-                const float shade = 0.82f + 0.18f * rim;
+                const float shade = 0.72f + 0.28f * std::sqrt(rim);
                 const float r = shade + (1.0f - shade) * shine;
                 t->SetPixel(x, y, engine::Color(r, r * 0.97f + 0.03f * shine, r * 0.94f + 0.06f * shine, a));
             }
@@ -77,16 +90,18 @@ void PaintDecal::EnsureTextures() {
         clearMap =
             std::make_shared<engine::Texture>(1, 1, engine::TextureFormat::RGBA32, engine::Color(0.0f));
     if (!_camera_render_texture) {
-        // Its size never changes after this: the copies rely on matching sizes.
-        _camera_render_texture = GetClearRT(nullptr, engine::TextureFormat::ARGB1555);
+        // As big as the largest square of an atlas; its size never changes after
+        // this. Full alpha: the soft edge of the splat is what the body shader
+        // sharpens into a smooth one.
+        _camera_render_texture = GetClearRT(nullptr, engine::TextureFormat::RGBA32, std::max(1, _resolution / 2));
         _dirty[2] = _dirty[3] = -1;
     }
 }
 
 std::shared_ptr<engine::RenderTexture> PaintDecal::GetClearRT(std::shared_ptr<engine::RenderTexture> rt,
-                                                              engine::TextureFormat format) {
+                                                              engine::TextureFormat format, int size) {
     if (!clearMap) EnsureTextures();
-    const int size = std::max(1, _resolution);
+    if (size <= 0) size = std::max(1, _resolution);
     if (!rt) rt = std::make_shared<engine::RenderTexture>(size, size, 0, format);
     rt->CopyFrom(*clearMap);
     return rt;
@@ -107,7 +122,7 @@ int PaintDecal::__PaintDecal(engine::MeshRenderer* renderer) {
     engine::Projector* projector = _projector.get();
     if (!projector || !projector->material || !renderer) return 0;
     sceneObject().SetActive(true);
-    const int pixels = ProjectDecal(renderer, textureToPaintTo, true);
+    const int pixels = ProjectDecal(renderer, textureToPaintTo, true, &renderer->sceneObject());
     sceneObject().SetActive(false);
     return pixels;
 }
@@ -129,7 +144,7 @@ int PaintDecal::__PaintDecal(engine::SceneObject* body) {
     sceneObject().SetActive(true);
     int pixels = 0;
     for (const auto& [renderer, depth] : reached)
-        if (depth <= nearest + _depth_reach) pixels += ProjectDecal(renderer, textureToPaintTo, true);
+        if (depth <= nearest + _depth_reach) pixels += ProjectDecal(renderer, textureToPaintTo, true, body);
     sceneObject().SetActive(false);
     return pixels;
 }
@@ -166,29 +181,37 @@ bool PaintDecal::Reaches(const engine::MeshRenderer& renderer, float& depth) con
     return true;
 }
 
-RenderTextureSet& PaintDecal::EntryFor(const std::vector<std::shared_ptr<engine::Material>>& materials) {
+RenderTextureSet& PaintDecal::EntryFor(engine::SceneObject& owner) {
     RenderTextureSet* free = nullptr;
     for (RenderTextureSet& entry : _render_texture_table) {
-        if (entry.IsBoundTo(materials)) return entry;
+        if (entry.owner == &owner && !entry.isFree()) return entry;
         if (!free && entry.isFree()) free = &entry;
     }
     if (!free) {
         _render_texture_table.emplace_back();
         free = &_render_texture_table.back();
     }
-    free->rt = GetClearRT(std::move(free->rt));
-    free->materials.assign(materials.begin(), materials.end());
+    const int edge = std::max(8, _resolution);
+    if (free->rt && free->rt->width() != edge) free->rt.reset();
+    free->rt = GetClearRT(std::move(free->rt), engine::TextureFormat::RGBA32, edge);
+    free->owner = &owner;
+    free->materials.clear();
+    free->parts.clear();
+    free->layout = PaintAtlas(edge, edge / 8);
     return *free;
 }
 
-int PaintDecal::ProjectDecal(engine::MeshRenderer* renderer, const std::string& texture_propety,
-                             bool is_detail) {
-    engine::Projector* projector = _projector.get();
-    if (!projector || !projector->material || !renderer || renderer->materials.empty()) return 0;
-    EnsureTextures();
-    SetProjector();
-    engine::RenderTexture& camera = *_camera_render_texture;
+int PaintDecal::SquareFor(const engine::MeshRenderer& renderer) const {
+    const engine::Vec3 size = renderer.worldBounds().size();
+    const float across = std::max({size.x, size.y, size.z});
+    const int edge = std::max(8, _resolution);
+    if (across >= _large_part_size) return edge / 2;
+    if (across >= _large_part_size * 0.5f) return edge / 4;
+    return edge / 8;
+}
 
+int PaintDecal::Project(const engine::MeshRenderer& renderer, int size) {
+    engine::RenderTexture& camera = *_camera_render_texture;
     // Clear what the previous projection left.
     if (_dirty[2] >= _dirty[0] && _dirty[3] >= _dirty[1]) {
         uint8_t* pixels = camera.mutablePixels();
@@ -198,19 +221,22 @@ int PaintDecal::ProjectDecal(engine::MeshRenderer* renderer, const std::string& 
                         static_cast<size_t>(_dirty[2] - _dirty[0] + 1) * 4);
         _dirty[2] = _dirty[3] = -1;
     }
-
-    const engine::Material& paint = *projector->material;
+    const engine::Material& paint = *_projector->material;
     const std::shared_ptr<engine::Texture> picture = paint.mainTexture();
     const engine::Texture& image = picture ? *picture : *DefaultSplat();
-    if (engine::ProjectIntoTextureSpace(*projector, image, *renderer, camera, paint.color()) <= 0) return 0;
-
-    // Where the projection landed in the part's texture.
-    const int w = camera.width(), h = camera.height();
+    // A pixel of border round the part's coordinates: filtering at the square's edge reads
+    // only its own border, never a neighbour's paint, and the spread copy fills it.
+    const float inner = static_cast<float>(size - 2);
+    if (engine::ProjectIntoTextureSpace(*_projector, image, renderer, camera, paint.color(),
+                                        engine::Vec4(1.0f, 1.0f, inner, inner)) <= 0)
+        return 0;
+    // Where the projection landed in the square.
+    const int w = camera.width();
     const uint8_t* src = camera.pixels();
-    int x0 = w, y0 = h, x1 = -1, y1 = -1, kept = 0;
-    for (int y = 0; y < h; ++y) {
+    int x0 = size, y0 = size, x1 = -1, y1 = -1, kept = 0;
+    for (int y = 0; y < size; ++y) {
         const uint8_t* row = src + static_cast<size_t>(y) * w * 4;
-        for (int x = 0; x < w; ++x)
+        for (int x = 0; x < size; ++x)
             if (row[x * 4 + 3]) {
                 ++kept;
                 x0 = std::min(x0, x);
@@ -219,63 +245,99 @@ int PaintDecal::ProjectDecal(engine::MeshRenderer* renderer, const std::string& 
                 y1 = std::max(y1, y);
             }
     }
-    if (x1 < 0) return 0;  // everything painted was too faint for the camera texture's one bit of alpha
+    if (x1 < 0) return 0;
     _dirty[0] = x0;
     _dirty[1] = y0;
     _dirty[2] = x1;
     _dirty[3] = y1;
-
-    RenderTextureSet& entry = EntryFor(renderer->materials);
-    DrawTexture(*entry.rt, is_detail);
-    for (const auto& material : renderer->materials)
-        if (material) material->SetTexture(texture_propety, entry.rt);
-    world().events().Emit("paint", {{"object", renderer->sceneObject().path()}, {"pixels", kept}});
     return kept;
 }
 
-void PaintDecal::DrawTexture(engine::RenderTexture& result, bool is_detail) {
+int PaintDecal::ProjectDecal(engine::MeshRenderer* renderer, const std::string& texture_propety, bool is_detail,
+                             engine::SceneObject* owner) {
+    engine::Projector* projector = _projector.get();
+    if (!projector || !projector->material || !renderer || renderer->materials.empty()) return 0;
+    EnsureTextures();
+    SetProjector();
+
+    // The part's square: the one it already has, or the size its bounds ask for.
+    if (!owner) owner = &renderer->sceneObject();
+    RenderTextureSet* entry = nullptr;
+    const RenderTextureSet::Part* part = nullptr;
+    for (RenderTextureSet& e : _render_texture_table)
+        if (e.owner == owner && !e.isFree()) {
+            entry = &e;
+            part = e.PartFor(renderer->materials);
+            break;
+        }
+    const int largest = _camera_render_texture->width();
+    int size = std::min(part ? part->square.size : SquareFor(*renderer), largest);
+    int kept = Project(*renderer, size);
+    if (kept <= 0) return 0;
+
+    if (!entry) entry = &EntryFor(*owner);
+    if (!part) {
+        const std::optional<PaintSquare> square = entry->layout.Take(size);
+        if (!square) return 0;  // the atlas is full: this part stays clean, the rest keeps its paint
+        if (square->size != size) {
+            // Only a smaller square was left: project again at its size.
+            size = square->size;
+            kept = Project(*renderer, size);
+        }
+        RenderTextureSet::Part added;
+        added.materials.assign(renderer->materials.begin(), renderer->materials.end());
+        added.square = *square;
+        entry->parts.push_back(std::move(added));
+        entry->materials.insert(entry->materials.end(), renderer->materials.begin(), renderer->materials.end());
+        part = &entry->parts.back();
+        if (kept <= 0) return 0;
+    }
+    DrawTexture(*entry->rt, is_detail, part->square);
+    const float edge = static_cast<float>(entry->rt->width());
+    const float inner = static_cast<float>(size - 2) / edge;
+    const engine::Vec4 st(inner, inner, (part->square.x + 1) / edge, (part->square.y + 1) / edge);
+    for (const auto& material : renderer->materials)
+        if (material) {
+            material->SetTexture(texture_propety, entry->rt);
+            material->SetVector(texture_propety + "_ST", st);
+        }
+    world().events().Emit("paint", {{"object", renderer->sceneObject().path()},
+                                    {"pixels", kept},
+                                    {"texture_bytes", static_cast<int>(TextureBytes())}});
+    return kept;
+}
+
+void PaintDecal::DrawTexture(engine::RenderTexture& result, bool is_detail, PaintSquare square) {
     EnsureTextures();
     const engine::RenderTexture& camera = *_camera_render_texture;
     static constexpr std::array<std::array<int, 2>, 4> kDetail = {{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
     static constexpr std::array<std::array<int, 2>, 1> kPlain = {{{0, 0}}};
     const std::array<int, 2>* offsets = is_detail ? kDetail.data() : kPlain.data();
     const size_t count = is_detail ? kDetail.size() : kPlain.size();
-    const int w = camera.width(), h = camera.height();
-    if (result.width() != w || result.height() != h) {
-        // Sizes that differ: stretch the picture over the whole target.
-        const engine::Mat4 matrix = engine::RenderTexture::PixelMatrix(
-            static_cast<float>(result.width()), static_cast<float>(result.height()), true);
-        for (size_t i = 0; i < count; ++i)
-            result.DrawTexture(
-                engine::Rect{static_cast<float>(offsets[i][0]), static_cast<float>(offsets[i][1]),
-                             static_cast<float>(result.width()), static_cast<float>(result.height())},
-                camera, matrix);
-        return;
-    }
     if (_dirty[2] < _dirty[0] || _dirty[3] < _dirty[1]) return;
-    // Each copy is the picture moved by its offset, blended over what is there.
+    const int w = camera.width(), rw = result.width(), rh = result.height();
+    // The square, clipped to the result and to what the camera texture holds.
+    const int size = std::min(square.size, w);
+    const int left = std::max(0, square.x), bottom = std::max(0, square.y);
+    const int right = std::min(rw, square.x + size) - 1, top = std::min(rh, square.y + size) - 1;
+    // Each copy is the picture moved by its offset, blended over what is there. The
+    // camera texture holds straight colour; the result keeps it premultiplied.
     const uint8_t* src = camera.pixels();
     uint8_t* dst = result.mutablePixels();
     for (size_t i = 0; i < count; ++i) {
         const int dx = offsets[i][0], dy = offsets[i][1];
-        const int ya = std::max(0, _dirty[1] + dy), yb = std::min(h - 1, _dirty[3] + dy);
-        const int xa = std::max(0, _dirty[0] + dx), xb = std::min(w - 1, _dirty[2] + dx);
+        const int ya = std::max(bottom, square.y + _dirty[1] + dy), yb = std::min(top, square.y + _dirty[3] + dy);
+        const int xa = std::max(left, square.x + _dirty[0] + dx), xb = std::min(right, square.x + _dirty[2] + dx);
         for (int y = ya; y <= yb; ++y)
             for (int x = xa; x <= xb; ++x) {
-                const uint8_t* s = src + (static_cast<size_t>(y - dy) * w + (x - dx)) * 4;
+                const uint8_t* s = src + (static_cast<size_t>(y - square.y - dy) * w + (x - square.x - dx)) * 4;
                 const unsigned a = s[3];
                 if (!a) continue;
-                uint8_t* d = dst + (static_cast<size_t>(y) * w + x) * 4;
-                if (a == 255) {
-                    std::memcpy(d, s, 4);
-                    continue;
-                }
-                // Straight alpha "over", as the projection blends.
-                const unsigned below = d[3] * (255 - a) / 255;
-                const unsigned out = a + below;
+                uint8_t* d = dst + (static_cast<size_t>(y) * rw + x) * 4;
+                // Premultiplied "over".
                 for (int c = 0; c < 3; ++c)
-                    d[c] = static_cast<uint8_t>((s[c] * a + d[c] * below + out / 2) / out);
-                d[3] = static_cast<uint8_t>(out);
+                    d[c] = static_cast<uint8_t>((s[c] * a + d[c] * (255 - a) + 127) / 255);
+                d[3] = static_cast<uint8_t>(a + (d[3] * (255 - a) + 127) / 255);
             }
     }
 }
@@ -285,5 +347,7 @@ void PaintDecal::ResetRenderTexture() {
         for (const auto& weak : entry.materials)
             if (auto material = weak.lock()) material->SetTexture("_DecalTex", nullptr);
         entry.materials.clear();
+        entry.parts.clear();
+        entry.owner.reset();
     }
 }

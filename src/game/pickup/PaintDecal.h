@@ -1,18 +1,24 @@
 #pragma once
 // Cream that sticks: at a hit, the pie's paint is projected onto the struck
-// body and painted into a texture laid out in that body part's own texture
-// coordinates, which its materials draw over the body ("_DecalTex"). The paint
-// therefore follows the part as the ragdoll falls.
+// body and painted into a texture laid out in the struck parts' own texture
+// coordinates, which their materials draw over the body ("_DecalTex"). The
+// paint therefore follows each part as the ragdoll falls.
 //
 // The projector travels with the pie and carries the pie skin's paint material
 // (its main texture is the splat's shape, its colour the cream's; without a
 // texture a round splat is used). At the hit the projection is made in the
 // struck part's texture space into `_camera_render_texture`, then drawn into
-// that part's paint texture, spread by a pixel to close the seams.
+// the character's paint texture, spread by a pixel to close the seams.
+//
+// Each painted character has one paint texture, an atlas of its parts: every
+// painted part gets a square of it (big parts a big one) and its materials read
+// their square through "_DecalTex_ST" (scale xy, offset zw). The paint keeps
+// soft coverage with its colour premultiplied, so the body shader can sharpen
+// the edge at any size and filter it without a dark fringe.
 //
 // Paint textures live in one table shared by every pie, one entry per painted
-// part; opening a level frees the entries (ResetRenderTexture) and later hits
-// reuse them, so no texture is made per frame or per level.
+// character; opening a level frees the entries (ResetRenderTexture) and later
+// hits reuse them, so no texture is made per frame or per level.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +27,7 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/render/Texture.h"
+#include "game/pickup/PaintAtlas.h"
 
 namespace engine {
 class Material;
@@ -29,20 +36,35 @@ class Projector;
 }  // namespace engine
 
 struct RenderTextureSet {
-    std::shared_ptr<engine::RenderTexture> rt;
-    // The owning renderer's materials, in order; empty when the entry is free. Held
-    // weakly: an entry whose materials have gone counts as free.
+    // One painted part: its materials, in order, and its square of the atlas.
+    struct Part {
+        std::vector<std::weak_ptr<engine::Material>> materials;
+        PaintSquare square;
+    };
+
+    std::shared_ptr<engine::RenderTexture> rt;  // the character's paint atlas
+    // Every painted part's materials; empty when the entry is free. Held weakly:
+    // an entry whose materials have all gone counts as free.
     std::vector<std::weak_ptr<engine::Material>> materials;
+    // The painted character (or the part painted on its own) that owns the atlas.
+    engine::Ref<engine::SceneObject> owner;
+    std::vector<Part> parts;
+    PaintAtlas layout{256, 32};
 
     bool isFree() const;
-    bool IsBoundTo(const std::vector<std::shared_ptr<engine::Material>>& list) const;
+    // The painted part whose materials are `list` (the same ones in the same order), if any.
+    const Part* PartFor(const std::vector<std::shared_ptr<engine::Material>>& list) const;
 };
 
 class PaintDecal : public engine::Component {
 public:
     uint32_t target_layer = 0xffffffffu;  // the layers whose bodies take paint
     engine::Ref<engine::Projector> _projector;
+    // Edge in pixels of each character's paint atlas. A part at least
+    // `_large_part_size` across gets a square half as wide, one at least half
+    // that a quarter, smaller parts an eighth.
     int _resolution = 256;
+    float _large_part_size = 0.4f;
     float _decal_size = 0.2f;
     std::string textureToPaintTo = "_DecalTex";
     // Parts farther behind the nearest struck surface than this stay clean:
@@ -57,7 +79,8 @@ public:
     void Start() override;
 
     void SetDecalMaterial(std::shared_ptr<engine::Material> decal_material);
-    // Paints the current projection onto the renderer. Returns the pixels painted.
+    // Paints the current projection onto the renderer, which keeps a paint
+    // texture of its own. Returns the pixels painted.
     int __PaintDecal(engine::MeshRenderer* renderer);
     // Paints the parts of a jointed body that the projection meets first.
     int __PaintDecal(engine::SceneObject* body);
@@ -65,12 +88,18 @@ public:
     // Removes all paint and frees every entry of the shared table.
     static void ResetRenderTexture();
     static const std::vector<RenderTextureSet>& table() { return _render_texture_table; }
+    // Bytes of paint the table holds (its textures' pixels).
+    static size_t TextureBytes();
 
-    int ProjectDecal(engine::MeshRenderer* renderer, const std::string& texture_propety, bool is_detail);
-    void DrawTexture(engine::RenderTexture& result, bool is_detail);
+    // Paints the renderer into the atlas of `owner` (the renderer's own object when none).
+    int ProjectDecal(engine::MeshRenderer* renderer, const std::string& texture_propety, bool is_detail,
+                     engine::SceneObject* owner = nullptr);
+    // Blends the camera texture's bottom-left square of `square.size` pixels over
+    // `square` of the result, clipped to it.
+    void DrawTexture(engine::RenderTexture& result, bool is_detail, PaintSquare square);
     std::shared_ptr<engine::RenderTexture> GetClearRT(
         std::shared_ptr<engine::RenderTexture> rt,
-        engine::TextureFormat format = engine::TextureFormat::RGBA32);
+        engine::TextureFormat format = engine::TextureFormat::RGBA32, int size = 0);
     void SetProjector();
 
     engine::RenderTexture* cameraRenderTexture() const { return _camera_render_texture.get(); }
@@ -80,7 +109,12 @@ public:
 private:
     void EnsureTextures();
     bool Reaches(const engine::MeshRenderer& renderer, float& depth) const;
-    RenderTextureSet& EntryFor(const std::vector<std::shared_ptr<engine::Material>>& materials);
+    RenderTextureSet& EntryFor(engine::SceneObject& owner);
+    // Projects onto the renderer into the camera texture's bottom-left square of
+    // `size` pixels; returns the pixels painted and keeps where they lie.
+    int Project(const engine::MeshRenderer& renderer, int size);
+    // The square a part of this size gets: a power-of-two fraction of the atlas edge.
+    int SquareFor(const engine::MeshRenderer& renderer) const;
 
     std::shared_ptr<engine::RenderTexture> _camera_render_texture;
     std::shared_ptr<engine::Texture> clearMap;
