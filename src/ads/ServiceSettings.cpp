@@ -1,11 +1,10 @@
 #include "ads/ServiceSettings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Log.h"
+#include "engine/platform/SafeFile.h"
 
 namespace ads {
 namespace {
@@ -21,6 +20,41 @@ constexpr ModeName kModes[] = {
     {eAdSimulatorMode::NoFill, "nofill"}, {eAdSimulatorMode::Fail, "fail"},
     {eAdSimulatorMode::Late, "late"},
 };
+
+// Two small keys; a file much larger than that is not a settings file.
+constexpr size_t kMaxSettingsFileBytes = 64 * 1024;
+
+void ReadSettingsFile(const std::string& file, ServiceSettings& settings) {
+    std::string text, error;
+    switch (engine::SafeFile::Read(file, kMaxSettingsFileBytes, text, error)) {
+        case engine::SafeFile::eRead::Missing:
+            return;
+        case engine::SafeFile::eRead::Refused:
+            engine::Log::Warning("service settings: ", error, "; ignored");
+            return;
+        case engine::SafeFile::eRead::Read:
+            break;
+    }
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) {
+        engine::Log::Warning("service settings '", file, "' are not a JSON object; ignored");
+        return;
+    }
+    if (auto it = json.find("ads"); it != json.end()) {
+        const auto mode = it->is_string() ? ParseAdSimulatorMode(it->get<std::string>()) : std::nullopt;
+        if (mode)
+            settings.ads_mode = *mode;
+        else
+            engine::Log::Warning("service settings '", file, "': unknown ad mode ", it->dump(), "; ignored");
+    }
+    if (auto it = json.find("offline"); it != json.end()) {
+        if (!it->is_boolean())
+            engine::Log::Warning("service settings '", file, "': \"offline\" needs true or false, got ", it->dump(),
+                                 "; ignored");
+        else if (it->get<bool>())
+            settings.network = eNetworkState::Offline;
+    }
+}
 
 }  // namespace
 
@@ -48,28 +82,7 @@ ServiceSettings ResolveServiceSettings(const std::string& ads_option, bool offli
     settings.network = headless ? eNetworkState::Online : eNetworkState::Device;
     settings.windowed = !headless;
 
-    const std::filesystem::path file = std::filesystem::path(save_dir) / kSettingsFile;
-    std::error_code ec;
-    if (!save_dir.empty() && std::filesystem::is_regular_file(file, ec)) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-        if (!json.is_object()) {
-            engine::Log::Warning("service settings '", file.string(), "' are not a JSON object; ignored");
-        } else {
-            if (auto it = json.find("ads"); it != json.end()) {
-                const auto mode =
-                    it->is_string() ? ParseAdSimulatorMode(it->get<std::string>()) : std::nullopt;
-                if (mode)
-                    settings.ads_mode = *mode;
-                else
-                    engine::Log::Warning("service settings: unknown ad mode ", it->dump(), "; ignored");
-            }
-            if (auto it = json.find("offline"); it != json.end() && it->is_boolean() && it->get<bool>())
-                settings.network = eNetworkState::Offline;
-        }
-    }
+    if (!save_dir.empty()) ReadSettingsFile((std::filesystem::path(save_dir) / kSettingsFile).string(), settings);
     if (!ads_option.empty()) {
         // The command line checks the name before the run starts.
         if (const auto mode = ParseAdSimulatorMode(ads_option)) settings.ads_mode = *mode;

@@ -1,16 +1,11 @@
 #include "data/SaveDataBase.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "data/Aes.h"
 #include "engine/World.h"
+#include "engine/platform/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -20,43 +15,6 @@ std::string PrivateDir() {
     engine::World* world = engine::World::current();
     if (world && !world->paths().privateDir.empty()) return world->paths().privateDir;
     return engine::DefaultPrivateDir();
-}
-
-// Writes the bytes to a temporary file beside the target, flushes them to the
-// disk and renames it over the target, so a crash mid-write leaves either the
-// old file or the new one, never a half-written save.
-bool WriteWhole(const fs::path& target, const std::vector<uint8_t>& bytes, std::string& error) {
-    const fs::path temp = target.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = std::string("cannot create ") + temp.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = std::string("cannot write ") + temp.string() + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fdatasync(fd) != 0 || ::close(fd) != 0) {
-        error = std::string("cannot flush ") + temp.string() + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        error = std::string("cannot replace ") + target.string() + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The directory is not flushed: should the power fail before the rename
-    // reaches the disk, the previous save is still there, whole.
-    return true;
 }
 
 }  // namespace
@@ -120,7 +78,9 @@ Kelvo::Routine SaveDataBase::Save(std::string path) {
         if (ec)
             error = "cannot create " + file.parent_path().string() + ": " + ec.message();
         else
-            WriteWhole(file, content, error);
+            engine::SafeFile::Replace(file.string(),
+                                      std::string_view(reinterpret_cast<const char*>(content.data()), content.size()),
+                                      error);
     } catch (const std::exception& e) {
         error = e.what();
     }
@@ -134,35 +94,17 @@ Kelvo::Routine SaveDataBase::Save(std::string path) {
 }
 
 bool SaveDataBase::DecryptFile(const std::string& path, std::vector<uint8_t>& plain, std::string& error) {
-    const std::string file = GetFilePath(path);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        error = "not a file";
-        return false;
+    std::string text;
+    switch (engine::SafeFile::Read(GetFilePath(path), kMaxFileBytes, text, error)) {
+        case engine::SafeFile::eRead::Read:
+            break;
+        case engine::SafeFile::eRead::Missing:
+            error = "the file is gone";
+            return false;
+        case engine::SafeFile::eRead::Refused:
+            return false;
     }
-    const uintmax_t size = fs::file_size(file, ec);
-    if (ec) {
-        error = "cannot read the file: " + ec.message();
-        return false;
-    }
-    if (size > kMaxFileBytes) {
-        error = std::to_string(size) + " bytes, more than any save holds (at most " + std::to_string(kMaxFileBytes) +
-                ")";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
-        return false;
-    }
-    // No more than the size seen above, should the file grow meanwhile.
-    std::vector<uint8_t> content(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(content.data()), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) {
-        error = "cannot read the file";
-        return false;
-    }
+    const std::vector<uint8_t> content(text.begin(), text.end());
     try {
         plain = Aes::Decrypt(content, true);
     } catch (const std::exception& e) {

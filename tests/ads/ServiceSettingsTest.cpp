@@ -67,3 +67,32 @@ TEST(ServiceSettings, CommandLineTakesTheModeByName) {
         EXPECT_STREQ(ads::AdSimulatorModeName(*mode), name);
     }
 }
+
+// A key with a value of the wrong kind changes nothing and says so, naming the key.
+TEST(ServiceSettings, AValueOfTheWrongKindIsSaidAndIgnored) {
+    const struct {
+        const char* file;
+        const char* said;
+    } cases[] = {
+        {R"({"offline": "yes"})", R"("offline" needs true or false, got "yes")"},
+        {R"({"offline": 1})", R"("offline" needs true or false, got 1)"},
+        {R"({"ads": 3})", "unknown ad mode 3"},
+        {R"({"offline": false})", nullptr},
+    };
+    const auto dir = std::filesystem::temp_directory_path() / "pie-ads-service-settings-kinds";
+    std::filesystem::create_directories(dir);
+    for (const auto& c : cases) {
+        std::ofstream(dir / "services.json", std::ios::trunc) << c.file;
+        std::string log;
+        engine::Log::Capture(&log);
+        const ads::ServiceSettings s = ads::ResolveServiceSettings("", false, true, dir.string());
+        engine::Log::Capture(nullptr);
+        EXPECT_EQ(s.network, eNetworkState::Online) << c.file;
+        EXPECT_EQ(s.ads_mode, eAdSimulatorMode::Instant) << c.file;
+        if (c.said)
+            EXPECT_NE(log.find(c.said), std::string::npos) << c.file << ": " << log;
+        else
+            EXPECT_EQ(log, "") << c.file;
+    }
+    std::filesystem::remove_all(dir);
+}

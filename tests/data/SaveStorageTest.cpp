@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../engine/FileSizeLimit.h"
 #include "CipherTestUtil.h"
 #include "DataTestWorld.h"
 #include "data/Aes.h"
@@ -345,7 +346,10 @@ TEST_F(SaveStorage, OversizedFileIsNotReadAndTheLoadEndsAsFailed) {
     ASSERT_TRUE(t.RunToEnd(holder->SystemLoad(), 10));
     t.world.events().RemoveListener(listener);
     EXPECT_EQ(outcomes, std::vector<std::string>{"replaced"});
-    EXPECT_NE(log.find("more than any save holds"), std::string::npos) << log;
+    EXPECT_NE(log.find(std::to_string(SaveDataBase::kMaxFileBytes + 1) + " bytes, more than the " +
+                       std::to_string(SaveDataBase::kMaxFileBytes)),
+              std::string::npos)
+        << log;
     EXPECT_EQ(holder->system_data.ToJsonText(), SystemSaveData().ToJsonText());
     EXPECT_EQ(fs::file_size(SystemFile().string() + ".broken"), SaveDataBase::kMaxFileBytes + 1);
     EXPECT_FALSE(SaveDataBase::isOnSave());
@@ -381,14 +385,18 @@ TEST_F(SaveStorage, FailedWriteKeepsThePreviousFile) {
     holder->system_data = FilledRecord();
     holder->SystemSave();
     const std::string before = ReadFile(SystemFile());
-    // A directory where the temporary file must go: the write cannot start.
-    fs::create_directories(SystemFile().string() + ".tmp");
-    holder->system_data.level = 50;
-    holder->SystemSave();
+    {
+        // A file-size limit below the record's size: the write cannot be completed.
+        FileSizeLimit limit(before.size() / 2);
+        holder->system_data.level = 50;
+        holder->SystemSave();
+    }
     EXPECT_EQ(holder->resutl(), SaveDataBase::eResult::Failed);
     EXPECT_EQ(ReadFile(SystemFile()), before);
     EXPECT_EQ(saves.back(), "system:false");
     EXPECT_EQ(holder->system_data.level, 50) << "the change stays in memory for the next save";
+    for (const auto& entry : fs::directory_iterator(SystemFile().parent_path()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
 }
 
 TEST_F(SaveStorage, UnwritableStorageEndsStartUpLoadsAfterBoundedRetries) {

@@ -21,7 +21,7 @@ run first
 grep -q '"event":"save".*"record":"system".*"ok":true' "$work/first.jsonl" || fail "no save event for system"
 count=$(find "$work/save" -name '*.dat' -type f | wc -l)
 [ "$count" -eq 2 ] || fail "expected 2 save files, found $count"
-find "$work/save" -name '*.tmp' | grep -q . && fail "a temporary file was left behind"
+find "$work/save" -name '*.tmp*' | grep -q . && fail "a temporary file was left behind"
 
 run second
 [ "$(outcome second system)" = read ] || fail "second run did not read the player record"
@@ -44,5 +44,5 @@ find "$work/save" -name '*.dat' -type f -exec truncate -s 3G {} \; || fail "cann
 run fifth
 [ "$(outcome fifth system)" = replaced ] || fail "the oversized player record was not replaced"
 [ "$(outcome fifth attribution)" = replaced ] || fail "the oversized attribution record was not replaced"
-grep -q "more than any save holds" "$work/fifth.txt" || fail "no log line for the oversized saves"
+grep -q "bytes, more than the 1048576 it may hold" "$work/fifth.txt" || fail "no log line for the oversized saves"
 echo "save files survive restarts and damage"

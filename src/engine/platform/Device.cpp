@@ -6,10 +6,18 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include "engine/Log.h"
+#include "engine/platform/SafeFile.h"
 
 namespace engine {
+namespace {
+
+// The file holds one line of 32 hex digits; anything much larger is not the id.
+constexpr size_t kMaxDeviceIdFileBytes = 4096;
+
+}  // namespace
 
 bool Device::isNetworkAvailable() {
     if (const char* offline = std::getenv("PIE_OFFLINE"); offline && std::string(offline) == "1") return false;
@@ -24,9 +32,11 @@ bool Device::isNetworkAvailable() {
 }
 
 std::string Device::DeviceId(const std::string& privateDir) {
-    const std::filesystem::path file = std::filesystem::path(privateDir) / "device_id";
-    {
-        std::ifstream in(file);
+    const std::string file = (std::filesystem::path(privateDir) / "device_id").string();
+    std::string text, error;
+    const SafeFile::eRead read = SafeFile::Read(file, kMaxDeviceIdFileBytes, text, error);
+    if (read == SafeFile::eRead::Read) {
+        std::istringstream in(text);
         std::string id;
         if (in >> id && id.size() == 32) return id;
     }
@@ -36,10 +46,13 @@ std::string Device::DeviceId(const std::string& privateDir) {
     std::string id;
     for (int i = 0; i < 32; ++i) id.push_back(hex[random() & 15]);
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file);
-    out << id << '\n';
-    if (!out) Log::Warning("cannot keep the device id in '", file.string(), "'; a new one is made each run");
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    // Something planted where the id belongs (a link, a FIFO) is not written through.
+    std::string write_error;
+    if (!SafeFile::Replace(file, id + "\n", write_error))
+        Log::Warning("device id: ", write_error, "; a new id is made each run");
+    else if (read == SafeFile::eRead::Refused)
+        Log::Warning("device id: ", error, "; replaced by a new id");
     return id;
 }
 
