@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "engine/assets/PackageStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DirectoryLock.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -70,6 +72,25 @@ int RunAndSaveScreenshot(engine::Engine& engine, const Options& options) {
 }  // namespace
 
 int RunGame(const Options& options) {
+    // A file-size limit makes a write fail rather than kill the game: a save that cannot be
+    // written is reported and the previous file kept, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // One game per save directory: a second copy would keep a record of its own and the last
+    // one to save would put the other's progress back.
+    const engine::Paths paths = ResolvePaths(options);
+    engine::DirectoryLock save_lock;
+    std::string lock_error;
+    switch (save_lock.Lock(paths.privateDir, lock_error)) {
+        case engine::DirectoryLock::eResult::Locked:
+            break;
+        case engine::DirectoryLock::eResult::Busy:
+            engine::Log::Error(lock_error, "; stopping");
+            return 7;
+        case engine::DirectoryLock::eResult::Failed:
+            engine::Log::Warning("save directory: ", lock_error, "; playing without the claim on it");
+            break;
+    }
+
     engine::EngineConfig config;
     config.headless = options.headless;
     config.width = options.width;
@@ -105,7 +126,7 @@ int RunGame(const Options& options) {
     }
 
     engine::World& world = engine.world();
-    world.paths() = ResolvePaths(options);
+    world.paths() = paths;
     // The stand-ins of the ad, banner and network services.
     ads::ServiceSettings::current() =
         ads::ResolveServiceSettings(options.ads, options.offline, options.headless, world.paths().privateDir);
