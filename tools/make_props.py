@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the stage props a pie can collect or break (Resource/Props/*.template.json).
 
-A coin and a key float a little above the ground and turn slowly; a pie that
+A coin and a key float a little above the ground; the coin spins slowly, the
+key turns to the camera and rocks, so it never shows its thin edge; a pie that
 flies through them collects them. The breakables are stacks of loose parts on
 the MapObject layer, held still until a pie hits them. Everything is made of
 primitives in the palette, like the floors. Levels place them by name:
@@ -16,6 +17,7 @@ MAP_OBJECT = 11  # the layer a pie breaks things on
 PICKUP = 12      # coins and keys: met by the pie's hit volume
 
 GOLD_EDGE = "#E09A2E"
+GOLD = "#F2B739"
 SUN = "#FFD34E"
 PALE_GOLD = "#FFF0B8"
 CRUST = "#E0A458"
@@ -44,11 +46,19 @@ def loop_tween(kind, duration, play_type, start, end, ease="linear"):
         "_from": list(start), "_to": list(end)}}
 
 
-def pickup(name, component, model, glint=None, size=1.0):
+def pickup(name, component, model, glint=None, size=1.0, facing=False):
+    # A coin turns right round; a key faces the camera and rocks a little either side.
+    if facing:
+        turning = {"name": "Face", "components": [{"type": "LookToCamera"}], "children": [
+            {"name": "Spin", "components": [
+                loop_tween("Tween_Rotation", 1.6, "PingPong", (0, -28, 0), (0, 28, 0), "smooth")],
+             "children": model}]}
+    else:
+        turning = {"name": "Spin", "components": [
+            loop_tween("Tween_Rotation", 2.4, "Loop", (0, 0, 0), (0, 360, 0))], "children": model}
     float_node = {"name": "Float", "scale": [size, size, size], "components": [
         loop_tween("Tween_Position", 0.9, "PingPong", (0, 0, 0), (0, 0.12, 0), "smooth")],
-        "children": [{"name": "Spin", "components": [
-            loop_tween("Tween_Rotation", 2.4, "Loop", (0, 0, 0), (0, 360, 0))], "children": model}]}
+        "children": [turning]}
     children = [float_node]
     if glint:
         children.append(glint)
@@ -59,11 +69,16 @@ def pickup(name, component, model, glint=None, size=1.0):
 
 
 def coin():
-    face = {"name": "Star_Front", "position": [0, 0, -0.041], "scale": [0.3, 0.3, 1],
-            "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Star", "color": PALE_GOLD}}]}
-    back = dict(face, name="Star_Back", position=[0, 0, 0.041], rotation=[0, 180, 0])
-    model = [mesh("Rim", "Cylinder", GOLD_EDGE, scale=(0.5, 0.07, 0.5), rotation=(90, 0, 0)),
-             mesh("Face", "Cylinder", SUN, scale=(0.42, 0.078, 0.42), rotation=(90, 0, 0)), face, back]
+    # A primitive cylinder is two units tall: scale y is half the thickness. Three
+    # discs step up from a dark rim through a bevel to the raised face, and a star
+    # sits on each side of the face.
+    face_half = 0.075
+    star = {"name": "Star_Front", "position": [0, 0, -(face_half + 0.004)], "scale": [0.27, 0.27, 1],
+            "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Star", "color": GOLD_EDGE}}]}
+    back = dict(star, name="Star_Back", position=[0, 0, face_half + 0.004], rotation=[0, 180, 0])
+    model = [mesh("Rim", "Cylinder", GOLD_EDGE, scale=(0.5, 0.055, 0.5), rotation=(90, 0, 0)),
+             mesh("Bevel", "Cylinder", GOLD, scale=(0.45, 0.066, 0.45), rotation=(90, 0, 0)),
+             mesh("Face", "Cylinder", SUN, scale=(0.38, face_half, 0.38), rotation=(90, 0, 0)), star, back]
     return pickup("Coin", "CoinObject", model, size=1.3)
 
 
@@ -78,7 +93,7 @@ def key():
     glint = {"name": "Glint", "position": [-0.05, 0.16, -0.06], "components": [
         {"type": "SpriteRenderer", "fields": {"sprite": "Sparkle", "color": WHITE, "sortingOrder": 1}},
         loop_tween("Tween_Scale", 0.7, "PingPong", (0.02, 0.02, 1), (0.16, 0.16, 1), "smooth")]}
-    return pickup("Key", "KeyObject", model, glint, size=1.5)
+    return pickup("Key", "KeyObject", model, glint, size=1.5, facing=True)
 
 
 def part(name, position, collider, looks, mass=0.6):

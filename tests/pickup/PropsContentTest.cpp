@@ -5,6 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "framework/CameraHolder.h"
 #include "framework/Tween.h"
 #include "game/GameComponents.h"
 #include "game/pickup/BreakableObject.h"
@@ -52,11 +54,38 @@ TEST(ShippedProps, CoinsAndKeysFloatAndTurnUntilCollected) {
         const bool isCoin = std::string(name) == "Coin";
         EXPECT_EQ(isCoin, pickup->GetComponent<CoinObject>() != nullptr);
         EXPECT_EQ(!isCoin, pickup->GetComponent<KeyObject>() != nullptr);
-        engine::SceneObject* spin = pickup->Find("Float/Spin");
+        // The coin spins right round; the key's turn rocks it under a node that faces the camera.
+        engine::SceneObject* spin = pickup->Find(isCoin ? "Float/Spin" : "Float/Face/Spin");
         ASSERT_NE(spin, nullptr);
         const engine::Quat before = spin->transform().localRotation();
         w.Frames(10);
         EXPECT_NE(spin->transform().localRotation(), before) << "it turns";
+    }
+}
+
+// A key seen edge-on is a thin bar: whatever side the camera is on, the key's
+// flat face turns to it and its rocking never takes it near edge-on.
+TEST(ShippedProps, AKeyShowsTheCameraItsFace) {
+    RegisterGameComponents();
+    PickupWorld w;
+    engine::SceneObject* camera = w.world.CreateObject("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    camera->AddComponent<Kelvo::CameraHolderChild>();
+    auto prototype = LoadShipped(w.world, kProps, "Key.template.json");
+    ASSERT_TRUE(prototype);
+    engine::SceneObject* key = prototype->Instantiate(w.world);
+    key->transform().setPosition({0, 1, 0});
+    engine::SceneObject* shaft = key->Find("Float/Face/Spin/Shaft");
+    ASSERT_NE(shaft, nullptr);
+    for (const engine::Vec3 from : {engine::Vec3(0, 2, -6), engine::Vec3(6, 1.5f, 0), engine::Vec3(-4, 3, 4)}) {
+        camera->transform().setPosition(from);
+        for (int frame = 0; frame < 60; ++frame) {
+            w.Frame();
+            // The key lies flat in its own x-y plane: its face's normal is its z axis.
+            const engine::Vec3 normal = shaft->transform().rotation() * engine::Vec3(0, 0, 1);
+            const engine::Vec3 toCamera = glm::normalize(from - shaft->transform().position());
+            ASSERT_GT(std::abs(glm::dot(normal, toCamera)), 0.8f) << "seen from " << from.x << "," << from.z;
+        }
     }
 }
 
