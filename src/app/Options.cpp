@@ -51,6 +51,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "option " + arg + " needs a value";
                 return false;
             }
+            // An empty path would quietly mean the default one (the real save, for --save-dir).
+            if (args[i + 1].empty()) {
+                error = "option " + arg + " needs a value, got an empty one";
+                return false;
+            }
             out = args[++i];
             return true;
         };

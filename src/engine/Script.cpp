@@ -2,14 +2,19 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/platform/SafeFile.h"
 
 namespace engine {
 namespace {
+
+// Far above any script written by hand or by a test.
+constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
 
 std::vector<std::string> Tokens(std::string_view line) {
     std::vector<std::string> out;
@@ -153,14 +158,16 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
 }
 
 std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read script '" + path + "'";
+    // The path is the player's own choice, so a link to the script is followed; what it
+    // leads to must be a script-sized regular file (not a directory, a FIFO or /dev/zero).
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+    std::string text, why = ec.message();
+    if (ec || SafeFile::Read(resolved.string(), kMaxScriptBytes, text, why) != SafeFile::eRead::Read) {
+        error = "cannot read script '" + path + "': " + (why.empty() ? "no such file" : why);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), error);
+    return ParseScript(text, error);
 }
 
 ScriptPlayer::ScriptPlayer(World& world, std::vector<ScriptCommand> commands)

@@ -25,10 +25,12 @@ TEST(Options, RejectsWhatItCannotUse) {
         {"--fly"}, {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--window", "720"},
         {"--window", "0x0"}, {"--seconds", "x"}, {"--seed", "-3"}, {"headless"},
         {"--seconds", "nan"}, {"--seconds", "inf"}, {"--seconds", "-inf"}, {"--seconds", "1e999"},
+        // An empty path would quietly mean the default one.
+        {"--save-dir", ""}, {"--script", ""}, {"--data-dir", ""}, {"--events", ""}, {"--screenshot", ""},
     };
     for (const auto& args : bad) {
         std::string error;
-        EXPECT_FALSE(app::ParseOptions(args, error)) << args[0];
+        EXPECT_FALSE(app::ParseOptions(args, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(error.empty());
     }
 }

@@ -33,4 +33,21 @@ grep -q "script line 1: bad number of seconds" "$work/err" || fail "no message f
 "$game" --headless --frames 30 --save-dir "$work/s" --events /dev/full 2> "$work/err"; code=$?
 [ $code -eq 5 ] || fail "a lost event log exited with $code"
 [ "$(grep -c "events: cannot write to '/dev/full'" "$work/err")" -eq 1 ] || fail "the lost event log is not said once"
+# What cannot be a script is a bad script: an endless device, a directory.
+mkdir -p "$work/folder"
+for script in /dev/zero "$work/folder"; do
+  timeout 60 "$game" --headless --frames 10 --save-dir "$work/s" --script "$script" 2> "$work/err"; code=$?
+  [ $code -eq 2 ] || fail "--script $script exited with $code"
+  grep -q "cannot read script '$script'" "$work/err" || fail "no message for --script $script"
+done
+# An empty path is not the default one (for the save directory: the player's real save).
+for option in --save-dir --script; do
+  "$game" --headless --frames 10 "$option" "" 2> "$work/err"; code=$?
+  [ $code -eq 2 ] || fail "an empty $option exited with $code"
+  grep -q -- "$option needs a value" "$work/err" || fail "no message for an empty $option"
+done
+# A screenshot that cannot be written whole fails the run.
+"$game" --headless --frames 5 --save-dir "$work/s" --screenshot /dev/full 2> "$work/err"; code=$?
+[ $code -eq 4 ] || fail "a screenshot to a full disk exited with $code"
+grep -q "screenshot: cannot write '/dev/full'" "$work/err" || fail "no message for the lost screenshot"
 echo "command line checks pass"

@@ -2,12 +2,12 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
-#include <stb/stb_image_write.h>
 
 #include <vector>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -159,11 +159,10 @@ bool SaveWindowPng(int width, int height, const std::string& path) {
     glReadBuffer(GL_FRONT);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL rows run bottom-up; PNG rows top-down.
-    stbi_flip_vertically_on_write(1);
-    const bool ok = stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
-    stbi_flip_vertically_on_write(0);
-    if (!ok) Log::Error("cannot write screenshot '", path, "'");
-    return ok;
+    std::string error;
+    if (WritePngFile(path, width, height, pixels.data(), true, error)) return true;
+    Log::Error("screenshot: ", error);
+    return false;
 }
 
 }  // namespace engine

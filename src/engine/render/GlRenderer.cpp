@@ -1,7 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
 #include <epoxy/gl.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/ViewVolume.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -1256,12 +1256,10 @@ bool GlRenderer::SaveScreenshot(const std::string& path) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
     // OpenGL rows run bottom-up; PNG rows top-down.
-    stbi_flip_vertically_on_write(1);
-    const bool ok =
-        stbi_write_png(path.c_str(), s.frameWidth, s.frameHeight, 4, pixels.data(), s.frameWidth * 4) != 0;
-    stbi_flip_vertically_on_write(0);
-    if (!ok) Log::Error("screenshot: cannot write '", path, "'");
-    return ok;
+    std::string error;
+    if (WritePngFile(path, s.frameWidth, s.frameHeight, pixels.data(), true, error)) return true;
+    Log::Error("screenshot: ", error);
+    return false;
 }
 
 }  // namespace engine

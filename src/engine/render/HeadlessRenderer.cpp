@@ -1,7 +1,5 @@
 #include "engine/render/HeadlessRenderer.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PngFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -260,12 +259,11 @@ bool HeadlessRenderer::SaveScreenshot(const std::string& path) {
     }
     Texture image(std::max(1, world_->input().screenWidth()), std::max(1, world_->input().screenHeight()));
     DrawWorldOnCpu(*world_, image);
-    stbi_flip_vertically_on_write(1);  // our rows run bottom-up
-    const bool ok = stbi_write_png(path.c_str(), image.width(), image.height(), 4, image.pixels(),
-                                   image.width() * 4) != 0;
-    stbi_flip_vertically_on_write(0);
-    if (!ok) Log::Error("screenshot: cannot write '", path, "'");
-    return ok;
+    std::string error;
+    // Our rows run bottom-up.
+    if (WritePngFile(path, image.width(), image.height(), image.pixels(), true, error)) return true;
+    Log::Error("screenshot: ", error);
+    return false;
 }
 
 }  // namespace engine
