@@ -143,6 +143,36 @@ TEST_F(LoaderTest, AnEntryFarLargerThanAnyAssetIsRefusedUnread) {
     loader->Dispose();
 }
 
+// Each entry within its own bound, but together far more than any package: the package is
+// refused as a whole, by name, before anything of it is read.
+TEST_F(LoaderTest, APackageWhoseAssetsAddUpToMoreThanAnyPackageIsRefused) {
+    const uint64_t entry = engine::PackageFile::MaxEntryBytes(engine::AssetKind::AudioClip) - 1;
+    const int count = static_cast<int>(engine::PackageFile::kMaxTotalBytes / entry) + 1;
+    const std::string location = Kelvo::AssetBundlePath::GetStreamingLoadPath("AssetBundles/InApp/Sound");
+    {
+        // One buffer of zeros behind every entry, packed fast: it only has to be large unpacked.
+        const std::string zeros(entry, '\0');
+        fs::create_directories(fs::path(location).parent_path());
+        int error = 0;
+        zip_t* archive = zip_open(location.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_TRUE(archive);
+        for (int i = 0; i < count; ++i) {
+            zip_source_t* source = zip_source_buffer(archive, zeros.data(), zeros.size(), 0);
+            const zip_int64_t index = zip_file_add(archive, ("Loop" + std::to_string(i) + ".wav").c_str(), source, 0);
+            ASSERT_GE(index, 0);
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+        }
+        ASSERT_EQ(zip_close(archive), 0);
+    }
+    auto loader = OpenLoader("AssetBundles/InApp/Sound");
+    EXPECT_FALSE(loader->isAssetBundle());
+    EXPECT_NE(log().find("package '" + location + "' holds more than " +
+                         std::to_string(engine::PackageFile::kMaxTotalBytes) + " bytes"),
+              std::string::npos)
+        << log();
+    loader->Dispose();
+}
+
 TEST_F(LoaderTest, AtMostSixPackageFilesOpenAtOnce) {
     std::vector<std::string> paths;
     for (int i = 0; i < 7; ++i) {

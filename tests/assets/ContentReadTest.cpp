@@ -61,6 +61,18 @@ TEST_F(ContentReadTest, ThePackageFileWinsAndTheBuiltInStoreFillsIn) {
     }
 }
 
+// A package file cut short (an interrupted copy) is said in words, and the built-in store serves.
+TEST_F(ContentReadTest, ATruncatedPackageIsReportedInWords) {
+    WritePackage("AssetBundles/InApp/Resource", {{"Motions/Idle.json", std::string(4096, 'x')}});
+    const std::string location = Kelvo::AssetBundlePath::GetStreamingLoadPath("AssetBundles/InApp/Resource");
+    fs::resize_file(location, fs::file_size(location) / 2);
+    WriteContent(kMotions + "Idle.json", "built in");
+    const engine::AssetPtr asset = world().packages().ReadContent(kMotions + "Idle.json");
+    ASSERT_TRUE(asset) << log();
+    EXPECT_EQ(asset->text(), "built in");
+    EXPECT_NE(log().find("cannot open package '" + location + "': Not a zip archive"), std::string::npos) << log();
+}
+
 TEST_F(ContentReadTest, WithoutAPackageLocatorOnlyTheBuiltInStoreIsRead) {
     world().packages().SetPackageLocator(nullptr);
     WritePackage("AssetBundles/InApp/Resource", {{"Motions/Idle.json", "from the package"}});

@@ -79,6 +79,40 @@ bool NameMatches(std::string_view fileName, std::string_view name) {
     return fileName == name || AssetNameOfFile(fileName) == name;
 }
 
+// Opens a package file, or gives none with one log line naming it: a file that is not a
+// package (said in words), or a package whose assets would take more memory once read than
+// any package may (each entry's own bound keeps one entry small, not forty of them).
+zip_t* OpenArchive(const fs::path& file, const std::string& location) {
+    int code = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, &code);
+    if (!archive) {
+        zip_error_t details;
+        zip_error_init_with_code(&details, code);
+        Log::Warning("assets: cannot open package '", location, "': ", zip_error_strerror(&details));
+        zip_error_fini(&details);
+        return nullptr;
+    }
+    uint64_t total = 0;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count && total <= PackageFile::kMaxTotalBytes; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
+            !(stat.valid & ZIP_STAT_SIZE))
+            continue;
+        // Only what can be read counts: other files, and entries over their own bound, stay unread.
+        const auto kind = AssetKindOfFile(stat.name);
+        if (kind && stat.size <= PackageFile::MaxEntryBytes(*kind)) total += stat.size;
+    }
+    if (total > PackageFile::kMaxTotalBytes) {
+        Log::Warning("assets: package '", location, "' holds more than ", PackageFile::kMaxTotalBytes,
+                     " bytes of assets uncompressed, more than any package; not opened");
+        zip_discard(archive);
+        return nullptr;
+    }
+    return archive;
+}
+
 }  // namespace
 
 std::optional<std::string> UnsafeRelativePath(std::string_view relative) {
@@ -276,17 +310,8 @@ AsyncRequest<PackagePtr> PackageStore::OpenPackageAsync(const std::string& locat
         return request;
     }
     Post([request, file = *file, location]() mutable {
-        int error = 0;
-        zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, &error);
-        if (!archive) {
-            zip_error_t details;
-            zip_error_init_with_code(&details, error);
-            Log::Warning("assets: cannot open package '", location, "': ", zip_error_strerror(&details));
-            zip_error_fini(&details);
-            request.Complete(nullptr);
-            return;
-        }
-        request.Complete(std::make_shared<PackageFile>(location, archive));
+        zip_t* archive = OpenArchive(file, location);
+        request.Complete(archive ? std::make_shared<PackageFile>(location, archive) : nullptr);
     });
     return request;
 }
@@ -348,14 +373,9 @@ AssetPtr PackageStore::ReadContent(std::string_view relative) {
             std::lock_guard lock(contentMutex_);
             auto it = contentPackages_.find(location);
             if (it == contentPackages_.end()) {
-                if (PackageFileExists(location)) {
-                    int error = 0;
-                    if (zip_t* archive = zip_open(ResolveData(location)->c_str(), ZIP_RDONLY, &error))
+                if (PackageFileExists(location))
+                    if (zip_t* archive = OpenArchive(*ResolveData(location), location))
                         package = std::make_shared<PackageFile>(location, archive);
-                    else
-                        Log::Warning("assets: cannot open package '", location, "' (libzip error ", error,
-                                     ")");
-                }
                 it = contentPackages_.emplace(location, package).first;
             }
             package = it->second;

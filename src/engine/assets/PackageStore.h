@@ -59,6 +59,9 @@ public:
     // The largest uncompressed entry of a kind a package may hold: far above any real
     // asset, so a damaged or hostile package cannot make a read take gigabytes.
     static uint64_t MaxEntryBytes(AssetKind kind);
+    // The most a package's assets may add up to uncompressed; a larger package is not opened.
+    // Far above any shipped package (a few MiB), far below what would starve the machine.
+    static constexpr uint64_t kMaxTotalBytes = 256ull * 1024 * 1024;
     // The first entry whose asset name (or name with folders) is `name` and whose kind matches.
     std::optional<std::string> FindEntry(std::string_view name, AssetKind kind) const;
 
