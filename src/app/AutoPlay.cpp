@@ -27,6 +27,7 @@
 #include "game/pie/BallCurveLine.h"
 #include "game/play/Menu_Level.h"
 #include "menus/Item_Chest.h"
+#include "menus/Menu_Chest.h"
 #include "menus/Item_TitleParameterButton.h"
 #include "menus/Item_TitleParameterUp.h"
 
@@ -225,8 +226,11 @@ bool AutoPlayer::TapIfShown(const char* path) {
 // the chest's cards while keys last, the first gift, and "later" on every paid offer.
 bool AutoPlayer::TapRewardScreens() {
     static const std::string card = "Canvas_Chest/BackGround/Background/Middle/Background/Prizes/Item_Chest_";
-    const SaveDataHolder* save = SaveDataHolder::instance();
-    if (save && save->system_data.rare_coin > 0)
+    // Cards while the room's turn takes them: keys beyond a turn's three stay for later turns,
+    // and a card tapped after the turn is over opens nothing.
+    engine::SceneObject* room = engine::FindTapTarget(world(), "Canvas_Chest");
+    const Menu_Chest* chest_room = room ? room->GetComponent<Menu_Chest>() : nullptr;
+    if (chest_room && chest_room->_scratch_count < chest_room->_turn_limit)
         for (int i = 0; i < 9; ++i) {
             engine::SceneObject* object = engine::FindTapTarget(world(), (card + std::to_string(i)).c_str());
             auto* chest = object ? object->GetComponent<Item_Chest>() : nullptr;
