@@ -23,7 +23,14 @@ Kelvo::Routine SaveDataHolder::AttributionLoad() {
 }
 
 void SaveDataHolder::SystemSave() {
+    if (_is_system_save_held) return;
     Kelvo::Co::Run(Save<SystemSaveData>(kSystemName, &system_data, false));
+}
+
+void SaveDataHolder::HoldSystemSave(const std::string& reason) {
+    if (!_is_system_save_held)
+        engine::Log::Warning("save: ", reason, "; the player record is not written in this run");
+    _is_system_save_held = true;
 }
 
 void SaveDataHolder::AttributionSave() {

@@ -32,6 +32,10 @@ public:
     Kelvo::Routine AttributionLoad();
     // Start the save on the Frame list; the file is written before they return.
     void SystemSave();
+    // From now on SystemSave() writes nothing, for the rest of the run: the record could not
+    // be checked against the tables (`reason`), and what the run makes of it must not
+    // replace the file a start with good tables will read.
+    void HoldSystemSave(const std::string& reason);
     void AttributionSave();
 
     template <typename T>
@@ -89,4 +93,5 @@ private:
     Kelvo::Routine _PutBrokenFileAside(std::string path);
 
     eResult _result = eResult::Failed;
+    bool _is_system_save_held = false;
 };

@@ -5,6 +5,7 @@
 #include "data/GameConstant.h"
 #include "data/MasterDataManager.h"
 #include "data/SaveDataHolder.h"
+#include "data/SkinCollection.h"
 #include "engine/World.h"
 
 void SystemSaveData::coinNum(int32_t value) {
@@ -31,7 +32,15 @@ int32_t SystemSaveData::GetReourceIdFromMasterData(int32_t skin_id) {
 }
 
 void SystemSaveData::OnLoaded() {
-    if (!skinList.empty()) return;
+    const MasterData_Skin* table = SkinTable();
+    if (!skinList.empty()) {
+        // An existing player's record: its progress stays, its skins are held to the table.
+        if (!table) return;
+        const std::string changes = SkinCollection::Repair(*this, *table);
+        if (!changes.empty())
+            engine::Log::Warning("save: the skin collection did not match the skin table; repaired (", changes, ")");
+        return;
+    }
     isAgreePolicy = false;
     firstLocalNoticed = false;
     language = Kelvo::MessageManager::eLanguage::US;
@@ -41,28 +50,11 @@ void SystemSaveData::OnLoaded() {
     bonusPlayedLevel = 1;
     bonusPlayCount = 0;
     skinList.clear();
-    const MasterData_Skin* table = SkinTable();
     if (!table) {
-        engine::Log::Warning("save: no skin table; the skin collection stays empty until the next start");
+        engine::Log::Warning("save: no skin table; the skin collection stays empty until a start with one");
         return;
     }
-    const MasterData_Skin::Skin* previous = nullptr;
-    for (const MasterData_Skin::Skin& row : table->skin) {
-        SaveData_Skin& entry = skinList.emplace_back();
-        entry.id = row.id;
-        entry.openCount = 0;
-        entry.isNew = false;
-        if (!previous) {
-            entry.isOpen = true;
-            chara_skinId = row.id;
-        } else if (row.type != previous->type) {
-            entry.isOpen = true;
-            pie_skinId = row.id;
-        } else {
-            entry.isOpen = false;
-        }
-        previous = &row;
-    }
+    SkinCollection::Build(*this, *table);
 }
 
 void SaveData_Attribution::OnLoaded() {

@@ -123,6 +123,9 @@ Routine Part_Logo::_LoadSaveData() {
     co_yield holder->AttributionLoad();
     holder->system_data.OnLoaded();
     holder->attribution_data.OnLoaded(holder->system_data);
+    // Without the skin table the record's collection can be neither built nor checked, and
+    // what the run makes of it (an empty collection, ids of nothing) would outlive the run.
+    if (!MasterDataManager::instance()->Get<MasterData_Skin>()) holder->HoldSystemSave("the skin table did not load");
 }
 
 Routine Part_Logo::_HoldOnPolicy() {
