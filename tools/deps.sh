@@ -7,8 +7,12 @@ packages=(
   libglm-dev libstb-dev libzip-dev fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+web=(emscripten dpkg-dev chromium)  # the browser build, from Debian's sources, and its browser
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth clang-14 libclang-rt-14-dev)
+fi
+if [ "${1:-}" = "--web" ]; then
+  packages+=("${web[@]}")
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -38,7 +38,7 @@ void AdShowcase::Awake() {
     };
     for (const auto& [button, type] : buttons) {
         if (engine::Button* b = button->get())
-            b->onClick.AddListener([self, type] {
+            b->onClick.AddListener([self, type = type] {
                 if (self && !Co::IsRun(self->_running)) self->_running = Co::Run(self->_Show(type));
             });
     }

@@ -17,7 +17,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DirectoryLock.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/ui/EventSystem.h"
@@ -100,12 +100,12 @@ int RunGame(const Options& options) {
     config.seed = options.seed;
 
     std::unique_ptr<engine::Platform> platform;
-    engine::SdlPlatform* window = nullptr;
+    engine::WindowPlatform* window = nullptr;
     if (options.headless) {
         platform = std::make_unique<engine::HeadlessPlatform>();
         engine::AudioDevice::UseNull();  // a headless run stays off the sound card
     } else {
-        auto sdl = std::make_unique<engine::SdlPlatform>();
+        auto sdl = std::make_unique<engine::WindowPlatform>();
         window = sdl.get();
         platform = std::move(sdl);
     }
@@ -130,8 +130,9 @@ int RunGame(const Options& options) {
     // The stand-ins of the ad, banner and network services.
     ads::ServiceSettings::current() =
         ads::ResolveServiceSettings(options.ads, options.offline, options.headless, world.paths().privateDir);
-    // Headless runs are repeatable frame for frame, so their asset loads finish in the frame they start.
-    world.packages().setRunInline(options.headless);
+    // Headless runs are repeatable frame for frame, so their asset loads finish in the frame they
+    // start; so do a web page's, which has no worker threads.
+    world.packages().setRunInline(options.headless || engine::kInBrowser);
     // Content that other content names by path (animations) is read from the installed packages too.
     world.packages().SetPackageLocator([&world](std::string_view packagePath) {
         return Kelvo::AssetBundlePath::GetStreamingLoadPath(packagePath, world.paths().dataDir);
@@ -151,6 +152,8 @@ int RunGame(const Options& options) {
         // "tap PATH" aims at the middle of the object as the screen shows it.
         script->SetLocator([](engine::SceneObject& target) { return engine::LocateOnScreen(target); });
         engine.setScript(std::move(script));
+        // A scripted page keeps the headless run's clock: the same moments at the same frames.
+        if (engine::kInBrowser) engine.setSimulatedClock(true);
     }
 
     // One physics world for the run; the loop steps it after the fixed-step hooks.

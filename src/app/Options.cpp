@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/ServiceSettings.h"
+#include "engine/Chars.h"
 #include "menus/LoopShowcase.h"
 
 namespace app {
@@ -12,7 +13,7 @@ namespace {
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = engine::FromChars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 

@@ -67,27 +67,42 @@ void Engine::RunFrame(float unscaledDelta) {
 
 int Engine::Run() {
     double last = platform_->nowSeconds();
-    while (!world_.input().quitRequested() && !limitReached()) {
-        if (script_ && script_->failed()) break;
-        float delta;
-        if (platform_->headless()) {
-            delta = simulatedFrameTime();
-        } else {
-            const int fps = world_.time().targetFrameRate();
-            if (fps > 0) {
+    int code = 0;
+    platform_->RunLoop([this, &last] { return LoopFrame(last); }, [this, &code] { code = FinishRun(); });
+    return code;
+}
+
+bool Engine::LoopFrame(double& last) {
+    if (world_.input().quitRequested() || limitReached()) return false;
+    if (script_ && script_->failed()) return false;
+    float delta;
+    if (platform_->headless()) {
+        delta = simulatedFrameTime();
+    } else {
+        const int fps = world_.time().targetFrameRate();
+        if (fps > 0) {
+            const double frame = 1.0 / fps;
+            if (!platform_->canWait()) {
+                // Called at the display's rate: a frame that is not yet due waits for the next
+                // call (a few milliseconds early counts as due, as display frames jitter).
+                if (platform_->nowSeconds() < last + frame - 0.004) return true;
+            } else {
                 // Pace the loop to the target rate; sleep most of the wait, spin the rest.
-                const double frame = 1.0 / fps;
                 double wait = last + frame - platform_->nowSeconds();
                 if (wait > 0.002) platform_->SleepSeconds(wait - 0.001);
                 while (platform_->nowSeconds() < last + frame) {
                 }
             }
-            const double now = platform_->nowSeconds();
-            delta = simulatedClock_ ? simulatedFrameTime() : static_cast<float>(std::clamp(now - last, 0.0, 0.25));
-            last = now;
         }
-        RunFrame(delta);
+        const double now = platform_->nowSeconds();
+        delta = simulatedClock_ ? simulatedFrameTime() : static_cast<float>(std::clamp(now - last, 0.0, 0.25));
+        last = now;
     }
+    RunFrame(delta);
+    return true;
+}
+
+int Engine::FinishRun() {
     if (script_ && script_->failed()) {
         Log::Error("run failed: ", script_->error());
         return 3;

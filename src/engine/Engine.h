@@ -53,6 +53,10 @@ public:
 
 private:
     bool limitReached() const;
+    // One turn of the loop: false once the run is over. `last` is when the last frame began.
+    bool LoopFrame(double& last);
+    // The exit code once the loop is over.
+    int FinishRun();
 
     EngineConfig config_;
     bool simulatedClock_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // What the main loop needs from the machine it runs on. A phone build
 // replaces these implementations; nothing above the engine sees them.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -21,6 +22,15 @@ public:
     // True once after the window lost its picture (shown, uncovered, resized): the next frame
     // is copied to it again even if nothing in it changed.
     virtual bool TakeWindowExposed() { return false; }
+    // False where the loop must never sleep or spin (a web page): a frame not yet due is skipped.
+    virtual bool canWait() const { return true; }
+    // Calls `frame` until it returns false, then `finished`. A plain loop here; a web page calls
+    // `frame` from the browser's frame callback instead, and this returns only when it is over.
+    virtual void RunLoop(std::function<bool()> frame, std::function<void()> finished) {
+        while (frame()) {
+        }
+        finished();
+    }
 };
 
 class Renderer {

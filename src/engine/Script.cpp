@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/Chars.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/platform/SafeFile.h"
@@ -27,7 +28,7 @@ std::vector<std::string> Tokens(std::string_view line) {
 // A finite number: "nan" and "inf" are refused like any other word.
 bool ParseFloat(const std::string& text, float& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = FromChars(text.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -14,12 +14,15 @@
 // A step that throws ends its routine: the log names the routine and the
 // error, and the routine counts as finished, so whoever waits for it goes on.
 // One bad routine never takes the game down with it.
-#include <coroutine>
+#include "framework/Coroutine.h"
+
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
+#if __has_include(<source_location>)
 #include <source_location>
+#endif
 #include <string_view>
 
 namespace Kelvo {

@@ -381,7 +381,7 @@ AssetPtr PackageStore::ReadContent(std::string_view relative) {
             package = it->second;
         }
         const std::string entry = path.substr(slash + 1);
-        if (package && std::ranges::find(package->entries(), entry) != package->entries().end())
+        if (package && std::find(package->entries().begin(), package->entries().end(), entry) != package->entries().end())
             return package->ReadEntry(entry);
     }
     const auto file = ResolveBuiltin(path);

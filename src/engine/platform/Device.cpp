@@ -1,5 +1,9 @@
 #include "engine/platform/Device.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +25,10 @@ constexpr size_t kMaxDeviceIdFileBytes = 4096;
 
 bool Device::isNetworkAvailable() {
     if (const char* offline = std::getenv("PIE_OFFLINE"); offline && std::string(offline) == "1") return false;
+#ifdef __EMSCRIPTEN__
+    // A web page asks its browser.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#endif
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", ec)) {
         if (entry.path().filename() == "lo") continue;

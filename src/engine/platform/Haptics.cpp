@@ -1,12 +1,33 @@
 #include "engine/platform/Haptics.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <SDL.h>
+#endif
 
 #include "engine/Log.h"
 
 namespace engine {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A web page vibrates through the browser, where the phone and browser allow it.
+struct State {
+    Haptics::Device custom;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+bool SystemVibrate(int milliseconds) {
+    return EM_ASM_INT({ return navigator.vibrate && navigator.vibrate($0) ? 1 : 0; }, milliseconds) != 0;
+}
+
+void SystemShutdown() {}
+#else
 struct State {
     Haptics::Device custom;
     SDL_Haptic* haptic = nullptr;
@@ -40,15 +61,28 @@ SDL_Haptic* OpenDevice() {
     return s.haptic;
 }
 
+bool SystemVibrate(int milliseconds) {
+    SDL_Haptic* haptic = OpenDevice();
+    if (!haptic) return false;
+    return SDL_HapticRumblePlay(haptic, 1.0f, static_cast<Uint32>(milliseconds)) == 0;
+}
+
+void SystemShutdown() {
+    State& s = state();
+    if (s.haptic) SDL_HapticClose(s.haptic);
+    s.haptic = nullptr;
+    if (s.tried) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    s.tried = false;
+}
+#endif
+
 }  // namespace
 
 bool Haptics::Vibrate(int milliseconds) {
     if (milliseconds <= 0) return false;
     State& s = state();
     if (s.custom) return s.custom(milliseconds);
-    SDL_Haptic* haptic = OpenDevice();
-    if (!haptic) return false;
-    return SDL_HapticRumblePlay(haptic, 1.0f, static_cast<Uint32>(milliseconds)) == 0;
+    return SystemVibrate(milliseconds);
 }
 
 void Haptics::SetDevice(Device device) {
@@ -56,11 +90,7 @@ void Haptics::SetDevice(Device device) {
 }
 
 void Haptics::Shutdown() {
-    State& s = state();
-    if (s.haptic) SDL_HapticClose(s.haptic);
-    s.haptic = nullptr;
-    if (s.tried) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-    s.tried = false;
+    SystemShutdown();
 }
 
 }  // namespace engine

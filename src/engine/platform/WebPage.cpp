@@ -1,8 +1,12 @@
 #include "engine/platform/WebPage.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <mutex>
@@ -10,7 +14,9 @@
 
 #include "engine/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 namespace {
@@ -32,6 +38,20 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a web page the address opens in a new tab, away from the game's own.
+bool SystemOpen(const std::string& url) {
+    const int opened = EM_ASM_INT(
+        {
+            var page = window.open(UTF8ToString($0), "_blank");
+            if (page) page.opener = null;
+            return page ? 1 : 0;
+        },
+        url.c_str());
+    if (!opened) Log::Warning("the browser did not open '", url, "'");
+    return opened != 0;
+}
+#else
 bool SystemOpen(const std::string& url) {
     std::string program = "xdg-open";
     std::string argument = url;
@@ -49,6 +69,7 @@ bool SystemOpen(const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "engine/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "engine/World.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngFile.h"
@@ -25,7 +25,7 @@
 namespace engine {
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -116,7 +116,7 @@ void main() {
 }
 )";
 
-const char* kSkyVertex = R"(#version 330 core
+const char* kSkyVertex = R"(
 out float vHeight;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -125,7 +125,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
+const char* kSkyFragment = R"(
 in float vHeight;
 uniform vec3 uTop;
 uniform vec3 uBottom;
@@ -136,7 +136,7 @@ void main() {
 }
 )";
 
-const char* kUiVertex = R"(#version 330 core
+const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -212,7 +212,9 @@ void main() {
 
 GLuint Compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    // The version line and precisions of this GL come first (see GlApi.h).
+    const char* sources[] = {kShaderHeader, source};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -253,7 +255,7 @@ GLuint Link(const char* vertex, const char* fragment) {
 }
 
 std::string WithDefines(const std::string& defines, const char* body) {
-    return "#version 330 core\n" + defines + body;
+    return defines + body;
 }
 
 struct GpuMesh {
@@ -404,8 +406,8 @@ void GlRenderer::State::Init() {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33) {
-        Log::Error("renderer: OpenGL 3.3 is needed, the context offers ", major, ".", minor);
+    if (major * 10 + minor < kGlVersion) {
+        Log::Error("renderer: ", kGlName, " is needed, the context offers ", major, ".", minor);
         return;
     }
     // A software rasteriser pays for every sample on the CPU, four times over at phone resolution;
@@ -576,17 +578,28 @@ GlTexture* GlRenderer::State::Prepare(Texture& texture) {
     }
     glBindTexture(GL_TEXTURE_2D, gl->id);
     if (gl->uploaded != texture.version() && !texture.gpuNewer()) {
-        const bool alpha = texture.format() == TextureFormat::Alpha8;
+        // Without texture swizzle (WebGL) a one-channel texture goes up as white with that coverage.
+        const bool expand = texture.format() == TextureFormat::Alpha8 && !kTextureSwizzle;
+        const bool alpha = texture.format() == TextureFormat::Alpha8 && !expand;
         const GLenum internal = alpha                                           ? GL_R8
                                 : texture.format() == TextureFormat::ARGB1555 ? GL_RGB5_A1
                                                                               : GL_RGBA8;
+        std::vector<uint8_t> expanded;
+        if (expand) {
+            const auto& coverage = texture.rawPixels();
+            expanded.assign(coverage.size() * 4, 255);
+            for (size_t i = 0; i < coverage.size(); ++i) expanded[i * 4 + 3] = coverage[i];
+        }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), texture.width(), texture.height(), 0,
-                     alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture.rawPixels().data());
+                     alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                     expand ? expanded.data() : texture.rawPixels().data());
         if (alpha) {
             // One channel on the GPU too, read by the shaders as white with that coverage.
-            const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
         }
         gl->uploaded = texture.version();
         gl->filter = texture.filterMode == FilterMode::Point ? FilterMode::Bilinear
