@@ -7,7 +7,8 @@ structure, naming the level, the stage and the object of each fault.
 - every normal stage has at least one target, every bonus stage a coin;
 - every target (at both ends of a walk) can be reached by some drag amount
   that passes clear of the bystanders and the scenery, every bonus coin lies
-  on some path;
+  on some path but off the straight throw (a bonus rewards a bend), and no
+  two bonus templates lay the same coins;
 - the floor's ground lies under every reachable path;
 - no character overlaps another or the scenery;
 - every template a level names exists, and every pool it rents from (skins,
@@ -63,6 +64,7 @@ class Checker:
                 for row in (c.get("fields") or {}).get("_resource_table", []):
                     self.pools.add(os.path.basename(row.get("template", "")))
         self.grounds = {}
+        self.bonus_layouts = {}  # coin spots of each bonus template checked, by name
 
     def ground(self, floor_id):
         """The floor's walkable boxes as (x0, x1, z0, z1), from its Ground node."""
@@ -113,6 +115,11 @@ class Checker:
         grounds = self.ground(floor_id) if floor_id in FLOORS.values() else []
         for i, st in enumerate(stages):
             errors += self.check_stage(name, i, st, bonus, grounds)
+        if bonus:
+            self.bonus_layouts[name] = tuple(
+                tuple(sorted((round(n["position"][0], 1), round(n["position"][2], 1)) for _, n in walk(st)
+                             if n.get("template", "").endswith("/Coin") and "position" in n))
+                for st in stages)
         for path, node in walk(tree):
             ref = node.get("template")
             if ref and not os.path.exists(os.path.join(self.content, ref + ".template.json")):
@@ -125,6 +132,16 @@ class Checker:
                 effect = sub.get("_loop_effect_id", 0)
                 if effect and f"Eff{effect:03d}" not in self.pools:
                     fault(path, f"plays effect Eff{effect:03d}, which is not in the resource pack")
+        return errors
+
+    def check_repeats(self):
+        """No two bonus templates lay the same coins."""
+        errors, seen = [], {}
+        for name, layout in sorted(self.bonus_layouts.items()):
+            if layout in seen:
+                errors.append(f"{name}: lays the same coins as {seen[layout]}")
+            else:
+                seen[layout] = name
         return errors
 
     def check_tables(self, folder):
@@ -199,6 +216,8 @@ class Checker:
             _, miss = self.curve.drag_for(px, pz)
             if pz > self.curve.length or miss > COIN_RADIUS + PIE_RADIUS:
                 fault(path, f"at ({px:.2f}, {pz:.2f}) lies on no path of the pie")
+            elif bonus and abs(self.curve.side(0.0, pz) - px) <= COIN_RADIUS + PIE_RADIUS:
+                fault(path, f"at ({px:.2f}, {pz:.2f}) lies on the straight throw: a bonus coin wants a bend")
             drags.append((self.curve.drag_for(px, pz)[0], pz))
 
         for drag, until in drags:
@@ -242,6 +261,7 @@ def main(argv=None):
             continue
         errors += checker.check(name, tree)
         checked += 1
+    errors += checker.check_repeats()
     if not args.names and not args.levels:
         errors += checker.check_tables(folder)
     for e in errors:

@@ -21,6 +21,7 @@ Keys: one on levels 2, 5 and 8 of every ten, on the path of a throw the stage
 needs, so a player who clears what he plays holds three keys (the chest room)
 every ten levels.
 """
+import math
 import random
 
 from level_geometry import Curve, distance, bystander, prop as prop_obstacle, wall as wall_obstacle
@@ -51,16 +52,20 @@ RECIPES = [
 
 SEEDS = {}  # level -> seed, to reroll one level; otherwise 1000 + level
 
-# Bonus templates: (floor, one tuple of curves per stage). A curve is (drag, coins, first z, last z):
-# that many coins laid along the path of that drag amount.
-BONUS = [
-    ("Forest", [((0.0, 6, 4.0, 14.0),), ((0.5, 6, 3.5, 13.5),), ((-0.6, 5, 3.5, 12.5), (0.3, 4, 5.0, 12.0))]),
-    ("Snow", [((-0.4, 6, 3.5, 13.5),), ((0.8, 6, 3.0, 12.5),), ((0.0, 4, 5.0, 13.0), (-0.8, 4, 4.0, 11.5))]),
-    ("Sea", [((0.6, 7, 3.0, 14.0),), ((-0.7, 6, 3.0, 13.0),), ((0.9, 4, 3.5, 10.5), (-0.3, 4, 6.0, 13.5))]),
-    ("Town", [((0.3, 6, 4.0, 14.0), (-0.3, 3, 6.0, 11.0)), ((-0.9, 6, 3.0, 12.0),), ((0.7, 5, 4.0, 13.0),)]),
-    ("Forest", [((-0.2, 6, 4.0, 14.0),), ((0.95, 6, 3.0, 11.5),), ((-0.5, 4, 4.0, 12.0), (0.5, 4, 4.0, 12.0))]),
-    ("Snow", [((0.45, 6, 3.5, 13.5),), ((-0.85, 6, 3.0, 12.0),), ((0.0, 3, 8.0, 13.0), (0.8, 4, 3.0, 9.0))]),
-]
+# Bonus levels come after level 3, 6, 9, ... and each has a template of its own, drawn from a
+# seed like the levels: Bonus_001 follows level 3. Every stage lays its coins where only a bent
+# throw goes (a straight one passes more than a coin and a pie away from all of them), in one
+# of these patterns:
+#   arc     a row along one bend, from near to far
+#   apex    a tight bunch where the bend is widest, and a coin or two past it
+#   twin    two rows, bent opposite ways: two throws
+#   fan     a coin on each of a few bends at about the same distance: a throw each
+#   hook    a short row late on a wide bend, the far coins worth reaching
+BONUS_COUNT = len(range(3, LEVELS, 3))
+BONUS_PATTERNS = ["arc", "apex", "twin", "fan", "hook"]
+BONUS_SEED = 5000
+BEND = (0.45, 0.95)     # drag amounts a bonus row lies on: enough bend to miss a straight throw
+COIN_SPACING = 0.9      # coins of a stage at least this far apart
 
 SKINS = range(1, 11)
 TARGET_MOTIONS = ["Dance00", "Dance01", "Talk00"]
@@ -333,17 +338,56 @@ def make_level(number):
     return level(f"Level_{number:03d}", number, floor, stages)
 
 
+def bonus_rows(rng, pattern):
+    """The coin rows of one bonus stage: (drag, first z, last z, count) each."""
+    def bend(low=BEND[0], high=BEND[1]):
+        return rng.choice((-1, 1)) * round(rng.uniform(low, high), 2)
+
+    if pattern == "arc":
+        return [(bend(), rng.uniform(4.5, 6.0), rng.uniform(12.0, 14.0), rng.randint(5, 7))]
+    if pattern == "apex":
+        drag = bend(0.6, BEND[1])
+        _, l, _ = CURVE.shape(drag)
+        return [(drag, l - 1.8, l + 1.8, rng.randint(4, 5)), (drag, l + 3.2, l + 4.2, rng.randint(1, 2))]
+    if pattern == "twin":
+        first = bend()
+        return [(first, rng.uniform(4.5, 6.0), rng.uniform(11.5, 13.5), rng.randint(3, 5)),
+                (-math.copysign(round(rng.uniform(*BEND), 2), first), rng.uniform(5.0, 7.0),
+                 rng.uniform(12.0, 14.0), rng.randint(3, 5))]
+    if pattern == "fan":
+        side = rng.choice((-1, 1))
+        drags = [side * 0.5, side * 0.95] if rng.random() < 0.5 else [-0.95, -0.5, 0.5, 0.95]
+        z = rng.uniform(8.5, 11.0)
+        return [(d, z, z, 1) for d in drags] + [(drags[-1], z + 2.5, z + 2.5, 1)]
+    # hook
+    drag = bend(0.7, BEND[1])
+    return [(drag, rng.uniform(9.0, 10.5), rng.uniform(13.0, 14.5), rng.randint(3, 4))]
+
+
+def bonus_coins(rng, pattern):
+    """Coin spots (x, z) of one bonus stage, clear of a straight throw and of each other."""
+    spots = []
+    for drag, z0, z1, count in bonus_rows(rng, pattern):
+        for i in range(count):
+            z = z0 + (z1 - z0) * i / max(1, count - 1)
+            x = CURVE.side(drag, z)
+            # Too near the straight path, or on top of another coin: left out.
+            if abs(x) < 1.0 or any(math.hypot(x - a, z - b) < COIN_SPACING for a, b in spots):
+                continue
+            spots.append((x, z))
+    return spots
+
+
 def make_bonus(number):
-    floor, stage_curves = BONUS[number - 1]
+    rng = random.Random(BONUS_SEED + number)
+    # Played under the number of the level after it, on that level's floor.
+    floor = floor_of(3 * number + 1)
+    n_stages = 3 + (number % 4 == 0) - (number % 7 == 0)
+    patterns = rng.sample(BONUS_PATTERNS, n_stages) if n_stages <= len(BONUS_PATTERNS) else BONUS_PATTERNS
     stages = []
-    for s, curves in enumerate(stage_curves, start=1):
-        children = []
-        k = 0
-        for drag, count, z0, z1 in curves:
-            for i in range(count):
-                z = z0 + (z1 - z0) * i / max(1, count - 1)
-                k += 1
-                children.append(prop(f"Coin_{k}", "Coin", CURVE.side(drag, z), z, y=1.0))
+    for s, pattern in enumerate(patterns, start=1):
+        spots = bonus_coins(rng, pattern)
+        children = [prop(f"Coin_{k}", "Coin", x, z, y=1.0) for k, (x, z) in enumerate(spots, start=1)]
         stages.append(stage(s, children))
     return level(f"Bonus_{number:03d}", number, floor, stages)
 
@@ -355,6 +399,6 @@ def level_set():
     out = {}
     for n in range(1, LEVELS + 1):
         out[f"Level_{n:03d}"] = HAND_PLACED[n]() if n in HAND_PLACED else make_level(n)
-    for b in range(1, len(BONUS) + 1):
+    for b in range(1, BONUS_COUNT + 1):
         out[f"Bonus_{b:03d}"] = make_bonus(b)
     return out

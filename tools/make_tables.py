@@ -8,7 +8,7 @@ import hashlib
 import json
 import os
 
-from level_recipes import stage_count
+from level_recipes import BONUS_COUNT, stage_count
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "AssetBundles", "InApp",
                    "Parameter")
@@ -43,9 +43,9 @@ WHEEL = [(0, 2, 30, 4), (1, 3, 20, 3), (0, 2, 30, 4), (2, 4, 10, 2), (0, 2, 30, 
 # Minimal pies a level needs, by player level: (from level, pies).
 MINIMAL_PIES = [(1, 3), (10, 4), (30, 5), (60, 6)]
 
-# Bonus levels come after level 3, 6, 9, ...; the bonus templates (Bonus_001..006, written by
-# tools/make_levels.py from BONUS in tools/level_recipes.py) are played in turn.
-BONUS_TEMPLATES = 6
+# Bonus levels come after level 3, 6, 9, ...; each has its own template (Bonus_001 follows
+# level 3), written by tools/make_levels.py from the bonus recipes in tools/level_recipes.py.
+BONUS_TEMPLATES = BONUS_COUNT
 
 
 def token(*parts):

@@ -3,7 +3,8 @@
 # the level, the stage and the object of a planted fault: a stage without its
 # root marker, a stage 35 units on instead of 40, a target out of the curve's
 # reach, a target walled off (also by the far end of a turned block), a bonus stage
-# without coins, a missing template.
+# without coins, a bonus coin on the straight throw, two bonus templates alike, a
+# missing template.
 set -uo pipefail
 src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
 check="$src/tools/check_levels.py"
@@ -13,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; cat "$work/out" 2>/dev/null | head -20; exit 1; }
 
 python3 "$check" > "$work/out" || fail "the shipped levels do not pass"
-grep -q "checked 105 levels" "$work/out" || fail "not every level was checked: $(tail -1 "$work/out")"
+grep -q "checked 131 levels" "$work/out" || fail "not every level was checked: $(tail -1 "$work/out")"
 
 # plant NAME PYTHON: a copy of Level_012 (three stages) broken by PYTHON acting on `t`, checked alone.
 plant() {
@@ -53,4 +54,12 @@ plant six 't["children"] += [dict(stage(1), name="Stage_%02d" % n, position=[0, 
 expect "Level_012: 6 stages, at most 5"
 plant coinless 'stage(2)["children"] = [c for c in stage(2)["children"] if "Coin" not in c.get("template", "")]' Bonus_002
 expect "Bonus_002 Stage_02: a bonus stage without a coin"
+plant straight 'child(stage(1), "Coin_1")["position"][0] = 0.1' Bonus_002
+expect "Bonus_002 Stage_01/Coin_1: at (0.10, .*lies on the straight throw"
+# Two bonus templates that lay the same coins: a copy of Bonus_002 beside it.
+rm -rf "$work/lv" && mkdir "$work/lv"
+cp "$levels/Bonus_002.template.json" "$work/lv/"
+cp "$levels/Bonus_002.template.json" "$work/lv/Bonus_009.template.json"
+if python3 "$check" --levels "$work/lv" > "$work/out"; then fail "alike: two bonus templates alike passed"; fi
+expect "Bonus_009: lays the same coins as Bonus_002"
 echo "level check: the shipped levels pass, every planted fault is named"
