@@ -246,6 +246,29 @@ TEST_F(LevelPlay, NoPieIsThrownDuringTheFinaleAndAMissedOneGivesTheDragBack) {
     EXPECT_EQ(menu->_pie_count, 1);
 }
 
+// A drag already under way when the finale begins throws nothing on release; the pie stays
+// in hand and is thrown after a finale that missed.
+TEST_F(LevelPlay, ADragOvertakenByTheFinaleKeepsItsPie) {
+    Start({1});
+    const auto decisive = Throw();
+    w.Seconds(0.5f);  // the next pie is in hand
+    w.world.input().Queue({engine::InputEvent::Type::PointerDown, {500.0f, 900.0f}});
+    w.Frame();
+    menu->OnDragBegin();
+    w.Frames(3);
+    menu->PlaySlowMotion_BGM_Dramroll();
+    w.Frames(3);
+    w.world.input().Queue({engine::InputEvent::Type::PointerUp, {700.0f, 600.0f}});
+    w.Frames(30);
+    EXPECT_EQ(links->thrown.size(), 1u) << "the drag threw during the finale";
+    EXPECT_EQ(menu->_pie_count, 2);
+    links->Land(decisive, 1, false);
+    ASSERT_TRUE(w.Run(menu->EndSloMotionBGM(true)));
+    Throw();
+    EXPECT_EQ(links->thrown.size(), 2u);
+    EXPECT_EQ(menu->_pie_count, 1);
+}
+
 // The extra pie is offered with the pie upgrade at 3 or more and exactly one pie left.
 TEST_F(LevelPlay, ExtraPieOfferedWithTheUpgradeAndOnePieLeft) {
     w.record().pie_count_level = 3;
