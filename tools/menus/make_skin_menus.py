@@ -78,8 +78,8 @@ def skin_card():
             node("Lock", [stretch(), image(LOCKED, radius=44, edge=14, raycast=True)], [
                 node("Shade", [rect(size=(w - 40, h - 120), pos=(0, 20)), image("#FFFFFF22", radius=30, raycast=False)]),
             ], active=False),
-            # Equipped, or lit by the roulette: raised, mint, with a sun ring.
-            node("Select", [rect(size=(w + 20, h + 20), pos=(0, 10)), image(SUN, radius=52, edge=0, raycast=False)], [
+            # Equipped, or lit by the roulette: raised, mint, with a sun ring (the face that takes taps then).
+            node("Select", [rect(size=(w + 20, h + 20), pos=(0, 10)), image(SUN, radius=52, edge=0, raycast=True)], [
                 node("Face", [rect(size=(w - 4, h - 4)), image(MINT, radius=44, edge=14, raycast=False)]),
                 node("Tick", [rect(size=(64, 64), pos=(w / 2 - 34, h / 2 - 30)), image(WHITE, radius=32, edge=6,
                                                                                       raycast=False)],
