@@ -63,9 +63,9 @@ function(pie_web_program target)
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
     "SHELL:--preload-file ${PIE_WEB_DATA}@/data"
-    # Content read outside the packages (the ad stand-ins' data), beside the program as installed.
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/Resources@/content/Resources"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/StandIns@/content/StandIns"
+    # The built-in store beside the program, as installed: what the packages name by path
+    # (templates inside templates) and the ad stand-ins' data are read from it.
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${fonts}/Comfortaa-Regular.ttf@${fonts}/Comfortaa-Regular.ttf"
     "SHELL:--preload-file ${fonts}/Comfortaa-Bold.ttf@${fonts}/Comfortaa-Bold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PIE_WEB_DATA}/Android/hashlist.json")

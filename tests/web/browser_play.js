@@ -149,9 +149,11 @@ async function main() {
   }
   if (problems.length) fail("the browser's console shows errors:\n  " + problems.join("\n  "));
 
-  // The desktop program's pictures of the same moments.
-  execFileSync(desktopGame, ["--headless", "--ads", "instant", "--seed", "7", "--save-dir", path.join(work, "save"),
-                             "--script", path.join(work, "desktop.txt")], { stdio: ["ignore", "ignore", "inherit"] });
+  // The desktop program's pictures of the same moments, drawn by its OpenGL renderer in a
+  // window of the same size (the headless renderer's pictures are simpler).
+  execFileSync("xvfb-run", ["-a", "-s", "-screen 0 800x1400x24", desktopGame, "--ads", "instant", "--seed", "7",
+                            "--save-dir", path.join(work, "save"), "--script", path.join(work, "desktop.txt")],
+               { stdio: ["ignore", "ignore", "inherit"] });
   for (const moment of ["title", "play"]) {
     const d = comparePictures(fs.readFileSync(path.join(out, `web-${moment}.png`)),
                               fs.readFileSync(path.join(work, `desktop-${moment}.png`)));
