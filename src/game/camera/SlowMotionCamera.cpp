@@ -130,7 +130,7 @@ void SlowMotionCamera::CallHit(bool is_target) {
 
 // A pie thrown before the decisive one can land on the ground after the hit; once the
 // target is down the finale is a hit, whatever lands later.
-bool SlowMotionCamera::MissedOnly() const {
+bool SlowMotionCamera::isMissedOnly() const {
     return _is_missed && !_is_hit;
 }
 
@@ -183,7 +183,7 @@ Kelvo::Routine SlowMotionCamera::_SlowMotion(engine::Ref<engine::SceneObject> ta
         w->time().setFixedDeltaTime(s * kPhysicsStep);
         const float c = camera_curve.Evaluate(tau, b);
         Look(&target->transform(), Clamp01(1.0f - c));
-        if (u > 3.0f && 1.0f - c <= 0.01f && s >= 0.99f && MissedOnly()) break;
+        if (u > 3.0f && 1.0f - c <= 0.01f && s >= 0.99f && isMissedOnly()) break;
         co_yield nullptr;
         u += w->time().unscaledDeltaTime();
     }
@@ -192,5 +192,5 @@ Kelvo::Routine SlowMotionCamera::_SlowMotion(engine::Ref<engine::SceneObject> ta
     Look(target ? &target->transform() : nullptr, 0.0f);
     _hit_recorded = false;
     w->events().Emit("slow_motion_end", {{"hit", _is_hit}});
-    if (SlowMotionBgm* menu = MenuLevel()) co_yield menu->EndSloMotionBGM(MissedOnly());
+    if (SlowMotionBgm* menu = MenuLevel()) co_yield menu->EndSloMotionBGM(isMissedOnly());
 }

@@ -57,7 +57,7 @@ public:
 private:
     Kelvo::Routine _SlowMotion(engine::Ref<engine::SceneObject> target);
     SlowMotionBgm* MenuLevel();
-    bool MissedOnly() const;
+    bool isMissedOnly() const;
 
     Kelvo::Routine _slow_motion;
     bool _is_hit = false;

@@ -749,11 +749,11 @@ Routine Menu_Level::EndSloMotionBGM(bool is_failed) {
         TweenUtility::Pause(_tweens, "bgm_ticker_in");
         TweenUtility::PlayForward(_tweens, "bgm_ticker_out");
     }
-    _EndFinale();
+    EndFinale();
 }
 
 // A finale that missed leaves the stage open: the pie in hand can be thrown again.
-void Menu_Level::_EndFinale() {
+void Menu_Level::EndFinale() {
     if (!_is_finale) return;
     _is_finale = false;
     if (_is_cleared || _is_ads_running || !isOpen()) return;

@@ -101,7 +101,7 @@ private:
     void _SetBallToSupporter(int pie_skin_id, bool play_effect);
     void SetDrag(bool is_on);
     void WithdrawAddPie();
-    void _EndFinale();
+    void EndFinale();
 
     std::unique_ptr<LevelPlayLinks> _links;
     // Raised whenever a stage begins, so a pie of an earlier stage never judges the new one.
