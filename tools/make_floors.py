@@ -15,6 +15,7 @@ MAP = 10
 STAGES = 5
 SPACING = 40
 LANE = 5.2  # props stand outside |x| < LANE
+SHORE = 3.9  # the sea floor's water begins here, right of the lane
 
 
 def solid(name, shape, colour, position, scale, rotation=(0, 0, 0), shader="Toon", collider=False, layer=None):
@@ -118,10 +119,56 @@ def palm(n, p):
 
 
 def umbrella(n, p, colour):
+    # A domed canopy with two white panels across it and a scalloped hem, tilted a
+    # little towards the sun: from the high camera it reads as a round shade, not a plate.
     return group(f"Umbrella_{n}", p, [
-        solid("Pole", "Cylinder", "#FFFFFF", (0, 0.9, 0), (0.06, 1.8, 0.06)),
-        solid("Shade", "Sphere", colour, (0, 1.8, 0), (1.8, 0.45, 1.8)),
-        solid("Tip", "Sphere", "#FFFFFF", (0, 2.03, 0), (0.12, 0.12, 0.12)),
+        solid("Pole", "Cylinder", "#FFFFFF", (0, 1.0, 0), (0.08, 1.0, 0.08)),
+        solid("Pole_Band", "Cylinder", colour, (0, 0.55, 0), (0.09, 0.12, 0.09)),
+        solid("Shade", "Sphere", colour, (0, 1.95, 0), (2.0, 0.85, 2.0)),
+        solid("Panel_A", "Sphere", "#FFFFFF", (0, 1.955, 0), (2.02, 0.86, 0.55)),
+        solid("Panel_B", "Sphere", "#FFFFFF", (0, 1.955, 0), (0.55, 0.86, 2.02)),
+    ] + [solid(f"Hem_{i}", "Sphere", colour, (0.92 * x, 1.9, 0.92 * z), (0.36, 0.22, 0.36))
+         for i, (x, z) in enumerate([(1, 0), (0.7, 0.7), (0, 1), (-0.7, 0.7), (-1, 0), (-0.7, -0.7), (0, -1), (0.7, -0.7)])]
+      + [solid("Tip", "Sphere", "#FFFFFF", (0, 2.42, 0), (0.16, 0.16, 0.16))], rotation=(0, 0, -8))
+
+
+def beach_ball(n, p):
+    return group(f"BeachBall_{n}", p, [
+        solid("Ball", "Sphere", "#FFFFFF", (0, 0.35, 0), (0.7, 0.7, 0.7)),
+        solid("Band_A", "Sphere", "#FF5A7A", (0, 0.35, 0), (0.71, 0.71, 0.24)),
+        solid("Band_B", "Sphere", "#4ED6B5", (0, 0.35, 0), (0.24, 0.71, 0.71)),
+        solid("Band_C", "Sphere", "#FFD34E", (0, 0.35, 0), (0.71, 0.24, 0.71)),
+    ], rotation=(20, 30, 0))
+
+
+def sand_castle(n, p):
+    towers = [solid(f"Tower_{i}", "Cylinder", "#EBCB85", (0.55 * x, 0.4, 0.55 * z), (0.42, 0.4, 0.42))
+              for i, (x, z) in enumerate([(1, 1), (-1, 1), (1, -1), (-1, -1)])]
+    tops = [solid(f"Top_{i}", "Cylinder", "#F6DFA5", (0.55 * x, 0.84, 0.55 * z), (0.48, 0.06, 0.48))
+            for i, (x, z) in enumerate([(1, 1), (-1, 1), (1, -1), (-1, -1)])]
+    return group(f"SandCastle_{n}", p, towers + tops + [
+        solid("Keep", "Box", "#EBCB85", (0, 0.45, 0), (1.0, 0.9, 1.0)),
+        solid("Keep_Top", "Cylinder", "#F6DFA5", (0, 1.05, 0), (0.5, 0.18, 0.5)),
+        solid("Door", "Sphere", "#C9A25E", (0, 0.2, -0.5), (0.3, 0.4, 0.08)),
+        solid("Flag_Pole", "Cylinder", "#FFFFFF", (0, 1.45, 0), (0.03, 0.3, 0.03)),
+        solid("Flag", "Box", "#FF5A7A", (0.14, 1.62, 0), (0.26, 0.16, 0.03)),
+    ], rotation=(0, 20, 0))
+
+
+def rock(n, p, s=1.0):
+    return group(f"Rock_{n}", p, [
+        solid("Stone", "Sphere", "#8C8577", (0, 0.0, 0), (1.3 * s, 0.9 * s, 1.1 * s)),
+        solid("Stone_Small", "Sphere", "#A39C8E", (0.7 * s, -0.1, 0.4 * s), (0.7 * s, 0.5 * s, 0.6 * s)),
+        solid("Foam", "Cylinder", "#FFFFFF", (0.2 * s, -0.19, 0.1 * s), (1.9 * s, 0.02, 1.6 * s)),
+    ])
+
+
+def island(n, p):
+    """A round of sand in the water with a palm on it."""
+    return group(f"Island_{n}", p, [
+        solid("Foam", "Cylinder", "#FFFFFF", (0, -0.19, 0), (3.7, 0.02, 3.7)),
+        solid("Sand", "Cylinder", "#F6DFA5", (0, -0.15, 0), (3.2, 0.15, 3.2)),
+        group("Palm", (0, 0, 0), [palm(n, (0, 0, 0))]),
     ])
 
 
@@ -213,9 +260,12 @@ def stage_props(floor, k, z):
                 mushroom(f"{k}a", (5.6, 0, z + 3)), mushroom(f"{k}b", (-5.5, 0, z + 12), 1.3),
                 log(k, (6.0, 0, z + 15), 20), tent(k, (-6.8, 0, z - 2))]
     if floor == 3:
-        return [palm(f"{k}a", (-6.0, 0, z + 6)), palm(f"{k}b", (6.6, 0, z + 12)), palm(f"{k}c", (-6.8, 0, z + 18)),
-                umbrella(f"{k}a", (5.8, 0, z + 3), "#FF7F66"), umbrella(f"{k}b", (-5.8, 0, z + 13), "#4ED6B5"),
-                deck_chair(k, (6.0, 0, z + 6.5)), lifebuoy(k, (-5.5, 0, z + 1)), boat(k, (9.5, 0, z + 20))]
+        # The beach on the left, the sea on the right (from SHORE on).
+        return [palm(f"{k}a", (-6.0, 0, z + 6)), palm(f"{k}c", (-6.8, 0, z + 18)),
+                umbrella(f"{k}a", (-5.9, 0, z + 1.5), "#FF7F66"), umbrella(f"{k}b", (-6.0, 0, z + 12.5), "#4ED6B5"),
+                deck_chair(k, (-7.4, 0, z + 3.0)), sand_castle(k, (-5.8, 0, z + 9)), beach_ball(k, (-5.4, 0, z + 15.5)),
+                island(k, (11.0, 0, z + 13)), rock(f"{k}a", (6.4, 0, z + 4), 0.9), rock(f"{k}b", (7.2, 0, z + 21), 1.2),
+                boat(k, (12.0, 0, z + 27))]
     return [house(f"{k}a", (-7.2, 0, z + 6), "#D9694A", "#4A6FD9", 90), house(f"{k}b", (7.4, 0, z + 13), "#FFF4DC", "#D9694A", -90),
             house(f"{k}c", (-7.4, 0, z + 18), "#FFD34E", "#4A6FD9", 90),
             lamp(f"{k}a", (5.4, 0, z + 2)), lamp(f"{k}b", (-5.4, 0, z + 11)), bench(k, (5.8, 0, z + 7), -90),
@@ -232,7 +282,7 @@ def middle_props(floor, k, z):
         return [mushroom(f"{k}m1", (-3.5, 0, z + 9), 0.9), mushroom(f"{k}m2", (3.6, 0, z + 11), 1.1),
                 log(f"{k}m", (-3.8, 0, z + 13.5), 70)]
     if floor == 3:
-        return [lifebuoy(f"{k}m", (3.6, 0, z + 9)), umbrella(f"{k}m", (-3.8, 0, z + 12.5), "#FFD34E")]
+        return [lifebuoy(f"{k}m", (3.5, 0, z + 9)), umbrella(f"{k}m", (-3.9, 0, z + 12.5), "#FFD34E")]
     return [hydrant(f"{k}m", (3.4, 0, z + 9)), bench(f"{k}m", (-3.7, 0, z + 12), 90)]
 
 
@@ -251,10 +301,22 @@ def floor(floor_id):
     centre = length / 2 - 30
     children = [solid("Ground", "Box", ground, (0, -0.5, centre), (80, 1, length), collider=True)]
     if floor_id == 3:
-        # A sandy strip between two waters.
-        children[0] = solid("Ground", "Box", ground, (0, -0.5, centre), (13, 1, length), collider=True)
-        children += [solid("Water_L", "Box", edge, (-27, -0.7, centre), (40, 1, length), collider=True),
-                     solid("Water_R", "Box", edge, (27, -0.7, centre), (40, 1, length), collider=True)]
+        # A beach along the lane's left, the sea along its right from SHORE on: a wet band and
+        # a line of foam at the water's edge, lighter wave crests out on the water, and the
+        # water a little below the sand so the shore shows as an edge.
+        left = -40
+        children[0] = solid("Ground", "Box", ground, ((left + SHORE) / 2, -0.5, centre), (SHORE - left, 1, length),
+                            collider=True)
+        children += [solid("Water", "Box", edge, (SHORE + 30, -0.7, centre), (60, 1, length), collider=True),
+                     solid("Water_Deep", "Box", "#2FA8D8", (SHORE + 36, -0.695, centre), (48, 1, length)),
+                     solid("Wet_Sand", "Box", "#E6C88A", (SHORE - 0.45, 0.004, centre), (0.9, 0.02, length)),
+                     solid("Foam", "Box", "#FFFFFF", (SHORE + 0.2, -0.17, centre), (0.45, 0.06, length))]
+        crests = [(1.6, 0.0, 3.0), (3.4, 9.0, 4.0), (2.4, 19.0, 2.5), (5.0, 4.0, 3.5), (6.6, 14.0, 3.0),
+                  (4.2, 27.0, 4.5), (8.0, 24.0, 3.0), (2.0, 33.0, 3.5)]
+        for k in range(STAGES):
+            for i, (dx, dz, w) in enumerate(crests):
+                children.append(solid(f"Crest_{k + 1}_{i + 1}", "Box", "#A6E6F7",
+                                      (SHORE + dx, -0.195, SPACING * k + dz - 4), (w, 0.02, 0.18), (0, 12 - 7 * (i % 3), 0)))
     elif floor_id == 1:
         # Cliff edges of ice either side of the snowfield.
         children += [solid("Path", "Box", "#DCEDF8", (0, -0.48, centre), (7, 1, length)),
