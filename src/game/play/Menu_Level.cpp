@@ -67,8 +67,8 @@ void Menu_Level::Awake() {
     if (engine::BlockingGraphic* drag = _drag_raycaster.get()) {
         auto* listener = drag->sceneObject().GetComponent<engine::PointerListener>();
         if (!listener) listener = drag->sceneObject().AddComponent<engine::PointerListener>();
-        listener->onBeginDrag = [self](engine::PointerEventData&) {
-            if (Menu_Level* m = self.get()) m->OnDragBegin();
+        listener->onBeginDrag = [self](engine::PointerEventData& e) {
+            if (Menu_Level* m = self.get()) m->OnDragBegin(e.pressPosition);
         };
     }
     if (engine::Button* add = _add_pie_button.get())
@@ -263,11 +263,17 @@ Routine Menu_Level::_PassThePie() {
     }
 }
 
-void Menu_Level::OnDragBegin() {
-    Co::Run(_ChangeCurve(), Kelvo::eCoType::Frame, &sceneObject());
+void Menu_Level::OnDragBegin(const engine::Vec2& press_position) {
+    Co::Run(_ChangeCurve(press_position), Kelvo::eCoType::Frame, &sceneObject());
 }
 
-Routine Menu_Level::_ChangeCurve() {
+void Menu_Level::OnDragBegin() {
+    OnDragBegin(world().input().mousePosition());
+}
+
+// The drag begins once the finger has moved past the drag threshold, but the bend is the
+// whole way from where it went down to where it lets go: a flick bends as far as a slow pull.
+Routine Menu_Level::_ChangeCurve(engine::Vec2 press_position) {
     if (!dragEnabled() || _pie_count < 1 || _is_cleared || _is_finale) co_return;
     LevelPlayLinks* links = _links.get();
     SetDrag(false);
@@ -280,11 +286,11 @@ Routine Menu_Level::_ChangeCurve() {
     co_yield nullptr;
     if (!self) co_return;
     const LevelPlayLinks::Handle curve = links->RentCurve(origin);
-    const float start_x = world().input().mousePosition().x;
     const float width = std::max(1, world().input().screenWidth());
     const float slope = GameConstant::SettingsOrDefault().PieThrowCurveSlope;
-    // A release in the very next frame throws straight, along a curve drawn for this throw.
-    float x = 0.0f;
+    auto drag_amount = [&] { return (world().input().mousePosition().x - press_position.x) / width * slope; };
+    // The curve is drawn for this throw from its first frame, never the previous one's.
+    float x = drag_amount();
     links->ShowDots(curve, x);
     auto drop = [&] {
         if (_current_ball_controller) links->ReturnPie(_current_ball_controller);
@@ -297,7 +303,7 @@ Routine Menu_Level::_ChangeCurve() {
         links->ReturnCurve(curve);
     };
     while (world().input().GetMouseButton()) {
-        x = (world().input().mousePosition().x - start_x) / width * slope;
+        x = drag_amount();
         links->ShowDots(curve, x);
         if (_is_cleared) {
             drop();
@@ -310,6 +316,10 @@ Routine Menu_Level::_ChangeCurve() {
         co_yield nullptr;
         if (!self) co_return;
     }
+    // This is the frame of the release, the pointer still where it let go: its last movement
+    // counts, and the curve shown now is the one thrown.
+    x = drag_amount();
+    links->ShowDots(curve, x);
     while (!_current_ball_controller) {
         if (_is_cleared) {
             drop();

@@ -60,6 +60,9 @@ public:
     Kelvo::Routine EndSloMotionBGM(bool is_failed) override;
     void PlayBGM(int floor);
 
+    // A drag on the drag area, measured from where the finger went down (screen pixels);
+    // without a point, from where the pointer is now.
+    void OnDragBegin(const engine::Vec2& press_position);
     void OnDragBegin();
     void OnClickAddPie();
     void OnClickSkip();
@@ -85,7 +88,7 @@ private:
     // Where the pie counter sits from the supporter's feet, in canvas units.
     static constexpr engine::Vec2 kPieCounterOffset{0.0f, 300.0f};
     void PlacePieCounter();
-    Kelvo::Routine _ChangeCurve();
+    Kelvo::Routine _ChangeCurve(engine::Vec2 press_position);
     Kelvo::Routine _ThrowRoutine(LevelPlayLinks::Handle ball, float x, LevelPlayLinks::Handle ball_curve,
                                  bool is_slow_enable, bool is_last, int generation);
     Kelvo::Routine _ClearStage(bool is_failed);
