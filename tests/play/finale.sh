@@ -20,8 +20,9 @@ printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/
   > "$work/agree.txt"
 run agree
 
-# Stage 1 falls to a straight pie; on stage 2 a pie bent to the left is seen coming by
-# the slow motion before it lands, and a straight drag follows at once with a pie in hand.
+# Stage 1 falls to a straight pie; on stage 2 a pie bent to the left (x = -0.23, 83 pixels
+# of 720) is seen coming by the slow motion before it lands, and a straight drag follows at
+# once with a pie in hand.
 cat > "$work/finale.txt" <<'SCRIPT'
 waitfor title_ready timeout=60
 tap Canvas_Title/Root/StartButton
@@ -30,7 +31,7 @@ wait 90
 drag 360 900 360 600 0.3
 waitfor stage_start timeout=20
 wait 60
-drag 360 900 210 600 0.3
+drag 360 900 277 600 0.3
 waitfor slow_motion_start timeout=10
 wait 2
 drag 360 900 360 600 0.3

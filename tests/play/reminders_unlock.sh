@@ -53,7 +53,7 @@ play() {  # play NAME LEVEL "STAGE 1 DRAGS" "STAGE 2 DRAGS"
     fail "$name: level $level was not cleared"
 }
 
-play level3 3 "328 567" "256 489"
+play level3 3 "342 475" "302 432"
 title=$(grep '"event":"title_ready"' "$work/level3.jsonl" | tail -1 | sed 's/.*"frame":\([0-9]*\).*/\1/')
 reminders=$(grep '"event":"notification_scheduled"' "$work/level3.jsonl" |
   sed 's/.*"frame":\([0-9]*\),"message":\([0-9]*\).*/\1 \2/')
@@ -66,7 +66,7 @@ done || exit 1
 [ "$(scheduled)" = "200 201 202" ] || fail "notifications.json holds: $(scheduled)"
 [ "$(field firstLocalNoticed)" = True ] || fail "the record does not remember the reminders"
 
-play level2 2 "392" "134 535"
+play level2 2 "378" "234 457"
 grep -q '"event":"notification_scheduled"' "$work/level2.jsonl" && fail "level 2 cleared: a reminder was scheduled"
 [ -z "$(scheduled)" ] || fail "level 2 cleared: notifications.json holds $(scheduled)"
 [ "$(field firstLocalNoticed)" = False ] || fail "level 2 cleared: the record has the reminders"
