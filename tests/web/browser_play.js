@@ -40,9 +40,9 @@ wait 90
 screenshot /play.png
 drag 360 900 360 600 0.3
 wait 150
-drag 360 900 210 600 0.3
+drag 360 900 277 600 0.3
 wait 150
-drag 360 900 510 600 0.3
+drag 360 900 443 600 0.3
 waitfor menu_open menu=Canvas_CoinResult timeout=30
 wait 150
 tap Canvas_CoinResult/BackGround/Bottom/Next/Stick/Button
