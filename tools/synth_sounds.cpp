@@ -3,7 +3,10 @@
 // WAV files named for the sound manager's name rule; tools/make_sounds.sh
 // encodes them to Ogg Vorbis for the game.
 //
-//     synth_sounds <folder>
+//     synth_sounds <folder>             the WAV files
+//     synth_sounds --scores <folder>    the music's scores as standard MIDI files instead, for
+//                                       tools/make_sounds.sh to play through a General MIDI
+//                                       soundfont where that sounds better
 //
 // Music loops are rendered on a circular buffer: a note or an echo that rings
 // past the end of the loop carries on at its start, so the loop point has no seam.
@@ -245,9 +248,18 @@ Samples Crash(double, double, uint32_t seed) {
 // ---- Mixing ----------------------------------------------------------------
 
 // A piece being put together, in stereo. Loops wrap what rings past their end round to the start.
+using Voice = Samples (*)(double, double, uint32_t);
+
+// One note as played, kept so a piece can also be written out as a score.
+struct Played {
+    Voice voice;  // none for a voice that is not one of the named instruments
+    double at, held, midi, gain, pan;
+};
+
 struct Track {
     Samples left, right;
     bool loop;
+    std::vector<Played> played;
     Track(double seconds, bool loops)
         : left(static_cast<size_t>(std::lround(seconds * kRate)), 0.0f),
           right(left.size(), 0.0f),
@@ -274,6 +286,8 @@ struct Track {
               double pan = 0.0) {
         static uint32_t seed = 1;
         Add(at, instrument(Midi(midi), held, seed++), gain, pan);
+        const Voice* voice = instrument.target<Voice>();
+        played.push_back({voice ? *voice : nullptr, at, held, midi, gain, pan});
     }
 
     // A soft ping-pong echo through a gentle low-pass: the room the music plays in.
@@ -364,6 +378,91 @@ bool WriteWav(const std::filesystem::path& path, const Track& t) {
         sample(t.left[i]);
         sample(t.right[i]);
     }
+    return static_cast<bool>(out);
+}
+
+// ---- Scores --------------------------------------------------------------
+
+// How each instrument is played from a General MIDI soundfont: a program (or, for a
+// drum, the key of the percussion channel) and a velocity for a gain.
+struct GmVoice {
+    Voice voice;
+    int program;  // -1: a drum on the percussion channel
+    int key;      // the drum's key; 0: the note's own pitch
+};
+
+int Velocity(double gain) {
+    return std::clamp(static_cast<int>(std::lround(36.0 + 150.0 * gain)), 1, 127);
+}
+
+// Writes the notes as a type-0 standard MIDI file at 120 beats a minute (a beat is half a
+// second, 960 ticks a second). Each instrument at each pan gets a channel of its own. A
+// loop is written twice over, so that the second pass starts with the first one's
+// ringing tails and can be cut out as a seamless loop.
+bool WriteMidi(const std::filesystem::path& path, const Track& t, const std::vector<GmVoice>& voices) {
+    struct Event {
+        long tick;
+        int order;  // note-offs before note-ons at the same tick
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Event> events;
+    std::vector<std::pair<int, int>> channels;  // (program, pan) of each melodic channel
+    auto channelFor = [&](int program, int pan) -> int {
+        for (size_t i = 0; i < channels.size(); ++i)
+            if (channels[i] == std::make_pair(program, pan)) return static_cast<int>(i < 9 ? i : i + 1);
+        if (channels.size() >= 15) return -1;
+        channels.emplace_back(program, pan);
+        const int c = static_cast<int>(channels.size() - 1);
+        const int ch = c < 9 ? c : c + 1;
+        events.push_back({0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(program)}});
+        events.push_back({0, 0, {static_cast<uint8_t>(0xB0 | ch), 10, static_cast<uint8_t>(pan)}});
+        events.push_back({0, 0, {static_cast<uint8_t>(0xB0 | ch), 91, 40}});  // a little room
+        return ch;
+    };
+    const double seconds = static_cast<double>(t.size()) / kRate;
+    const int passes = t.loop ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass)
+        for (const Played& n : t.played) {
+            const auto gm = std::find_if(voices.begin(), voices.end(), [&](const GmVoice& v) { return v.voice == n.voice; });
+            if (gm == voices.end()) continue;
+            const int pan = std::clamp(static_cast<int>(std::lround(64 + 63 * n.pan)), 0, 127);
+            const int ch = gm->program < 0 ? 9 : channelFor(gm->program, pan);
+            if (ch < 0) continue;
+            const int key = std::clamp(gm->key ? gm->key : static_cast<int>(std::lround(n.midi)), 0, 127);
+            const double at = n.at + pass * seconds;
+            const double held = gm->program < 0 ? 0.1 : std::max(0.05, n.held > 0 ? n.held : 0.6);
+            const long on = std::lround(at * 960), off = std::lround((at + held) * 960);
+            events.push_back({on, 1, {static_cast<uint8_t>(0x90 | ch), static_cast<uint8_t>(key),
+                                      static_cast<uint8_t>(Velocity(n.gain))}});
+            events.push_back({off, 0, {static_cast<uint8_t>(0x80 | ch), static_cast<uint8_t>(key), 0}});
+        }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+    std::vector<uint8_t> track;
+    auto varlen = [&](unsigned long v) {
+        uint8_t buf[5];
+        int n = 0;
+        buf[n++] = v & 0x7F;
+        while (v >>= 7) buf[n++] = static_cast<uint8_t>(0x80 | (v & 0x7F));
+        while (n) track.push_back(buf[--n]);
+    };
+    // Tempo: 500000 microseconds a beat.
+    track.insert(track.end(), {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
+    long last = 0;
+    for (const Event& e : events) {
+        varlen(static_cast<unsigned long>(e.tick - last));
+        last = e.tick;
+        track.insert(track.end(), e.bytes.begin(), e.bytes.end());
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    std::ofstream out(path, std::ios::binary);
+    const uint8_t header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0};  // 480 ticks a beat
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    const uint32_t size = static_cast<uint32_t>(track.size());
+    const uint8_t chunk[] = {'M', 'T', 'r', 'k', static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16),
+                             static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)};
+    out.write(reinterpret_cast<const char*>(chunk), sizeof chunk);
+    out.write(reinterpret_cast<const char*>(track.data()), static_cast<std::streamsize>(track.size()));
     return static_cast<bool>(out);
 }
 
@@ -936,11 +1035,12 @@ Track LogoJingle() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    const bool scores = argc == 3 && std::string(argv[1]) == "--scores";
+    if (argc != 2 && !scores) {
+        std::fprintf(stderr, "usage: %s [--scores] <folder>\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = argv[scores ? 2 : 1];
     std::error_code error;
     std::filesystem::create_directories(folder, error);
 
@@ -1040,7 +1140,26 @@ int main(int argc, char** argv) {
         {"SE_0023", Bloop, 0.11, false},
         {"SE_0024", LogoJingle, 0.14, false},
     };
+    // The soundfont's nearest voices: the floor colours (celesta bells, marimba, steel drums,
+    // brass section), flute, strings, a plucked bass, kettle drums and the drum kit.
+    const std::vector<GmVoice> gm = {
+        {Bell, 8, 0},    {Glock, 9, 0},  {Marimba, 12, 0}, {SteelPan, 114, 0}, {Brass, 61, 0}, {Flute, 73, 0},
+        {Pad, 48, 0},    {Bass, 33, 0},  {Timpani, 47, 0}, {Kick, -1, 36},     {Snare, -1, 38}, {Clap, -1, 39},
+        {Hat, -1, 42},   {Shaker, -1, 82}, {Tom, -1, 45},  {Crash, -1, 49},
+    };
     for (const Output& o : outputs) {
+        if (scores) {
+            if (!o.music) continue;
+            const Track track = o.make();
+            const auto path = folder / (std::string(o.name) + ".mid");
+            if (!WriteMidi(path, track, gm)) {
+                std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+                return 1;
+            }
+            std::printf("%s  %.3f s%s\n", path.string().c_str(), static_cast<double>(track.size()) / kRate,
+                        track.loop ? " loop" : "");
+            continue;
+        }
         Track track = o.make();
         if (!o.music) Finish(track, o.rms, false);
         const auto path = folder / (std::string(o.name) + ".wav");
