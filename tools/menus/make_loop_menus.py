@@ -401,13 +401,16 @@ def corner_button(name, message_id, pos, colour, icon):
 
 
 def title_screen():
-    logo = node("Logo", [top((1000, 420), (0, -SAFE - 150))], [
-        node("Pie", [rect(size=(220, 220), pos=(0, 110))], [
-            node("Crust", [rect(size=(220, 90), pos=(0, -45)), image(CRUST, radius=45, edge=12)]),
-            node("Cream", [rect(size=(190, 130), pos=(0, 15)), image(CREAM, radius=65)]),
-            node("Cherry", [rect(size=(64, 64), pos=(0, 88)), image(STRAWBERRY, radius=32, edge=6)]),
+    # Below the strip along the top where the play screen behind shows its level gauge or, on
+    # a bonus level, its "BONUS LEVEL!" banner (150 high from SAFE + 150), and above the
+    # characters' heads.
+    logo = node("Logo", [top((1000, 300), (0, -SAFE - 310))], [
+        node("Pie", [rect(size=(150, 150), pos=(0, 75))], [
+            node("Crust", [rect(size=(150, 62), pos=(0, -31)), image(CRUST, radius=31, edge=8)]),
+            node("Cream", [rect(size=(130, 90), pos=(0, 10)), image(CREAM, radius=45)]),
+            node("Cherry", [rect(size=(44, 44), pos=(0, 60)), image(STRAWBERRY, radius=22, edge=4)]),
         ]),
-        label("Name", "Pie Party", size=150, box=(1000, 200), pos=(0, -110), outline=10),
+        label("Name", "Pie Party", size=150, box=(1000, 180), pos=(0, -65), outline=10),
     ])
     caption_node = node("Caption", [rect(size=(800, 130), pos=(0, -60))],
                         [msg_label("Text", 1000, size=76, box=(800, 120), color=WHITE, outline=8)])
@@ -426,7 +429,8 @@ def title_screen():
                                  {"type": "Button", "fields": {"pressedScale": 1.0}}])
     buy_badge = node("BuyBadge", [rect(size=(50, 50), pos=(50, 80)), image(STRAWBERRY, radius=25, edge=6)],
                      active=False)
-    skin = corner_button("Skin", 1005, (100, -SAFE - 300), MINT, [
+    # The corner buttons 190 apart: each caption clears the next button and its badge.
+    skin = corner_button("Skin", 1005, (100, -SAFE - 320), MINT, [
         node("Head", [rect(size=(74, 74), pos=(0, 4)), image(CREAM, radius=37)], [
             node("EyeL", [rect(size=(12, 12), pos=(-14, 6)), image(INK, radius=6)]),
             node("EyeR", [rect(size=(12, 12), pos=(14, 6)), image(INK, radius=6)]),
@@ -438,7 +442,7 @@ def title_screen():
                       [node("Bar%d" % i, [rect(size=(70, 14), pos=(0, 22 - 22 * i)), image(INK, radius=7)])
                        for i in range(3)]),
         skin,
-        corner_button("MoreGames", 1307, (100, -SAFE - 470), SKY, [sprite("Icon", "Play", (80, 80))]),
+        corner_button("MoreGames", 1307, (100, -SAFE - 510), SKY, [sprite("Icon", "Play", (80, 80))]),
         option_panel(),
     ])
     tweens = fade_in_out() + [
