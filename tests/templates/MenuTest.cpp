@@ -14,7 +14,9 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/CameraHolder.h"
 #include "framework/Co.h"
 #include "framework/DotNetExtension.h"
@@ -211,6 +213,54 @@ TEST_F(MenuWorld, InputMaskDefaultsToTheChildNamedMask) {
     menu->SetBlockInput(true);
     EXPECT_TRUE(menu->IsBlockInput());
     EXPECT_TRUE(menu->sceneObject().Find("Mask")->GetComponent<engine::BlockingGraphic>()->raycastTarget);
+}
+
+// The input mask of a menu that fades in and out holds while the menu is fully transparent,
+// at the start of its opening and the end of its closing: a button behind it takes no tap.
+TEST_F(MenuWorld, TheInputMaskBlocksWhileTheMenuFadesInAndOut) {
+    world.input().SetScreenSize(1080, 1920);
+    auto* events = world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+    engine::SceneObject* behind = world.CreateObject("Canvas_Behind");
+    behind->AddComponent<engine::Canvas>()->sortingOrder = -1;
+    engine::SceneObject* button = world.CreateObject("Button", behind);
+    button->AddComponent<engine::RectTransform>()->sizeDelta = {400, 400};
+    button->AddComponent<engine::Image>();
+    int clicks = 0;
+    button->AddComponent<engine::Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    auto prototype = engine::Template::Parse(R"({"name":"Canvas_Faded","active":false,
+        "components":[{"type":"Canvas"},{"type":"CanvasGroup","fields":{"alpha":1}},{"type":"MenuBase"},
+            {"type":"Tween_Alpha","enabled":false,"fields":{"_group_name":"in","_duration":0.5,
+                "_target_canvas_group":".","_from":0,"_to":1}},
+            {"type":"Tween_Alpha","enabled":false,"fields":{"_group_name":"out","_duration":0.5,
+                "_target_canvas_group":".","_from":1,"_to":0}}],
+        "children":[{"name":"Mask","components":[
+            {"type":"RectTransform","fields":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}},
+            {"type":"BlockingGraphic","fields":{"raycastTarget":false}}]}]})",
+                                             "faded");
+    ASSERT_TRUE(prototype) << log;
+    auto* menu = prototype->InstantiateNamed(world, nullptr, "Canvas_Faded")->GetComponent<Kelvo::MenuBase>();
+    Co::Run(menu->Initialize());
+    const engine::Vec2 middle(540, 960);
+    auto tap = [&] {
+        events->Process(true, true, false, middle);
+        events->Process(false, false, true, middle);
+    };
+    tap();
+    ASSERT_EQ(clicks, 1) << "the button behind takes taps while no menu is up";
+    menu->SetBlockInput(true);
+    Co::Run(menu->Open());
+    ASSERT_TRUE(menu->sceneObject().GetComponent<engine::CanvasGroup>()->isTransparent());
+    tap();  // the first frame of the opening
+    Frames(30);
+    menu->SetBlockInput(false);
+    menu->SetBlockInput(true);
+    Co::Run(menu->Close());
+    // The last frame of the closing: faded out, not yet put away.
+    const auto* group = menu->sceneObject().GetComponent<engine::CanvasGroup>();
+    for (int i = 0; i < 40 && menu->isOpen() && !group->isTransparent(); ++i) Frame();
+    ASSERT_TRUE(menu->isOpen() && group->isTransparent());
+    tap();
+    EXPECT_EQ(clicks, 1) << "a tap through the mask of a menu on its way in or out";
 }
 
 TEST_F(MenuWorld, SceneBaseCloseGoesOnUnlessToldOnceNotTo) {
