@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ using engine::Vec3;
 // Drag amounts within this of the chosen one count as a player's first try.
 constexpr float kPlayerTolerance = 0.1f;
 // Seconds from the aim to the pie leaving the hand (the drag and the throw).
-constexpr float kWindUp = 0.55f;
+constexpr float kWindUp = 0.5f;
 // Frames to wait after a throw before the next one, so the falls and chains play out.
 constexpr int kSettleFrames = 100;
 // Attempts at one level before the autoplay skips it.
@@ -62,6 +63,10 @@ struct LevelRow {
     int aimed = 0;
     int64_t start_frame = 0;
     int64_t end_frame = 0;
+    bool skipped = false;
+    int coins_before = 0;   // the balance as the attempt starts
+    int coins_after = -1;   // and at the next title or start (-1: not seen yet)
+    std::string upgrades;   // bought at the title after it, as stat and new level
     double start_time = 0.0;  // unscaled game time, as the player lives it
     double end_time = 0.0;
     std::chrono::steady_clock::time_point start_wall, end_wall;
@@ -69,12 +74,11 @@ struct LevelRow {
 
 class AutoPlayer : public engine::Component {
 public:
-    int levels = 1;
-    int windowWidth = 720;  // the window the drags are given in, in pixels
-    int windowHeight = 1280;
+    AutoPlaySettings settings;
     const char* typeName() const override { return "AutoPlayer"; }
 
     void Start() override {
+        _aim_error.seed(static_cast<std::mt19937::result_type>(settings.seed));
         engine::Ref<AutoPlayer> self(this);
         _listener = world().events().AddListener([self](const engine::EventLog::Record& r) {
             if (AutoPlayer* me = self.get()) me->OnEvent(r);
@@ -92,16 +96,18 @@ private:
     bool TapIfShown(const char* path);
     bool TapRewardScreens();
     bool TryThrow();
+    bool BuyCheapestUpgrade();
+    bool JourneyOver() const;
     void Finish(bool stuck);
+    void PrintJourney();
+    LevelRow* LastEnded();
 
     void StepDrag();
 
     std::unique_ptr<engine::ScriptPlayer> _action;
-    // The drag of a throw: pressed at _drag_from, pulled straight up (the screen takes the drag
-    // where it passes its threshold, so the sideways travel is only counted from there), moved
-    // sideways to _drag_to, held there, released.
-    static constexpr int kDragUpFrames = 6;
-    static constexpr int kDragMoveFrames = 10;
+    // The drag of a throw, as a thumb does it: pressed at _drag_from, pulled to _drag_to, held
+    // there a moment, released. The bend is the sideways way from press to release.
+    static constexpr int kDragMoveFrames = 12;
     static constexpr int kDragHoldFrames = 4;
     int _drag_frame = -1;
     Vec3 _drag_from{0.0f}, _drag_to{0.0f};
@@ -113,7 +119,10 @@ private:
     int64_t _last_event_frame = 0;
     bool _title_ready = false;
     bool _upgrade_tried = false;
+    int _upgrade_taps = 0;  // in this title visit
+    bool _fresh_checked = false;
     bool _done = false;
+    std::mt19937 _aim_error;  // the journey's misjudged drags
     // A target seen a few frames ago, to lead it when it walks.
     engine::Ref<engine::Component> _aim;
     Vec3 _aim_seen{0.0f};
@@ -143,11 +152,36 @@ int Field(const engine::EventLog::Record& r, const char* key) {
     return v ? std::atoi(v->c_str()) : 0;
 }
 
+LevelRow* AutoPlayer::LastEnded() {
+    return !_rows.empty() && _rows.back().end_frame ? &_rows.back() : nullptr;
+}
+
 void AutoPlayer::OnEvent(const engine::EventLog::Record& r) {
     const int64_t frame = world().time().frameCount();
     _last_event_frame = frame;
+    const SaveDataHolder* save = SaveDataHolder::instance();
+    const int balance = save ? save->system_data.coinNum() : 0;
+    // An attempt's coins after it: at the title it leads to, or at the retry that follows it.
+    if (r.event == "title_ready" || r.event == "level_start")
+        if (LevelRow* last = LastEnded(); last && last->coins_after < 0) last->coins_after = balance;
     if (r.event == "title_ready") {
         _title_ready = true;
+    } else if (r.event == "upgrade") {
+        if (LevelRow* last = LastEnded()) {
+            const std::string* stat = r.Find("stat");
+            if (!last->upgrades.empty()) last->upgrades += ' ';
+            last->upgrades += (stat ? *stat : std::string("?")) + std::to_string(Field(r, "level"));
+        }
+    } else if (r.event == "skip" || (r.event == "failed_choice" && r.Find("choice") && *r.Find("choice") == "skip")) {
+        if (!_rows.empty()) {
+            LevelRow& row = _rows.back();
+            row.skipped = true;
+            if (!row.end_frame) {
+                row.end_frame = frame;
+                row.end_time = world().time().unscaledTime();
+                row.end_wall = std::chrono::steady_clock::now();
+            }
+        }
     } else if (r.event == "level_start") {
         const int level = Field(r, "level");
         const std::string* bonus = r.Find("bonus");
@@ -159,6 +193,7 @@ void AutoPlayer::OnEvent(const engine::EventLog::Record& r) {
             row.start_frame = frame;
             row.start_time = world().time().unscaledTime();
             row.start_wall = std::chrono::steady_clock::now();
+            row.coins_before = balance;
             if (!is_bonus) Item_TitleParameterUp::_TryGetMinimalPie(level, row.minimal_pies);
             _rows.push_back(row);
         }
@@ -258,14 +293,9 @@ void AutoPlayer::StepDrag() {
     if (_drag_frame == 0) {
         input.Queue({Type::PointerMove, at(_drag_from), engine::Key::None});
         input.Queue({Type::PointerDown, at(_drag_from), engine::Key::None});
-    } else if (_drag_frame <= kDragUpFrames) {
-        const float t = static_cast<float>(_drag_frame) / kDragUpFrames;
-        input.Queue({Type::PointerMove, at(_drag_from + Vec3(0.0f, (_drag_to.y - _drag_from.y) * t, 0.0f)),
-                     engine::Key::None});
-    } else if (_drag_frame <= kDragUpFrames + kDragMoveFrames + kDragHoldFrames) {
-        const float t = std::fmin(1.0f, static_cast<float>(_drag_frame - kDragUpFrames) / kDragMoveFrames);
-        const Vec3 up(_drag_from.x, _drag_to.y, 0.0f);
-        input.Queue({Type::PointerMove, at(up + (_drag_to - up) * t), engine::Key::None});
+    } else if (_drag_frame <= kDragMoveFrames + kDragHoldFrames) {
+        const float t = std::fmin(1.0f, static_cast<float>(_drag_frame) / kDragMoveFrames);
+        input.Queue({Type::PointerMove, at(_drag_from + (_drag_to - _drag_from) * t), engine::Key::None});
     } else {
         input.Queue({Type::PointerUp, at(_drag_to), engine::Key::None});
         _drag_frame = -1;
@@ -306,23 +336,71 @@ void AutoPlayer::Update() {
     if (TapIfShown("Canvas_LevelFailed/Root/Choices/RetryRoot/Retry")) return;
     if (TapIfShown("Canvas_LevelFailed/Root/Choices/ContinueRetryRoot/Retry")) return;
     if (_title_ready && Shown("Canvas_Title/Root/StartButton")) {
-        int finished = 0;
-        for (const LevelRow& row : _rows) finished += row.end_frame ? 1 : 0;
-        if (finished >= levels) return Finish(false);
-        // With coins to spare, one more pie per stage first (never the advertised offer); the
-        // title refuses the tap itself when the coins do not reach.
-        if (!_upgrade_tried) {
-            _upgrade_tried = true;
-            engine::SceneObject* amount = engine::FindTapTarget(world(), "Canvas_Title/Root/Upgrades/Amount");
-            auto* item = amount ? amount->GetComponent<Item_TitleParameterButton>() : nullptr;
-            if (item && !item->_isAdvertising && TapIfShown("Canvas_Title/Root/Upgrades/Amount")) return;
+        if (settings.journey) {
+            if (!_fresh_checked) {
+                _fresh_checked = true;
+                const SystemSaveData& r = save->system_data;
+                if (r.level != 1 || r.allCleardLevel != 0 || r.pie_count_level != 1 || r.throw_power_level != 1 ||
+                    r.coin_recoveryrate_level != 1 || r.coinNum() != 0) {
+                    engine::Log::Error("autoplay: the journey starts from a fresh save, and the save in use is on level ",
+                                       r.level, " with ", r.coinNum(), " coins; give it an empty --save-dir");
+                    return Finish(true);
+                }
+            }
+            if (BuyCheapestUpgrade()) return;
+            if (JourneyOver()) return Finish(false);
+        } else {
+            int finished = 0;
+            for (const LevelRow& row : _rows) finished += row.end_frame ? 1 : 0;
+            if (finished >= settings.levels) return Finish(false);
+            // With coins to spare, one more pie per stage first (never the advertised offer); the
+            // title refuses the tap itself when the coins do not reach.
+            if (!_upgrade_tried) {
+                _upgrade_tried = true;
+                engine::SceneObject* amount = engine::FindTapTarget(world(), "Canvas_Title/Root/Upgrades/Amount");
+                auto* item = amount ? amount->GetComponent<Item_TitleParameterButton>() : nullptr;
+                if (item && !item->_isAdvertising && TapIfShown("Canvas_Title/Root/Upgrades/Amount")) return;
+            }
         }
         _title_ready = false;
         _upgrade_tried = false;
+        _upgrade_taps = 0;
         TapIfShown("Canvas_Title/Root/StartButton");
         return;
     }
     if (TryThrow()) return;
+}
+
+// The cheapest of the upgrades the coins reach, never one offered for an advertisement; true
+// when one was tapped. A title visit taps a handful at most, so a refused tap cannot loop.
+bool AutoPlayer::BuyCheapestUpgrade() {
+    static const char* const kStats[] = {"Canvas_Title/Root/Upgrades/Amount", "Canvas_Title/Root/Upgrades/Power",
+                                         "Canvas_Title/Root/Upgrades/RecoveryRate"};
+    const SaveDataHolder* save = SaveDataHolder::instance();
+    if (!save || _upgrade_taps >= 8) return false;
+    const char* cheapest = nullptr;
+    int cheapest_cost = 0;
+    for (const char* path : kStats) {
+        engine::SceneObject* object = engine::FindTapTarget(world(), path);
+        const auto* item = object ? object->GetComponent<Item_TitleParameterButton>() : nullptr;
+        if (!item || item->_isAdvertising || item->_is_max_level || item->isLocked() || !item->interactable() ||
+            item->_cost <= 0 || item->_cost > save->system_data.coinNum())
+            continue;
+        if (!cheapest || item->_cost < cheapest_cost) {
+            cheapest = path;
+            cheapest_cost = item->_cost;
+        }
+    }
+    if (!cheapest || !TapIfShown(cheapest)) return false;
+    ++_upgrade_taps;
+    return true;
+}
+
+// The journey is over once the level after the last one asked for is reached (or the last
+// level of all has been cleared, which sends play back to an earlier level).
+bool AutoPlayer::JourneyOver() const {
+    const SaveDataHolder* save = SaveDataHolder::instance();
+    return !save || save->system_data.level > settings.levels || save->system_data.allCleardLevel > 0;
 }
 
 bool AutoPlayer::TryThrow() {
@@ -442,22 +520,91 @@ bool AutoPlayer::TryThrow() {
         _rows.back().first_try_sum += first_try;
         _rows.back().aimed += 1;
     }
-    const float width = static_cast<float>(std::max(1, windowWidth));
-    const float height = static_cast<float>(std::max(1, windowHeight));
+    const float aimed_x = x;
+    if (settings.journey)
+        x += std::uniform_real_distribution<float>(-kPlayerTolerance, kPlayerTolerance)(_aim_error);
+    const float width = static_cast<float>(std::max(1, settings.windowWidth));
+    const float height = static_cast<float>(std::max(1, settings.windowHeight));
     const float slope = GameConstant::SettingsOrDefault().PieThrowCurveSlope;
+    // The screen bends the pie by the sideways way from press to release, so that is all the
+    // drag needs to carry.
     const float dx = x / slope * width;
     // From low on the screen, clear of the counters and buttons, upwards and across the middle,
     // so even the widest bend stays on the screen.
     _drag_from = Vec3(width * 0.5f - dx * 0.5f, height * 0.78f, 0.0f);
     _drag_to = Vec3(width * 0.5f + dx * 0.5f, height * 0.55f, 0.0f);
     _drag_frame = 0;
-    world().events().Emit("autoplay_throw", {{"stage", save->system_data.stage}, {"x", x}});
+    world().events().Emit("autoplay_throw", {{"stage", save->system_data.stage}, {"x", x}, {"aim", aimed_x}});
     _settle = kSettleFrames;
     return true;
 }
 
+// One line per level (a bonus level is a level of its own): its attempts, one after the other
+// in the rows, summed up.
+void AutoPlayer::PrintJourney() {
+    std::printf("%-6s %-6s %-6s %-6s %-6s %-6s %-8s %-13s %s\n", "level", "kind", "first", "chance", "tries", "skips",
+                "pies", "coins", "upgrades");
+    int levels = 0, first_clears = 0, skips = 0;
+    for (size_t i = 0; i < _rows.size();) {
+        size_t end = i + 1;
+        while (end < _rows.size() && _rows[end].level == _rows[i].level && _rows[end].bonus == _rows[i].bonus) ++end;
+        const LevelRow& first = _rows[i];
+        const LevelRow& last = _rows[end - 1];
+        int used = 0, given = 0, skipped = 0;
+        for (size_t k = i; k < end; ++k) {
+            used += _rows[k].pies_used;
+            given += _rows[k].pies_given;
+            skipped += _rows[k].skipped ? 1 : 0;
+        }
+        const int tries = static_cast<int>(end - i);
+        const int after = last.coins_after >= 0 ? last.coins_after : last.coins_before;
+        // How sure a throw of the first attempt was, for a player within 0.1 of the drag chosen.
+        const double first_chance = first.aimed ? first.first_try_sum / first.aimed : -1.0;
+        char chance[16] = "    -";
+        if (first_chance >= 0.0) std::snprintf(chance, sizeof chance, "%5.0f%%", 100.0 * first_chance);
+        char coins[32];
+        std::snprintf(coins, sizeof coins, "%d-%d", first.coins_before, after);
+        char pies[16];
+        std::snprintf(pies, sizeof pies, "%d/%d", used, given);
+        std::printf("%-6d %-6s %-6s %-6s %-6d %-6d %-8s %-13s %s\n", first.level, first.bonus ? "bonus" : "level",
+                    first.cleared ? "yes" : "no", chance, tries, skipped, pies, coins,
+                    last.upgrades.empty() ? "-" : last.upgrades.c_str());
+        world().events().Emit("journey_level", {{"level", first.level},
+                                                {"bonus", first.bonus},
+                                                {"first", first.cleared},
+                                                {"chance", first_chance},
+                                                {"tries", tries},
+                                                {"skips", skipped},
+                                                {"pies_used", used},
+                                                {"pies_given", given},
+                                                {"coins_before", first.coins_before},
+                                                {"coins_after", after},
+                                                {"upgrades", last.upgrades}});
+        if (!first.bonus) {
+            ++levels;
+            first_clears += first.cleared ? 1 : 0;
+            skips += skipped;
+        }
+        i = end;
+    }
+    std::printf("levels %d, cleared at the first try %d, skipped %d\n", levels, first_clears, skips);
+    std::fflush(stdout);
+}
+
 void AutoPlayer::Finish(bool stuck) {
     _done = true;
+    if (settings.journey) {
+        PrintJourney();
+        int cleared = 0;
+        for (const LevelRow& r : _rows) cleared += r.cleared ? 1 : 0;
+        world().events().Emit("autoplay_done", {{"levels", static_cast<int>(_rows.size())},
+                                                {"cleared", cleared},
+                                                {"journey", true},
+                                                {"stuck", stuck}});
+        if (stuck) engine::Log::Error("autoplay: the journey ended early");
+        world().input().RequestQuit();
+        return;
+    }
     // "stage": the most pies one stage took, of the pies a player is sure to have at that level.
     std::printf("%-6s %-6s %-6s %-7s %-7s %-6s %-6s %-8s %s\n", "level", "kind", "clear", "stages", "pies", "stage",
                 "first", "time", "speed");
@@ -492,11 +639,10 @@ void AutoPlayer::Finish(bool stuck) {
 
 }  // namespace
 
-void StartAutoPlay(engine::World& world, int levels, int window_width, int window_height) {
+void StartAutoPlay(engine::World& world, const AutoPlaySettings& settings) {
     auto* player = world.CreateObject("AutoPlay")->AddComponent<AutoPlayer>();
-    player->levels = std::max(1, levels);
-    player->windowWidth = window_width;
-    player->windowHeight = window_height;
+    player->settings = settings;
+    player->settings.levels = std::max(1, settings.levels);
 }
 
 }  // namespace app

@@ -5,13 +5,29 @@
 // takes the result screen's plain reward and retries a failed level. After N
 // levels it prints a table (level, cleared, pies used of pies given, first-try
 // success, time) and ends the run.
+//
+// --journey: a player's way through the game from a fresh save. Every throw is off
+// the chosen drag by up to 0.1 either way (drawn from the seed, as a person misjudges
+// it), the cheapest upgrade is bought whenever the coins reach it, and the run ends
+// once level N is behind it, with a table per level: first-try clear, tries, skips,
+// pies used of pies given, coins before and after, upgrades bought.
+#include <cstdint>
+
 namespace engine {
 class World;
 }
 
 namespace app {
 
-// The window size is that of the run (drags are given in window pixels, as a finger moves).
-void StartAutoPlay(engine::World& world, int levels, int window_width, int window_height);
+struct AutoPlaySettings {
+    int levels = 1;
+    bool journey = false;
+    uint64_t seed = 1;  // the journey's aiming errors are drawn from it
+    // The window the drags are given in, in pixels, as a finger moves.
+    int windowWidth = 720;
+    int windowHeight = 1280;
+};
+
+void StartAutoPlay(engine::World& world, const AutoPlaySettings& settings);
 
 }  // namespace app

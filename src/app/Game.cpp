@@ -181,7 +181,15 @@ int RunGame(const Options& options) {
     auto* parts = world.CreateObject("PartManager")->AddComponent<Kelvo::PartManager>();
     parts->startPart = PartDefinitions::Name(PartDefinitions::ePart::Logo);
     if (!options.openScreen.empty()) LoopShowcase::Start(options.openScreen);
-    if (options.autoplay) StartAutoPlay(world, options.autoplayLevels, options.width, options.height);
+    if (options.autoplay) {
+        AutoPlaySettings autoplay;
+        autoplay.levels = options.autoplayLevels;
+        autoplay.journey = options.journey;
+        autoplay.seed = options.seed;
+        autoplay.windowWidth = options.width;
+        autoplay.windowHeight = options.height;
+        StartAutoPlay(world, autoplay);
+    }
 
     return RunAndSaveScreenshot(engine, options);
 }

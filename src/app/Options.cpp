@@ -40,6 +40,8 @@ std::string UsageText() {
            "  --open-screen S     once the title is up, open play, result, failed or newskin with sample values\n"
            "  --autoplay          the game plays itself, declining advertisements, and prints a table\n"
            "  --levels N          levels the autoplay plays in a row (default 1)\n"
+           "  --journey           autoplay from a fresh save as a player: aim off by up to 0.1, buy the\n"
+           "                      cheapest upgrade the coins reach; a table per level up to --levels\n"
            "  --help              show this text\n";
 }
 
@@ -104,6 +106,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(options.screenshot)) return std::nullopt;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
+        } else if (arg == "--journey") {
+            options.autoplay = true;
+            options.journey = true;
         } else if (arg == "--levels") {
             if (!value(text)) return std::nullopt;
             int64_t n = 0;

@@ -25,6 +25,7 @@ struct Options {
     std::string openScreen;    // a loop screen opened over the title with sample values
     bool autoplay = false;     // the game plays itself through the real screens
     int autoplayLevels = 1;    // levels it plays before it stops
+    bool journey = false;      // the autoplay as a player's way from a fresh save
     bool help = false;
 };
 
