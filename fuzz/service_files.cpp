@@ -1,7 +1,8 @@
 // The files the service stand-ins read from the save directory and the content
 // folder, from arbitrary bytes: the reminder store, the service settings and the
 // ad data. None of them may crash; a store opened from any file keeps its ids
-// unique and hands out new ids above the ones it holds.
+// unique and hands out positive new ids, never one it holds, also past the
+// largest int.
 #include <unistd.h>
 
 #include <cstdint>
@@ -37,16 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         ads::NotificationStore store(store_file.string(), [] { return int64_t{1000}; });
         std::set<int> ids;
-        int highest = 0;
         for (const auto& s : store.scheduled()) {
             if (!ids.insert(s.id).second) std::abort();
-            highest = std::max(highest, s.id);
             // Everything due had to be delivered when the store opened.
             if (s.notification.fire_time <= 1000) std::abort();
         }
-        const int id = store.SendNotification({}, "channel");
-        if (id <= highest || store.CheckScheduledNotificationStatus(id) != ads::eNotificationStatus::Scheduled)
-            std::abort();
+        // Two, so that a store at the largest id goes past it.
+        for (int i = 0; i < 2; ++i) {
+            const int id = store.SendNotification({}, "channel");
+            if (id < 1 || !ids.insert(id).second ||
+                store.CheckScheduledNotificationStatus(id) != ads::eNotificationStatus::Scheduled)
+                std::abort();
+        }
     }
 
     std::ofstream(Dir() / "services.json", std::ios::binary | std::ios::trunc) << bytes;

@@ -12,11 +12,12 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/platform/SafeFile.h"
 
 namespace ads {
 namespace {
 
-// Closes the descriptor however the append ends.
+// Closes the descriptor on every way out.
 struct Descriptor {
     int fd = -1;
     ~Descriptor() {
@@ -42,49 +43,39 @@ bool EndOfWholeLines(int fd, off_t size, off_t& end) {
     return true;
 }
 
-// Appends the text and syncs it to the disk. A last line without its newline (a write cut short by
-// a crash or a full disk) is dropped first, so the new lines start on a line of their own; a failed
-// append is taken back, and what cannot be taken back is such a torn line, dropped the next time.
-bool AppendDurably(const std::filesystem::path& file, const std::string& text) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    const bool existed = std::filesystem::exists(file, ec);
-    Descriptor out{::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600)};
+// A last line without its newline (a write cut short by a crash or a full disk) is cut off, so the
+// next lines start on a line of their own. Only a regular file is opened: whatever else stands at the
+// path is left to the append, which refuses it.
+bool DropTornLastLine(const std::string& file) {
+    Descriptor out{::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     struct stat status {};
-    if (out.fd < 0 || ::fstat(out.fd, &status) != 0) {
-        engine::Log::Warning("attribution: cannot open '", file.string(), "': ", std::strerror(errno),
+    if (out.fd < 0 || ::fstat(out.fd, &status) != 0 || !S_ISREG(status.st_mode)) return true;
+    const off_t size = status.st_size;
+    char last = '\n';
+    if (size > 0 && ::pread(out.fd, &last, 1, size - 1) != 1) last = 0;
+    if (last == '\n') return true;
+    off_t end = 0;
+    if (!EndOfWholeLines(out.fd, size, end) || ::ftruncate(out.fd, end) != 0) {
+        engine::Log::Warning("attribution: cannot drop the torn last line of '", file, "': ", std::strerror(errno),
                              "; the events go again later");
         return false;
     }
-    off_t size = status.st_size;
-    char last = '\n';
-    if (size > 0 && ::pread(out.fd, &last, 1, size - 1) != 1) last = 0;
-    if (last != '\n') {
-        off_t end = 0;
-        if (!EndOfWholeLines(out.fd, size, end) || ::ftruncate(out.fd, end) != 0) {
-            engine::Log::Warning("attribution: cannot drop the torn last line of '", file.string(),
-                                 "': ", std::strerror(errno), "; the events go again later");
-            return false;
-        }
-        engine::Log::Warning("attribution: dropped a torn last line (", size - end, " bytes) of '",
-                             file.string(), "'");
-        size = end;
-    }
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(out.fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            engine::Log::Warning("attribution: cannot append to '", file.string(), "': ",
-                                 n < 0 ? std::strerror(errno) : "nothing written", "; the events go again later");
-            if (::ftruncate(out.fd, size) == 0) (void)::fdatasync(out.fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fdatasync(out.fd) != 0) {
-        engine::Log::Warning("attribution: cannot sync '", file.string(), "': ", std::strerror(errno),
-                             "; the events go again later");
-        if (::ftruncate(out.fd, size) == 0) (void)::fdatasync(out.fd);
+    engine::Log::Warning("attribution: dropped a torn last line (", size - end, " bytes) of '", file, "'");
+    return true;
+}
+
+// Appends the text after the whole lines and syncs it to the disk, never through a link and never
+// into a FIFO or a device (those are reported and left alone); a failed append is taken back, and
+// what cannot be taken back is a torn line, dropped the next time.
+bool AppendDurably(const std::filesystem::path& file, const std::string& text) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    struct stat seen {};
+    const bool existed = ::lstat(file.c_str(), &seen) == 0;
+    if (existed && S_ISREG(seen.st_mode) && !DropTornLastLine(file.string())) return false;
+    std::string error;
+    if (!engine::SafeFile::Append(file.string(), text, error)) {
+        engine::Log::Warning("attribution: ", error, "; the events go again later");
         return false;
     }
     if (!existed && file.has_parent_path()) {

@@ -2,17 +2,42 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <set>
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/platform/SafeFile.h"
 
 namespace ads {
 namespace {
 
 using nlohmann::json;
+
+// A whole number that fits T, or the entry is bad: the store writes nothing else, and a
+// cast of anything else (1e300, 2^40) would be undefined or wrap.
+template <class T>
+T Integer(const json& j) {
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+        if (const auto v = j.get<uint64_t>(); v <= static_cast<uint64_t>(Limits::max())) return static_cast<T>(v);
+    } else if (j.is_number_integer()) {
+        if (const auto v = j.get<int64_t>(); v >= Limits::min() && v <= Limits::max()) return static_cast<T>(v);
+    }
+    throw json::type_error::create(302, "not a whole number in range: " + j.dump(), &j);
+}
+
+template <class T>
+T Integer(const json& object, const char* key) {
+    return Integer<T>(object.at(key));
+}
+
+template <class T>
+T Integer(const json& object, const char* key, T fallback) {
+    const auto it = object.find(key);
+    return it == object.end() ? fallback : Integer<T>(*it);
+}
 
 json ChannelToJson(const NotificationChannel& c) {
     return {{"id", c.id},
@@ -30,7 +55,7 @@ NotificationChannel ChannelFromJson(const json& j) {
     c.id = j.value("id", "");
     c.title = j.value("title", "");
     c.description = j.value("description", "");
-    c.importance = static_cast<eImportance>(j.value("importance", static_cast<int>(eImportance::Default)));
+    c.importance = static_cast<eImportance>(Integer<int>(j, "importance", static_cast<int>(eImportance::Default)));
     c.can_bypass_dnd = j.value("can_bypass_dnd", false);
     c.can_show_badge = j.value("can_show_badge", false);
     c.enable_lights = j.value("enable_lights", false);
@@ -48,33 +73,53 @@ NotificationStore::NotificationStore(std::string path, Clock now)
 }
 
 void NotificationStore::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(_path, ec)) return;
-    std::ifstream in(_path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const json root = json::parse(text.str(), nullptr, false);
+    if (_path.empty()) return;
+    std::string text, error;
+    switch (engine::SafeFile::Read(_path, kMaxFileBytes, text, error)) {
+        case engine::SafeFile::eRead::Missing:
+            return;
+        case engine::SafeFile::eRead::Refused: {
+            std::error_code ec;
+            if (std::filesystem::symlink_status(_path, ec).type() == std::filesystem::file_type::regular) {
+                // Ours, only broken: the next write replaces it.
+                engine::Log::Warning("notifications: ", error, "; starting with none scheduled");
+                return;
+            }
+            // A link, a FIFO or a device stays as it is: no write may go through it.
+            engine::Log::Warning("notifications: ", error, "; reminders are kept in memory only");
+            _path.clear();
+            return;
+        }
+        case engine::SafeFile::eRead::Read:
+            break;
+    }
+    const json root = json::parse(text, nullptr, false);
     if (!root.is_object()) {
         engine::Log::Warning("notifications: '", _path, "' is unreadable; starting with none scheduled");
         return;
     }
+    // Above every id held; past the largest the count starts again.
+    int64_t next = 1;
+    std::set<int> held;
     try {
-        _next_id = std::max(1, root.value("next_id", 1));
+        next = std::max(1, Integer<int>(root, "next_id", 1));
         for (const json& c : root.value("channels", json::array())) _channels.push_back(ChannelFromJson(c));
         for (const json& s : root.value("scheduled", json::array())) {
             Scheduled entry;
-            entry.id = s.at("id").get<int>();
+            entry.id = Integer<int>(s, "id");
             entry.channel = s.value("channel", "");
-            entry.notification.message = s.value("message", 0);
+            entry.notification.message = Integer<int>(s, "message", 0);
             entry.notification.title = s.value("title", "");
             entry.notification.text = s.value("text", "");
             entry.notification.small_icon = s.value("small_icon", "");
             entry.notification.large_icon = s.value("large_icon", "");
-            entry.notification.fire_time = s.at("fire_time").get<int64_t>();
-            _next_id = std::max(_next_id, entry.id + 1);
+            entry.notification.fire_time = Integer<int64_t>(s, "fire_time");
+            if (!held.insert(entry.id).second)
+                throw json::other_error::create(501, "id " + std::to_string(entry.id) + " twice", &s);
+            next = std::max(next, int64_t{entry.id} + 1);
             _scheduled.push_back(std::move(entry));
         }
-        for (const json& id : root.value("delivered", json::array())) _delivered.push_back(id.get<int>());
+        for (const json& id : root.value("delivered", json::array())) _delivered.push_back(Integer<int>(id));
     } catch (const json::exception& e) {
         engine::Log::Warning("notifications: '", _path, "' has a bad entry (", e.what(),
                              "); starting with none scheduled");
@@ -82,6 +127,7 @@ void NotificationStore::Load() {
         _scheduled.clear();
         _delivered.clear();
     }
+    _next_id = next > std::numeric_limits<int>::max() ? 1 : static_cast<int>(next);
 }
 
 void NotificationStore::DeliverDue() {
@@ -115,12 +161,24 @@ void NotificationStore::RegisterChannel(const NotificationChannel& channel) {
 int NotificationStore::SendNotification(const LocalNotification& notification,
                                         const std::string& channel_id) {
     Scheduled entry;
-    entry.id = _next_id++;
+    entry.id = TakeFreeId();
     entry.channel = channel_id;
     entry.notification = notification;
     _scheduled.push_back(std::move(entry));
     Write();
     return _scheduled.back().id;
+}
+
+int NotificationStore::TakeFreeId() {
+    std::vector<int> taken = _delivered;
+    for (const Scheduled& s : _scheduled) taken.push_back(s.id);
+    std::sort(taken.begin(), taken.end());
+    const auto after = [](int id) { return id == std::numeric_limits<int>::max() ? 1 : id + 1; };
+    // The store holds far fewer ids than there are, so a free one comes soon.
+    int id = _next_id;
+    while (std::binary_search(taken.begin(), taken.end(), id)) id = after(id);
+    _next_id = after(id);
+    return id;
 }
 
 eNotificationStatus NotificationStore::CheckScheduledNotificationStatus(int id) {
@@ -153,20 +211,12 @@ void NotificationStore::Write() const {
                                      {"small_icon", s.notification.small_icon},
                                      {"large_icon", s.notification.large_icon},
                                      {"fire_time", s.notification.fire_time}});
-    const std::filesystem::path target(_path);
-    const std::filesystem::path temporary = target.string() + ".tmp";
     std::error_code ec;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << root.dump(1) << '\n';
-        if (!out.flush()) {
-            engine::Log::Warning("notifications: cannot write '", temporary.string(), "'");
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) engine::Log::Warning("notifications: cannot replace '", target.string(), "': ", ec.message());
+    if (const std::filesystem::path target(_path); target.has_parent_path())
+        std::filesystem::create_directories(target.parent_path(), ec);
+    std::string error;
+    if (!engine::SafeFile::Replace(_path, root.dump(1) + '\n', error))
+        engine::Log::Warning("notifications: ", error, "; the reminders are kept in memory");
 }
 
 }  // namespace ads

@@ -4,6 +4,10 @@
 // file and renamed over the old one). When the store is opened, the reminders
 // whose time has passed count as delivered: each is logged and reported as a
 // "notification_due" event once, then kept only as a delivered id.
+// A link, a FIFO or a device found where the file goes is reported and left
+// alone; the reminders are then kept in memory for the run.
+// Ids are positive; past the largest int they start again at 1, skipping the
+// ids still scheduled or remembered as delivered.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +21,9 @@ public:
     static constexpr const char* kFileName = "notifications.json";
     // Delivered ids remembered for status queries.
     static constexpr size_t kDeliveredKept = 32;
+    // The store's file holds a channel, the few reminders of one trip to the background
+    // and the delivered ids: under 2 KB. Anything a hundred times larger is not the store's.
+    static constexpr size_t kMaxFileBytes = 256 * 1024;
 
     using Clock = std::function<int64_t()>;
     // An empty path keeps everything in memory and writes nothing.
@@ -39,6 +46,7 @@ private:
     void Load();
     void DeliverDue();
     void Write() const;
+    int TakeFreeId();
 
     std::string _path;
     Clock _now;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -249,7 +252,7 @@ TEST_F(Attribution, FailedOutboxWriteKeepsTheProgressWhereItWas) {
     EXPECT_EQ(Saves(SaveDataHolder::kAttributionName), 0u);
     EXPECT_EQ(Saves(SaveDataHolder::kSystemName), 0u);
     EXPECT_TRUE(Events("attribution").empty());
-    EXPECT_NE(log.find("attribution: cannot open"), std::string::npos) << log;
+    EXPECT_NE(log.find("attribution: '" + OutboxPath().string() + "' is a directory"), std::string::npos) << log;
 
     std::filesystem::remove(OutboxPath());
     AttributionReporter::TrackStageOut(1, 1);
@@ -263,6 +266,40 @@ TEST_F(Attribution, FailedOutboxWriteKeepsTheProgressWhereItWas) {
                                             1, 0}}));
     EXPECT_EQ(holder().attribution_data.out_code, 11);
     EXPECT_EQ(holder().system_data.attributionTrackedLevel, 1);
+}
+
+// A link planted where the outbox goes (to a file of the player's, to a device) or a FIFO nobody
+// reads: nothing is appended through it or waited for, it stays as it is, one log line says what it
+// is, and nothing counts as sent until the outbox can be written.
+TEST_F(Attribution, PlantedLinksAndFifosAtTheOutboxAreLeftAloneAndReported) {
+    const auto victim = dir / "victim";
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        const char* reported;
+    } cases[] = {
+        {"link to a file", [&] { std::filesystem::create_symlink(victim, OutboxPath()); }, "is a symbolic link"},
+        {"link to a device", [&] { std::filesystem::create_symlink("/dev/null", OutboxPath()); }, "is a symbolic link"},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(OutboxPath().c_str(), 0600), 0); }, "is a FIFO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(victim) << "not yours\n";
+        log.clear();
+        c.plant();
+        const auto kind = std::filesystem::symlink_status(OutboxPath()).type();
+        AttributionReporter::TrackStageIn(1, 1);
+        EXPECT_EQ(std::filesystem::symlink_status(OutboxPath()).type(), kind);
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not yours\n");
+        EXPECT_EQ(holder().attribution_data.in_code, 9);
+        EXPECT_TRUE(Events("attribution").empty());
+        EXPECT_NE(log.find("attribution: '" + OutboxPath().string() + "' " + c.reported), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        std::filesystem::remove(OutboxPath());
+    }
+    AttributionReporter::TrackStageIn(1, 1);
+    EXPECT_EQ(Outbox(), (std::vector<Sent>{{"stage_in", StageRow(1, 1).in_token, 1, 1}}));
 }
 
 // A last line cut off by a crash is dropped (with a log line) before the next append, which starts

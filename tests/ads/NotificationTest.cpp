@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <limits>
 
 #include "AdsWorld.h"
 #include "ads/LocalNotificationManager.h"
@@ -141,7 +146,11 @@ TEST(NotificationStoreFile, UnreadableFileStartsEmptyAndIsReplacedWhole) {
     const std::string path = (dir / NotificationStore::kFileName).string();
     std::string log;
     engine::Log::Capture(&log);
-    for (const char* broken : {"{\"scheduled\": [", "{\"scheduled\": [{\"id\": \"one\"}]}", "[]"}) {
+    // Numbers no int holds (reading them as ints would be undefined or wrap), and an id held twice.
+    for (const char* broken : {"{\"scheduled\": [", "{\"scheduled\": [{\"id\": \"one\"}]}", "[]",
+                               "{\"scheduled\": [{\"id\": 1e20, \"fire_time\": 500}]}",
+                               "{\"scheduled\": [{\"id\": 4294967297, \"fire_time\": 500}]}",
+                               "{\"scheduled\": [{\"id\": 3, \"fire_time\": 500}, {\"id\": 3, \"fire_time\": 600}]}"}) {
         SCOPED_TRACE(broken);
         std::ofstream(path) << broken;
         NotificationStore store(path, [] { return int64_t{100}; });
@@ -160,6 +169,170 @@ TEST(NotificationStoreFile, UnreadableFileStartsEmptyAndIsReplacedWhole) {
     engine::Log::Capture(nullptr);
     EXPECT_NE(log.find("starting with none scheduled"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// A store's file in a directory of its own, and the log of the test.
+class StoreFile : public ::testing::Test {
+protected:
+    StoreFile() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::Log::Capture(&log);
+    }
+    ~StoreFile() override {
+        engine::Log::Capture(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    static void Write(const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+    static std::string Read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // How many times the log names this.
+    size_t Mentions(const std::string& part) const {
+        size_t lines = 0;
+        for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++lines;
+        return lines;
+    }
+    // A reminder not yet due for the clock of `Open`.
+    static ads::LocalNotification Later(int message) {
+        ads::LocalNotification n;
+        n.message = message;
+        n.fire_time = 1000;
+        return n;
+    }
+    std::unique_ptr<NotificationStore> Open() const {
+        return std::make_unique<NotificationStore>(path.string(), [] { return int64_t{100}; });
+    }
+    // What a pause and a resume ask of the store, and a pause again.
+    static void Use(NotificationStore& store) {
+        store.RegisterChannel({"Pie Party", "Pie Party", "reminders", ads::eImportance::High});
+        for (int round = 0; round < 2; ++round) {
+            for (int message : {200, 201, 202}) {
+                const int id = store.SendNotification(Later(message), "Pie Party");
+                EXPECT_EQ(store.CheckScheduledNotificationStatus(id), eNotificationStatus::Scheduled);
+            }
+            if (round == 0) store.CancelAllNotifications();
+        }
+        EXPECT_EQ(store.scheduled().size(), 3u);
+    }
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("pie-ads-store-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const std::filesystem::path path = dir / NotificationStore::kFileName;
+    std::string log;
+};
+
+}  // namespace
+
+// Something planted where the store's file goes (a link, a link to an endless device, a FIFO that
+// nobody writes) is not waited for, read or written through: the reminders live in memory for the
+// run, the thing stays as it was, and one log line says what it is.
+TEST_F(StoreFile, LinksAndFifosAtTheFileAreLeftAloneAndReportedOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* reported;
+    };
+    const auto victim = dir / "victim";
+    const Case cases[] = {
+        {"link to a file", [&] { std::filesystem::create_symlink(victim, path); }, "is a symbolic link"},
+        {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); }, "is a symbolic link"},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "is a FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        Write(victim, "{\"next_id\": 7}\n");
+        log.clear();
+        c.plant();
+        const auto kind = std::filesystem::symlink_status(path).type();
+        Use(*Open());
+        EXPECT_EQ(Read(victim), "{\"next_id\": 7}\n");
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind);
+        EXPECT_EQ(Mentions("notifications: '" + path.string() + "' " + c.reported), 1u) << log;
+        EXPECT_EQ(Mentions("notifications:"), 1u) << log;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2) << "a temporary was left";
+    }
+}
+
+// A link at the temporary name the store once wrote through: the store's writes never touch it.
+TEST_F(StoreFile, ALinkAtTheOldTemporaryNameIsNeverWrittenThrough) {
+    const auto victim = dir / "victim";
+    Write(victim, "not yours");
+    const auto temporary = path.string() + ".tmp";
+    std::filesystem::create_symlink(victim, temporary);
+    Use(*Open());
+    EXPECT_EQ(Read(victim), "not yours");
+    EXPECT_TRUE(std::filesystem::is_symlink(temporary));
+    EXPECT_EQ(Open()->scheduled().size(), 3u);
+}
+
+// A file far larger than the store ever writes is not read (nor held in memory) and is replaced by
+// the store's own at its next write; one just within the bound is read.
+TEST_F(StoreFile, AFileAboveTheBoundIsNotReadAndIsReplaced) {
+    Write(path, "");
+    std::filesystem::resize_file(path, NotificationStore::kMaxFileBytes + 1);
+    {
+        auto store = Open();
+        EXPECT_TRUE(store->scheduled().empty());
+        EXPECT_EQ(Mentions("notifications: '" + path.string() + "' is " +
+                           std::to_string(NotificationStore::kMaxFileBytes + 1) + " bytes"),
+                  1u)
+            << log;
+        Use(*store);
+    }
+    EXPECT_LT(std::filesystem::file_size(path), 4096u) << "the store's own file is under 2 KB";
+    EXPECT_EQ(Open()->scheduled().size(), 3u);
+
+    std::string within = R"({"scheduled": [{"id": 9, "fire_time": 1000, "message": 200}]})";
+    within += std::string(NotificationStore::kMaxFileBytes - within.size(), ' ');
+    Write(path, within);
+    ASSERT_EQ(std::filesystem::file_size(path), NotificationStore::kMaxFileBytes);
+    EXPECT_EQ(Open()->CheckScheduledNotificationStatus(9), eNotificationStatus::Scheduled);
+}
+
+// Ids are positive ints: past the largest they start again at 1, skipping the ids still scheduled
+// or remembered as delivered, and the count goes on from there after the next start.
+TEST_F(StoreFile, IdsStartAgainAtOnePastTheLargestAndSkipThoseInUse) {
+    constexpr int kLast = std::numeric_limits<int>::max();
+    const std::string max = std::to_string(kLast);
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<int> ids;  // the next three handed out, then the one after a new start
+    };
+    const Case cases[] = {
+        {"next is the largest", R"({"next_id": )" + max + "}", {kLast, 1, 2, 3}},
+        {"the largest is held",
+         R"({"next_id": 5, "scheduled": [{"id": )" + max + R"(, "fire_time": 1000}]})",
+         {1, 2, 3, 4}},
+        {"the first ones are in use",
+         R"({"next_id": )" + max +
+             R"(, "scheduled": [{"id": 1, "fire_time": 1000}, {"id": 3, "fire_time": 1000}], "delivered": [2]})",
+         {kLast, 4, 5, 6}},
+        {"negative ids of old", R"({"next_id": -2147483647, "scheduled": [{"id": -2147483648, "fire_time": 1000}]})",
+         {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(path, c.file);
+        std::vector<int> ids;
+        std::vector<int> held;
+        {
+            auto store = Open();
+            for (const auto& s : store->scheduled()) held.push_back(s.id);
+            for (int i = 0; i < 3; ++i) ids.push_back(store->SendNotification(Later(200), "Pie Party"));
+            for (int id : held) EXPECT_EQ(store->CheckScheduledNotificationStatus(id), eNotificationStatus::Scheduled);
+        }
+        ids.push_back(Open()->SendNotification(Later(200), "Pie Party"));
+        EXPECT_EQ(ids, c.ids);
+    }
 }
 
 // Scripts send the game to the background and back the way focus loss and minimising do.

@@ -150,6 +150,7 @@ TEST_F(SafeFileTest, AppendCreatesARegularFileAndRefusesLinksAndFifos) {
     // Nobody reads this FIFO: waiting for a reader would hang the game.
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     EXPECT_FALSE(SafeFile::Append(Path("fifo"), "x", error));
+    EXPECT_NE(error.find("is a FIFO"), std::string::npos) << error;
 }
 
 TEST_F(SafeFileTest, APictureThatCannotBeWrittenWholeIsAFailure) {

@@ -37,7 +37,7 @@ start='waitfor title_ready timeout=60\ntap Canvas_Title/Root/StartButton\nwaitfo
 mkdir "$outbox"
 printf "${start}wait 30\nquit\n" > "$work/blocked.txt"
 run blocked
-grep -q 'attribution: cannot open' "$work/blocked.err" || fail "the failed write was not logged"
+grep -q "attribution: '.*attribution_outbox.jsonl' is a directory" "$work/blocked.err" || fail "the failed write was not logged"
 [ -z "$(sent blocked)" ] || fail "an event that was never written was reported: $(sent blocked)"
 [ "$(codes)" = "39 39" ] || fail "the reporting moved past an event that was never written: $(codes)"
 rmdir "$outbox"

@@ -175,6 +175,12 @@ bool SafeFile::Replace(const std::string& path, std::string_view bytes, std::str
 
 bool SafeFile::Append(const std::string& path, std::string_view bytes, std::string& error) {
     error.clear();
+    // Named for what it is, and not even opened: a FIFO without a reader would only fail to open.
+    struct stat seen {};
+    if (::lstat(path.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode)) {
+        error = LeftAlone(path, seen.st_mode);
+        return false;
+    }
     // Non-blocking: a FIFO without a reader fails at once instead of waiting for one.
     Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                  0600));
