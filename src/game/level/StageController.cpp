@@ -2,6 +2,7 @@
 
 #include "data/GameConstant.h"
 #include "engine/World.h"
+#include "game/camera/SlowMotionCamera.h"
 #include "game/character/SubCharacter.h"
 #include "game/level/LevelController.h"
 #include "game/level/StageCoins.h"
@@ -73,15 +74,24 @@ void StageController::GetCameraPosition(engine::Vec3& neck_position, engine::Vec
 
 void StageController::OnDiedAnyInStage(SubCharacter* sub) {
     if (sub && sub->deathCount() == 1) {
-        int number = 0;
+        int number = 0, stages = 0;
         if (engine::SceneObject* parent = sceneObject().parent())
-            if (auto* level = parent->GetComponent<LevelController>())
-                for (int i = 1; i <= level->GetStageCount(); ++i)
+            if (auto* level = parent->GetComponent<LevelController>()) {
+                stages = level->GetStageCount();
+                for (int i = 1; i <= stages; ++i)
                     if (level->GetStage(i) == this) number = i;
+            }
         world().events().Emit("character_died", {{"stage", number},
                                                  {"name", sub->sceneObject().name()},
                                                  {"target", sub->isTarget()},
                                                  {"cause", sub->cause()}});
+        // The level's last target falls to a chain (or to a pie thrown while others still
+        // stood): it gets the finale a pie aimed at it alone would have had, as a hit.
+        if (sub->isTarget() && number > 0 && number == stages && GetAliveNum() == 0)
+            if (auto* rig = world().FindObjectOfType<SlowMotionCamera>(); rig && !rig->IsInSlow()) {
+                rig->StartSlowMotion(&sub->transform(), 0.0f);
+                rig->CallHit(true);
+            }
     }
     // A copy: a death may change what the characters hold, never this list.
     const auto characters = _characters;
