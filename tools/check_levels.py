@@ -9,6 +9,9 @@ structure, naming the level, the stage and the object of each fault.
   that passes clear of the bystanders and the scenery, every bonus coin lies
   on some path but off the straight throw (a bonus rewards a bend), and no
   two bonus templates lay the same coins;
+- on a normal level's last stage, the slow motion's close-up of every target
+  (whichever falls last, for every drag that reaches it) sees it past the
+  bystanders and the scenery;
 - the floor's ground lies under every reachable path;
 - no character overlaps another or the scenery;
 - every template a level names exists, and every pool it rents from (skins,
@@ -25,7 +28,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from level_geometry import CONTENT, Curve, PIE_RADIUS, distance, bystander, prop, wall  # noqa: E402
+from level_geometry import (CONTENT, Curve, FinaleCamera, PIE_RADIUS, bystander, bystander_silhouette,  # noqa: E402
+                            distance, finale_blocker, prop, prop_silhouette, wall, wall_silhouette)
 
 SPACING = 40.0
 MAX_STAGES = 5
@@ -55,6 +59,7 @@ class Checker:
     def __init__(self, content):
         self.content = content
         self.curve = Curve(content)
+        self.finale_camera = FinaleCamera(content)
         self.pools = set()
         scene = os.path.join(content, "AssetBundles", "InApp", "Resource", "resource.scene.json")
         with open(scene) as f:
@@ -114,7 +119,7 @@ class Checker:
             fault("", f"the LevelController lists {listed}, the level holds {[s.get('name') for s in stages]}")
         grounds = self.ground(floor_id) if floor_id in FLOORS.values() else []
         for i, st in enumerate(stages):
-            errors += self.check_stage(name, i, st, bonus, grounds)
+            errors += self.check_stage(name, i, st, bonus, grounds, finale=not bonus and i == len(stages) - 1)
         if bonus:
             self.bonus_layouts[name] = tuple(
                 tuple(sorted((round(n["position"][0], 1), round(n["position"][2], 1)) for _, n in walk(st)
@@ -162,7 +167,7 @@ class Checker:
                 errors.append(f"{row}: names {name}, which does not exist")
         return errors
 
-    def check_stage(self, name, index, st, bonus, grounds):
+    def check_stage(self, name, index, st, bonus, grounds, finale=False):
         errors = []
         sname = st.get("name", f"stage {index + 1}")
 
@@ -178,6 +183,7 @@ class Checker:
             fault("", f"has no root marker ({marker or 'none named'})")
 
         targets, bystanders, scenery, coins = [], [], [], []
+        in_shot = []  # (path, silhouette): what can stand in the finale's close-up
         for path, node in walk(st):
             pos = node.get("position", [0, 0, 0])
             sub = fields(node, "SubCharacter")
@@ -186,14 +192,19 @@ class Checker:
                 tween = fields(node, "Tween_Position")
                 walk_ends = [(tween["_from"][0], tween["_from"][2]), (tween["_to"][0], tween["_to"][2])] if tween else []
                 (bystanders if sub.get("_is_ignore") else targets).append((path, spot, walk_ends))
-            elif node.get("layer") == SCENERY_LAYER and "/" not in path:
+                if sub.get("_is_ignore"):
+                    in_shot.append((path, bystander_silhouette(*spot)))
+            elif (node.get("layer") == SCENERY_LAYER or "/Breakable_" in node.get("template", "")) and "/" not in path:
                 scale = node.get("scale", [1, 1, 1])
                 yaw = (node.get("rotation") or [0, 0, 0])[1]
                 if "template" in node:
                     scenery.append((path, (pos[0], pos[2]), 0.45, prop(pos[0], pos[2])))
+                    in_shot.append((path, prop_silhouette(pos[0], pos[2])))
                 else:
                     scenery.append((path, (pos[0], pos[2]), scale[0] / 2 + 0.1,
                                     wall(pos[0], pos[2], scale[0], scale[2], yaw)))
+                    in_shot.append((path, wall_silhouette(pos[0], pos[2], scale[0], pos[1] + scale[1] / 2,
+                                                          scale[2], yaw)))
             elif node.get("template", "").endswith("/Coin") or node.get("template", "").endswith("/Key"):
                 coins.append((path, (pos[0], pos[2]), node["template"].endswith("/Coin")))
 
@@ -212,6 +223,12 @@ class Checker:
                           + (" past the bystanders and scenery" if self.curve.clear_drags(px, pz, []) else ""))
                     break
                 drags.append((found[len(found) // 2], pz))
+                if finale:
+                    blocker = finale_blocker(self.finale_camera, px, pz, found, [s for _, s in in_shot])
+                    if blocker:
+                        fault(path, f"at ({px:.2f}, {pz:.2f}) is hidden from the finale camera by "
+                              + next(p for p, s in in_shot if s is blocker))
+                        break
         for path, (px, pz), _ in coins:
             _, miss = self.curve.drag_for(px, pz)
             if pz > self.curve.length or miss > COIN_RADIUS + PIE_RADIUS:

@@ -13,6 +13,8 @@ import os
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 CURVE_TEMPLATE = os.path.join("AssetBundles", "InApp", "Resource", "Play", "BallCurve.template.json")
+RIG_TEMPLATE = os.path.join("AssetBundles", "InApp", "Resource", "Play", "CameraRig.template.json")
+SETTINGS = os.path.join("AssetBundles", "InApp", "Settings", "GameSettings.json")
 
 # The game's autoplay aims with the same numbers (src/app/ThrowAim.cpp): keep them together.
 PIE_RADIUS = 0.25        # the pie's hit sphere
@@ -25,6 +27,12 @@ PATH_SAMPLES = 240       # this many of them
 DRAG_LIMIT = 1.0         # a drag from the middle of the screen to its edge
 DRAG_STEP = 0.01
 PIE_HEIGHT = 1.0
+# What stands in the finale's close-up, seen as upright cylinders: a bystander (arms and a hat
+# included) and a breakable prop; the shot looks at the target's feet, middle and head.
+BYSTANDER_SILHOUETTE = (0.6, 2.3)   # radius, height
+PROP_SILHOUETTE = (PROP_EXTENT, 1.8)
+SHOT_HEIGHTS = (0.2, 0.9, 1.6)
+SIGHT_STEPS = 48
 
 
 def _hermite(keys, time):
@@ -158,3 +166,75 @@ def prop(x, z):
 
 def distance(a, b):
     return math.hypot(a[0] - b[0], a[1] - b[1])
+
+
+class FinaleCamera:
+    """Where the slow motion's camera stands once fully zoomed on a target: the rig's neck
+    moves over the target (1 unit past it), turns by the yaw the throw's drag gives, and the
+    camera hangs at its zoomed offset under the neck (read from the rig and the settings, so
+    retuning the rig retunes the tools)."""
+
+    def __init__(self, content=CONTENT):
+        with open(os.path.join(content, RIG_TEMPLATE)) as f:
+            rig = json.load(f)
+        fields = next(c["fields"] for c in rig["components"] if c["type"] == "SlowMotionCamera")
+        self.offset = fields.get("_camera_look_localposition", [0.0, 0.6, -12.0])
+        with open(os.path.join(content, SETTINGS)) as f:
+            settings = json.load(f)
+        self.neck_y = settings.get("CameraDefaultNeckPosition", [0, 0, 7.8])[1]
+        self.pitch = settings.get("CameraDefaultNeckEulerAngles", [22, 0, 0])[0]
+
+    @staticmethod
+    def yaws(drags):
+        """The yaws the camera may turn to for a target reached by these drags: the pie's
+        look-ahead turns it by (30 - |x| * 30) * sign(x), a hit it did not see coming by none."""
+        return sorted({0.0} | {round((30.0 - abs(x) * 30.0) * (1 if x >= 0 else -1), 1) for x in drags})
+
+    def position(self, tx, tz, yaw):
+        ox, oy, oz = self.offset
+        p, y = math.radians(self.pitch), math.radians(yaw)
+        # The neck turns by pitch about x, then by yaw about the vertical.
+        ry, rz = oy * math.cos(p) - oz * math.sin(p), oy * math.sin(p) + oz * math.cos(p)
+        return (tx + ox * math.cos(y) + rz * math.sin(y), self.neck_y + ry, tz + 1.0 - ox * math.sin(y) + rz * math.cos(y))
+
+
+class Silhouette:
+    """Something standing in a shot: an upright cylinder, or a turned box (an `Obstacle`
+    with no clearance), up to `height`."""
+
+    def __init__(self, footprint, height):
+        self.footprint, self.height = footprint, height
+
+    def hides(self, a, b):
+        """Whether the straight line of sight from a to b (x, y, z) passes through it."""
+        for k in range(1, SIGHT_STEPS):
+            t = k / SIGHT_STEPS
+            y = a[1] + (b[1] - a[1]) * t
+            if y <= self.height and self.footprint.overlap(a[0] + (b[0] - a[0]) * t, a[2] + (b[2] - a[2]) * t) > 0:
+                return True
+        return False
+
+
+def bystander_silhouette(x, z):
+    radius, height = BYSTANDER_SILHOUETTE
+    return Silhouette(Obstacle(x, z, radius), height)
+
+
+def prop_silhouette(x, z):
+    radius, height = PROP_SILHOUETTE
+    return Silhouette(Obstacle(x, z, radius), height)
+
+
+def wall_silhouette(x, z, width, height, depth, yaw=0.0):
+    return Silhouette(Obstacle(x, z, 0.05, width / 2, depth / 2, yaw), height)
+
+
+def finale_blocker(camera, tx, tz, drags, silhouettes):
+    """The first silhouette that stands between the finale camera and the target at (tx, tz)
+    for any yaw these drags give, or None when every shot is clear."""
+    for yaw in camera.yaws(drags):
+        eye = camera.position(tx, tz, yaw)
+        for s in silhouettes:
+            if any(s.hides(eye, (tx, h, tz)) for h in SHOT_HEIGHTS):
+                return s
+    return None

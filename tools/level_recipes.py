@@ -24,7 +24,8 @@ every ten levels.
 import math
 import random
 
-from level_geometry import Curve, distance, bystander, prop as prop_obstacle, wall as wall_obstacle
+from level_geometry import (Curve, FinaleCamera, bystander, bystander_silhouette, distance, finale_blocker,
+                            prop as prop_obstacle, prop_silhouette, wall as wall_obstacle, wall_silhouette)
 
 SPACING = 40
 MAP_OBJECT = 11
@@ -83,6 +84,7 @@ BREAKABLES = {"Snow": "Breakable_Snowman", "Forest": "Breakable_Crates", "Sea": 
               "Town": "Breakable_Crates"}
 
 CURVE = Curve()
+FINALE_CAMERA = FinaleCamera()
 
 
 def recipe(level):
@@ -189,12 +191,34 @@ class StagePlan:
     def winnable(self, floor):
         return all(self.reachable(x, z, moving, floor) for x, z, _, moving in self.targets)
 
+    def in_shot(self, floor):
+        """What can stand in the finale's close-up: bystanders, walls and breakables."""
+        _, shape, _, (w, h, d) = WALLS[floor]
+        top = (h * 0.42 if shape == "Sphere" else h / 2) + h / 2
+        return ([bystander_silhouette(x, z) for x, z in self.bystanders]
+                + [wall_silhouette(x, z, w, top, d, yaw) for x, z, yaw in self.walls]
+                + [prop_silhouette(x, z) for x, z in self.breakables])
+
+    def finale_clear(self, floor):
+        """On a level's last stage any target may fall last: the slow motion's close-up of each
+        (at both ends of a walk, for every drag that reaches it) sees it past all that stands."""
+        hard = [bystander(bx, bz) for bx, bz in self.bystanders] + self.scenery(floor)
+        shot = self.in_shot(floor)
+        for x, z, _, moving in self.targets:
+            for px in ([x] if not moving else [x - moving, x, x + moving]):
+                if finale_blocker(FINALE_CAMERA, px, z, CURVE.clear_drags(px, z, hard), shot):
+                    return False
+        return True
+
+    def fits(self, floor, finale):
+        return self.winnable(floor) and (not finale or self.finale_clear(floor))
+
 
 def on_path(drag, z):
     return CURVE.side(drag, z), z
 
 
-def draw_stage(rng, row, level_no, stage_no, has_key, floor):
+def draw_stage(rng, row, level_no, stage_no, has_key, floor, finale=False):
     _, _, _, targets, bystanders, widest, depth, p_walk, p_wall, p_chain, p_break, p_coin = row
     plan = StagePlan()
     n_targets = rng.randint(*targets)
@@ -263,7 +287,7 @@ def draw_stage(rng, row, level_no, stage_no, has_key, floor):
         if any(abs(x - tx) < 1.2 and z > tz for tx, tz, _, _ in plan.targets):
             continue
         plan.bystanders.append((x, z))
-        if not plan.winnable(floor):
+        if not plan.fits(floor, finale):
             plan.bystanders.pop()
 
     if rng.random() < p_break:
@@ -272,7 +296,7 @@ def draw_stage(rng, row, level_no, stage_no, has_key, floor):
             if not plan.free(x, z, 1.5):
                 continue
             plan.breakables.append((x, z))
-            if plan.winnable(floor):
+            if plan.fits(floor, finale):
                 break
             plan.breakables.pop()
 
@@ -329,8 +353,10 @@ def make_level(number):
     stages = []
     for s in range(1, n_stages + 1):
         for _ in range(50):
-            plan = draw_stage(rng, row, number, s, s == key_stage, floor)
-            if plan.targets and plan.winnable(floor):
+            # The last stage ends the level in the slow motion's close-up.
+            finale = s == n_stages
+            plan = draw_stage(rng, row, number, s, s == key_stage, floor, finale)
+            if plan.targets and plan.fits(floor, finale):
                 break
         else:
             raise RuntimeError(f"Level_{number:03d} stage {s}: no winnable stage in 50 draws")

@@ -2,7 +2,8 @@
 # The level check passes on the shipped levels and bonus templates, and names
 # the level, the stage and the object of a planted fault: a stage without its
 # root marker, a stage 35 units on instead of 40, a target out of the curve's
-# reach, a target walled off (also by the far end of a turned block), a bonus stage
+# reach, a target walled off (also by the far end of a turned block), a bystander or
+# a breakable in the line from the finale camera to a last target, a bonus stage
 # without coins, a bonus coin on the straight throw, two bonus templates alike, a
 # missing template.
 set -uo pipefail
@@ -56,6 +57,14 @@ plant coinless 'stage(2)["children"] = [c for c in stage(2)["children"] if "Coin
 expect "Bonus_002 Stage_02: a bonus stage without a coin"
 plant straight 'child(stage(1), "Coin_1")["position"][0] = 0.1' Bonus_002
 expect "Bonus_002 Stage_01/Coin_1: at (0.10, .*lies on the straight throw"
+# The finale's close-up of the last stage's Target_1 for a throw bent from the right (its camera
+# turned to the left of the straight one) hidden by a bystander, then by a breakable, standing off
+# the pie's path.
+finale_spot='x, _, z = child(stage(3), "Target_1")["position"]; spot = [x - 1.6, 0, z - 2.6]'
+plant finale "$finale_spot"'; stage(3)["children"].append({"name": "Bystander_9", "position": spot, "components": [{"type": "SubCharacter", "fields": {"_is_ignore": True}}]})'
+expect "Level_012 Stage_03/Target_1: at (.*) is hidden from the finale camera by Bystander_9$"
+plant finale_prop "$finale_spot"'; stage(3)["children"].append({"name": "Breakable_9", "template": "AssetBundles/InApp/Resource/Props/Breakable_Snowman", "position": spot})'
+expect "Level_012 Stage_03/Target_1: at (.*) is hidden from the finale camera by Breakable_9$"
 # Two bonus templates that lay the same coins: a copy of Bonus_002 beside it.
 rm -rf "$work/lv" && mkdir "$work/lv"
 cp "$levels/Bonus_002.template.json" "$work/lv/"
