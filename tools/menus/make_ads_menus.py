@@ -63,8 +63,8 @@ def ad_card():
         node("Bar", [rect(size=(820, 44), pos=(0, -630)), image("#FFFFFF40", radius=22, raycast=False)], [
             node("Fill", [rect(size=(0, 0), anchor_min=(0, 0), anchor_max=(0, 1), pivot=(0, 0.5)),
                           image(SUN, radius=22, raycast=False)])]),
-        label("FinePrint", "A pretend ad: nothing here is for sale.", size=36, bold=False, box=(900, 60),
-              pos=(0, -760), color="#FFFFFF80", outline=0),
+        label("FinePrint", "A pretend ad: nothing here is for sale.", size=44, bold=False, box=(960, 70),
+              pos=(0, -760), color=CREAM, outline=0),
         node("Button_Close", [rect(size=(130, 130), anchor_min=(1, 1), pos=(-105, -180)),
                               image(WHITE, radius=75, edge=12, raycast=True),
                               {"type": "Button", "fields": {"pressedScale": 0.9}}],

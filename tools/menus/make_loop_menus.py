@@ -238,9 +238,13 @@ def level_screen():
              [node("Tip", [rect(size=(50, 50)), image(STRAWBERRY, radius=25)])]),
         msg_label("Text", 1304, size=50, box=(760, 90), pos=(0, -90)),
     ])])
-    # "Throw here": a soft ring on the lane ahead of the thrower, shown while a throw is awaited.
-    marker = node("Marker", [rect(size=(150, 60), pos=(0, -230)), {"type": "CanvasGroup", "fields": {"alpha": 0}}],
-                  [node("Ring", [stretch(), image("#FFFFFF66", radius=30)])])
+    # "Throw here": a target lying on the lane ahead of the thrower (white and strawberry rings seen
+    # flat), shown while a throw is awaited.
+    marker = node("Marker", [rect(size=(180, 72), pos=(0, -230)), {"type": "CanvasGroup", "fields": {"alpha": 0}}],
+                  [node("Ring", [stretch(), image("#FFFFFFCC", radius=36)], [
+                      node("Band", [rect(size=(126, 50)), image("#FF5A7ACC", radius=25)], [
+                          node("Inner", [rect(size=(72, 28)), image("#FFFFFFDD", radius=14)], [
+                              node("Bull", [rect(size=(30, 12)), image(STRAWBERRY, radius=6)])])])])])
     add_pie = pill_button("AddPie", 1305, colour=MINT, size=(380, 150), badge=True, text_size=56,
                           anchor=rect(size=(380, 150), pos=(250, SAFE + 120), anchor_min=(0, 0), pivot=(0.5, 0)))
     add_pie["components"].append({"type": "CanvasGroup", "fields": {"alpha": 1}})
@@ -312,7 +316,12 @@ def stat_icon(stat):
                 node("Cream", [rect(size=(86, 60), pos=(0, 10)), image(CREAM, radius=30)]),
                 node("Cherry", [rect(size=(30, 30), pos=(0, 44)), image(STRAWBERRY, radius=15)])]
     if stat == "Power":
-        return [sprite("Arrow", "Play", (90, 90), pos=(6, 0))]
+        # A pie flying fast, speed lines trailing it: a play triangle here read as "watch a video".
+        return [node("Line%d" % i, [rect(size=(w, 14), pos=(-62 + (44 - w) / 2, 20 - 20 * i)),
+                                    image(WHITE, radius=7)]) for i, w in enumerate((36, 52, 36))] + [
+            node("Crust", [rect(size=(70, 32), pos=(22, -14)), image(CRUST, radius=16, edge=4)]),
+            node("Cream", [rect(size=(60, 42), pos=(22, 6)), image(CREAM, radius=21)]),
+            node("Cherry", [rect(size=(22, 22), pos=(22, 30)), image(STRAWBERRY, radius=11)])]
     return [sprite("Coin", "Coin", (100, 100))]
 
 
@@ -339,19 +348,21 @@ def upgrade_button(index, stat, title_id, colour):
             sprite("Icon", "Play", (70, 70), pos=(-95, 2)),
             msg_label("Text", 1007, size=50, box=(180, 80), pos=(30, 4)),
         ], active=False),
-        # In place of the price while the next level waits for a player level ("LV 4").
+    ]), 
+        # In place of the price while the next level waits for a player level ("LV 4"); outside the
+        # dimmed part, so that it reads at full colour on a grey card and says why the card is grey.
         node("Lock", [rect(size=(260, 90), pos=(0, -145)), image(LOCKED, radius=45, edge=10, raycast=False)], [
             padlock(pos=(-95, 0)),
             node("Text", [rect(size=(180, 80), pos=(30, 4))] + text("LV", size=50, bold=True)),
         ], active=False),
-    ])])
+    ])
     comps = [rect(size=(300, 400), pos=((index - 1) * 340, 0)), {"type": "Button", "fields": {"pressedScale": 0.92,
                                                                                                "targetGraphic": path + "/Face"}},
              {"type": "Item_TitleParameterButton", "fields": {
                  "_type": stat, "_button": path, "_value_text": path + "/Face/Dimmable/Value",
                  "_cost_text": path + "/Face/Dimmable/Coin/Cost", "_coin_cost_obj": path + "/Face/Dimmable/Coin",
-                 "_ads_cost_obj": path + "/Face/Dimmable/Ads", "_lock_obj": path + "/Face/Dimmable/Lock",
-                 "_lock_text": path + "/Face/Dimmable/Lock/Text", "_color_out_obj": path + "/Face/Dimmable"}},
+                 "_ads_cost_obj": path + "/Face/Dimmable/Ads", "_lock_obj": path + "/Face/Lock",
+                 "_lock_text": path + "/Face/Lock/Text", "_color_out_obj": path + "/Face/Dimmable"}},
              pop("enable", path + "/Face/Dimmable/Icon", 0.7, frm=1.0, to=1.1, ease="smooth", _play_type="PingPong"),
              pop("level_up", path, 0.35, frm=1.25, to=1.0, ease="pop"),
              pop("free_to_ads", path + "/Face/Dimmable/Ads", 0.8, frm=1.0, to=1.08, ease="smooth", _play_type="PingPong")]
@@ -373,7 +384,7 @@ def switch(name, title_id, pos):
 
 def option_panel():
     P = "Root/Option/Panel"
-    panel = node("Panel", [rect(size=(880, 1060), pos=(0, 60)), image(CREAM, radius=56, edge=22)], [
+    panel = node("Panel", [rect(size=(880, 1180), pos=(0, 40)), image(CREAM, radius=56, edge=22)], [
         node("Title", [rect(size=(640, 140), pos=(0, 450)), image(STRAWBERRY, radius=70, edge=14)],
              [msg_label("Text", 1010, size=64, box=(600, 110), pos=(0, 6))]),
         switch("Music", 1011, (0, 270)),
@@ -382,7 +393,7 @@ def option_panel():
         pill_button("Terms", 1015, colour=WHITE, size=(560, 110), pos=(0, -170), text_size=44, ink=True),
         pill_button("License", 1016, colour=WHITE, size=(560, 110), pos=(0, -300), text_size=44, ink=True),
         pill_button("Close", 1017, size=(420, 130), pos=(0, -440), text_size=52),
-        node("Version", [rect(size=(400, 50), pos=(300, -505))] + text("ver", size=30, color=INK, outline=0)),
+        node("Version", [rect(size=(600, 60), pos=(0, -535))] + text("ver", size=38, color="#6E6A7A", outline=0)),
     ])
     fields = {"_button_bgm": P + "/Music/Button", "_button_vibration": P + "/Vibration/Button",
               "_version": P + "/Version", "_button_terms": P + "/Terms", "_button_privacy": P + "/Privacy",
@@ -393,10 +404,10 @@ def option_panel():
 
 
 def corner_button(name, message_id, pos, colour, icon):
-    return node(name, [rect(size=(150, 170), pos=pos, anchor_min=(0, 1), pivot=(0.5, 1)),
+    return node(name, [rect(size=(180, 190), pos=pos, anchor_min=(0, 1), pivot=(0.5, 1)),
                        {"type": "Button", "fields": {"pressedScale": 0.9, "targetGraphic": "Root/%s/Face" % name}}], [
-        node("Face", [rect(size=(130, 130), pos=(0, 20)), image(colour, radius=65, edge=12, raycast=True)], icon),
-        msg_label("Text", message_id, size=30, box=(200, 50), pos=(0, -62)),
+        node("Face", [rect(size=(130, 130), pos=(0, 30)), image(colour, radius=65, edge=12, raycast=True)], icon),
+        msg_label("Text", message_id, size=40, box=(220, 60), pos=(0, -64), outline=6),
     ])
 
 
@@ -412,8 +423,9 @@ def title_screen():
         ]),
         label("Name", "Pie Party", size=150, box=(1000, 180), pos=(0, -65), outline=10),
     ])
-    caption_node = node("Caption", [rect(size=(800, 130), pos=(0, -60))],
-                        [msg_label("Text", 1000, size=76, box=(800, 120), color=WHITE, outline=8)])
+    # Just above the upgrade cards, at the characters' feet rather than across their bellies.
+    caption_node = node("Caption", [bottom((800, 110), (0, SAFE + 530))],
+                        [msg_label("Text", 1000, size=68, box=(800, 100), color=WHITE, outline=8)])
     # Above the small banner along the bottom edge.
     upgrades = node("Upgrades", [bottom((1040, 400), (0, SAFE + 110))], [
         upgrade_button(0, "Amount", 1002, STRAWBERRY),
@@ -427,10 +439,10 @@ def title_screen():
     ], active=False)
     start = node("StartButton", [stretch(), image("#00000000", raycast=True),
                                  {"type": "Button", "fields": {"pressedScale": 1.0}}])
-    buy_badge = node("BuyBadge", [rect(size=(50, 50), pos=(50, 80)), image(STRAWBERRY, radius=25, edge=6)],
+    buy_badge = node("BuyBadge", [rect(size=(50, 50), pos=(52, 88)), image(STRAWBERRY, radius=25, edge=6)],
                      active=False)
-    # The corner buttons 190 apart: each caption clears the next button and its badge.
-    skin = corner_button("Skin", 1005, (100, -SAFE - 320), MINT, [
+    # The corner buttons 200 apart: each caption clears the next button and its badge.
+    skin = corner_button("Skin", 1005, (115, -SAFE - 330), MINT, [
         node("Head", [rect(size=(74, 74), pos=(0, 4)), image(CREAM, radius=37)], [
             node("EyeL", [rect(size=(12, 12), pos=(-14, 6)), image(INK, radius=6)]),
             node("EyeR", [rect(size=(12, 12), pos=(14, 6)), image(INK, radius=6)]),
@@ -438,11 +450,11 @@ def title_screen():
     skin["children"].append(buy_badge)
     root = node("Root", [stretch()], [
         start, logo, caption_node, upgrades, tutorial,
-        corner_button("Options", 1006, (100, -SAFE - 130), WHITE,
+        corner_button("Options", 1006, (115, -SAFE - 130), WHITE,
                       [node("Bar%d" % i, [rect(size=(70, 14), pos=(0, 22 - 22 * i)), image(INK, radius=7)])
                        for i in range(3)]),
         skin,
-        corner_button("MoreGames", 1307, (100, -SAFE - 510), SKY, [sprite("Icon", "Play", (80, 80))]),
+        corner_button("MoreGames", 1307, (115, -SAFE - 530), SKY, [sprite("Icon", "Play", (80, 80))]),
         option_panel(),
     ])
     tweens = fade_in_out() + [
@@ -472,6 +484,18 @@ def title_screen():
 BANNER_HALF = 380
 
 
+def banner_frame():
+    """The place the large banner takes, framed as part of the screen: a cream panel with a sunny
+    coin in it, which the banner covers while it shows and which fills the middle when it goes."""
+    return node("BannerFrame", [rect(size=(960, 2 * BANNER_HALF + 20)), image(CREAM, radius=56, edge=20)], [
+        node("Sun", [rect(size=(460, 460), pos=(0, 20)), image("#FFD34E80", radius=230)]),
+        node("Glow", [rect(size=(320, 320), pos=(0, 20)), image(SUN, radius=160)]),
+        sprite("Coin", "Coin", (240, 240), pos=(0, 20)),
+        sprite("StarL", "Star", (90, 90), pos=(-300, 180), colour=SUN),
+        sprite("StarR", "Star", (70, 70), pos=(310, -150), colour=SUN),
+    ])
+
+
 def result_screen():
     B = "BackGround/"
     header_normal = node("NormalRoot", [stretch()], [
@@ -498,13 +522,14 @@ def result_screen():
                                    {"type": "CanvasGroup", "fields": {"alpha": 0}}],
                  [node("Text", [rect(size=(170, 90), pos=(0, 4))] + text("x2", size=58, bold=True))]),
         ]),
-        node("Bonus", [rect(size=(700, 220), pos=(0, -480 - row_y))], [
-            pill_button("Button", 1024, colour=MINT, size=(600, 160), badge=True, text_size=64, pos=(0, 30)),
-            msg_label("Hint", 1021, size=34, box=(800, 50), pos=(0, -80)),
+        # Below the banner's frame: the banner never covers the offer.
+        node("Bonus", [rect(size=(800, 220), pos=(0, -525 - row_y))], [
+            pill_button("Button", 1024, colour=MINT, size=(600, 150), badge=True, text_size=64, pos=(0, 30)),
+            msg_label("Hint", 1021, size=44, box=(900, 60), pos=(0, -82)),
         ]),
     ])
     reward = node("Reward", [stretch()], [coin_row], active=False)
-    next_btn = node("Next", [rect(size=(520, 150), pos=(0, -740))], [
+    next_btn = node("Next", [rect(size=(520, 150), pos=(0, -765))], [
         node("Stick", [stretch()], [pill_button("Button", 1300, colour=WHITE, size=(480, 140), text_size=58, ink=True)]),
     ], active=False)
     sparkles = node("Prod", [stretch()], [
@@ -512,7 +537,8 @@ def result_screen():
                             {"type": "Image", "fields": {"sprite": "Star", "color": SUN, "raycastTarget": False}}])
         for i, pos in enumerate([(-400, 560), (410, 520), (-360, 420), (380, 640), (0, 880)])], active=False)
     bottom_part = node("Bottom", [stretch()], [reward, next_btn, sparkles])
-    root = node("BackGround", [stretch()], [node("Dim", [stretch(), image(DIM, raycast=True)]), top_part, bottom_part])
+    root = node("BackGround", [stretch()], [node("Dim", [stretch(), image(DIM, raycast=True)]), banner_frame(),
+                                            top_part, bottom_part])
     tweens = fade_in_out() + [
         pop("normal_in", B + "Top/NormalRoot/Ribbon", 0.45, frm=0.3, to=1.0),
         pop("normal_in", B + "Top/NormalRoot/Level", 0.35, frm=0.0, to=1.0, delay=0.2),
@@ -533,26 +559,43 @@ def result_screen():
 
 # ---------------------------------------------------------------- level failed
 
+def sad_face(pos):
+    """A thrower's face that missed: dot eyes, brows raised in the middle and a frown (the top of an
+    ink ring, its lower half hidden under the chin)."""
+    skin = "#FFD9B8"
+    return node("Face", [rect(size=(130, 130), pos=pos), image(skin, radius=65, edge=8)], [
+        node("EyeL", [rect(size=(16, 16), pos=(-24, 10)), image(INK, radius=8)]),
+        node("EyeR", [rect(size=(16, 16), pos=(24, 10)), image(INK, radius=8)]),
+        node("Frown", [rect(size=(52, 40), pos=(0, -30)), image(INK, radius=20)],
+             [node("Inner", [rect(size=(36, 30), pos=(0, -8)), image(skin, radius=15)])]),
+        node("Chin", [rect(size=(60, 22), pos=(0, -50)), image(skin, radius=8)]),
+        node("Tear", [rect(size=(14, 22), pos=(-34, -10)), image(SKY, radius=7)]),
+    ])
+
+
 def failed_screen():
     P = "Root/Panel/"
     C = "Root/Choices/"
-    # Between the counters at the top and the banner in the middle.
-    panel = node("Panel", [rect(size=(900, 330), pos=(0, 550)), image(CREAM, radius=50, edge=20)], [
-        node("Ribbon", [rect(size=(560, 110), pos=(0, 115)), image(STRAWBERRY, radius=55, edge=12)], [
-            msg_label("Caption", 1001, size=50, box=(240, 90), pos=(-60, 5)),
-            node("Level", [rect(size=(180, 90), pos=(110, 5))] + text("1", size=62, bold=True, color=SUN, outline=8)),
+    # Between the counters at the top and the banner in the middle; the level's pill inside it.
+    panel = node("Panel", [rect(size=(900, 300), pos=(0, 545)), image(CREAM, radius=50, edge=20)], [
+        node("Ribbon", [rect(size=(460, 100), pos=(60, 70)), image(STRAWBERRY, radius=50, edge=12)], [
+            msg_label("Caption", 1001, size=50, box=(240, 90), pos=(-50, 5)),
+            node("Level", [rect(size=(160, 90), pos=(120, 5))] + text("1", size=62, bold=True, color=SUN, outline=8)),
         ]),
-        node("Title", [rect(size=(840, 90), pos=(0, 5))] + text("So close!", size=60, bold=True, color=INK, outline=0)),
-        msg_label("Hint", 1034, size=38, box=(840, 60), pos=(0, -90), color=INK, outline=0),
+        sad_face((-300, 70)),
+        node("Title", [rect(size=(840, 90), pos=(0, -60))] + text("So close!", size=60, bold=True, color=INK,
+                                                                    outline=0)),
     ])
     choices = node("Choices", [stretch()], [
-        node("ContinueRoot", [rect(size=(860, 180), pos=(0, -480))],
-             [pill_button("Continue", 1031, colour=MINT, size=(620, 170), badge=True, text_size=64)]),
-        node("RetryRoot", [rect(size=(860, 180), pos=(0, -480))],
-             [pill_button("Retry", 1032, size=(620, 170), text_size=64)], active=False),
-        pill_button("Skip", 1033, colour=SUN, size=(500, 130), pos=(0, -650), badge=True, text_size=50),
-        node("ContinueRetryRoot", [rect(size=(860, 130), pos=(0, -795)), {"type": "CanvasGroup", "fields": {"alpha": 1}}],
-             [pill_button("Retry", 1032, colour=WHITE, size=(380, 110), text_size=46, ink=True)], active=False),
+        # The promise of the continue goes with it: on the first stage there is no progress to keep.
+        node("ContinueRoot", [rect(size=(860, 180), pos=(0, -470))],
+             [pill_button("Continue", 1031, colour=MINT, size=(620, 150), badge=True, text_size=64, pos=(0, 20)),
+              msg_label("Hint", 1034, size=40, box=(900, 60), pos=(0, -80))]),
+        node("RetryRoot", [rect(size=(860, 180), pos=(0, -470))],
+             [pill_button("Retry", 1032, size=(620, 150), text_size=64, pos=(0, 20))], active=False),
+        pill_button("Skip", 1033, colour=SUN, size=(500, 120), pos=(0, -655), badge=True, text_size=50),
+        node("ContinueRetryRoot", [rect(size=(860, 120), pos=(0, -790)), {"type": "CanvasGroup", "fields": {"alpha": 1}}],
+             [pill_button("Retry", 1032, colour=WHITE, size=(380, 120), text_size=46, ink=True)], active=False),
     ])
     children = [node("Dim", [stretch(), image(DIM, raycast=True)]), node("Root", [stretch()], [panel, choices])]
     tweens = pop_tweens() + [

@@ -92,7 +92,7 @@ def skin_card():
             ], active=False),
             node("CanBuy", [rect(size=(58, 58), pos=(-w / 2 + 34, h / 2 - 30)), image(STRAWBERRY, radius=29, edge=6,
                                                                                      raycast=False)],
-                 [label("Text", "!", size=40, box=(50, 50), pos=(0, 2), outline=0)], active=False),
+                 [label("Text", "!", size=40, box=(50, 50), pos=(0, 2), outline=4)], active=False),
         ]}
 
 
@@ -120,7 +120,7 @@ def tab_button():
             kids.append(node("Lit", [stretch(), image(SUN, radius=65, edge=12, raycast=False)]))
         kids.append(node("Face", [rect(size=(84, 84), pos=(-125, 4))], face(lit)))
         kids.append(msg_label("Text", message_id, size=48, box=(260, 90), pos=(45, 0),
-                              color=INK if lit else "#8E86A3", outline=0))
+                              color=INK if lit else "#6E6A7A", outline=0))
         return node(name, [stretch()], kids, active=False)
 
     def chara(lit):
@@ -176,9 +176,9 @@ def key_icon():
 
 def arrow(name, x, flip):
     glyph = "<" if flip else ">"
-    return node(name, [rect(size=(90, 150), pos=(x, 30)), image(WHITE + "E6", radius=40, edge=10, raycast=True),
+    return node(name, [rect(size=(80, 150), pos=(x, 30)), image(WHITE + "E6", radius=40, edge=10, raycast=True),
                        {"type": "Button", "fields": {"pressedScale": 0.9}}],
-                [label("Text", glyph, size=72, box=(90, 120), pos=(0, 4), color=INK, outline=0)])
+                [label("Text", glyph, size=72, box=(80, 120), pos=(0, 4), color=INK, outline=0)])
 
 
 # ---------------------------------------------------------------- skin list
@@ -219,7 +219,8 @@ def skin_list():
                                                                   "elasticity": 0.1}}]),
         node("Dots", [rect(size=(180, 50), pos=(0, -298)),
                       {"type": "LayoutGroup", "fields": {"axis": "Horizontal", "spacing": 24, "cellSize": [44, 44]}}]),
-        arrow("Left", -500, True), arrow("Right", 500, False),
+        # Inside the screen's edges, beside the cards.
+        arrow("Left", -495, True), arrow("Right", 495, False),
         coin_area, ads_area, chest_area,
     ])
     top = node("Top", [rect(size=(1080, 150), pos=(0, -SAFE - 20), anchor_min=(0.5, 1), pivot=(0.5, 1))], [

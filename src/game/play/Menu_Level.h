@@ -85,8 +85,8 @@ public:
     void LateUpdate() override;
 
 private:
-    // Where the pie counter sits from the supporter's feet, in canvas units.
-    static constexpr engine::Vec2 kPieCounterOffset{0.0f, 300.0f};
+    // Where the pie counter sits from the supporter's feet, in canvas units: above the head, not on it.
+    static constexpr engine::Vec2 kPieCounterOffset{0.0f, 440.0f};
     void PlacePieCounter();
     Kelvo::Routine _ChangeCurve(engine::Vec2 press_position);
     Kelvo::Routine _ThrowRoutine(LevelPlayLinks::Handle ball, float x, LevelPlayLinks::Handle ball_curve,
