@@ -13,6 +13,10 @@ endif()
 add_compile_options(-fexceptions)
 # Its libc++ offers coroutines only as <experimental/coroutine> (see framework/Coroutine.h).
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+# A menu's Open with its own arguments hides the base's Open() on purpose: the reward screens
+# are opened with what they show, some through default arguments as Open(). GCC's -Wall says
+# nothing of it; clang's does.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-overloaded-virtual>)
 add_link_options(-fexceptions)
 
 # Header-only libraries come from the machine's Debian packages; only their folders are put

@@ -20,8 +20,7 @@ fi
 cmake --build "$native" --target packages -j"$jobs" > /dev/null
 bash "$root/tools/web_deps.sh" "$out/deps" "$jobs"
 
-# Warnings fail the desktop builds; clang here sees a few more and only reports them.
-emcmake cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DPIE_WERROR=OFF -DPIE_TESTS=OFF \
+emcmake cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DPIE_WERROR=ON -DPIE_TESTS=OFF \
   -DPIE_BENCH=OFF -DPIE_TOOLS=OFF -DCMAKE_EXE_LINKER_FLAGS="${PIE_WEB_LINK_FLAGS:-}" "-DPIE_WEB_PREFIX=$out/deps/prefix" "-DPIE_WEB_DATA=$native/data" > /dev/null
 cmake --build "$out/game" --target pie-party -j"$jobs"
 

@@ -11,7 +11,7 @@
 
 #include "menus/SkinIcon.h"
 
-struct SaveData_Skin;
+class SaveData_Skin;
 
 class Item_SkinItem : public engine::Component {
 public:

@@ -194,7 +194,8 @@ void Visit(SceneObject& object, const NodeLayout& layout, Inherited state, bool 
         RectTransform* rt = nullptr;
         LayoutGroup* group = nullptr;
         for (const auto& component : c.components()) {
-            const std::type_info& type = typeid(*component);
+            const Component& part = *component;
+            const std::type_info& type = typeid(part);
             if (type == typeid(RectTransform))
                 rt = static_cast<RectTransform*>(component.get());
             else if (type == typeid(LayoutGroup) && component->enabled())
