@@ -15,8 +15,11 @@ using engine::Vec2;
 
 namespace {
 
-// The play screen's own links to the level, except that no stage ever ends: every point
-// of the grid gets its throw however many targets the pies knock over.
+Kelvo::Routine AtOnce() { co_return; }
+
+// The play screen's own links to the level, its characters and pies, except that no stage
+// ever ends and a pie is passed, thrown and landed at once: every point of the grid gets its
+// throw, however many targets fall, without waiting for the characters to move.
 class EndlessStage : public LevelPlayLinks {
 public:
     explicit EndlessStage(std::unique_ptr<LevelPlayLinks> real) : real_(std::move(real)) {}
@@ -24,6 +27,9 @@ public:
     bool IsCleared(int) const override { return false; }
     bool IsClearedAtBonus(int) const override { return false; }
     bool IsLastTarget(int) const override { return false; }
+    Kelvo::Routine PlayerThrow() override { return AtOnce(); }
+    Kelvo::Routine SupporterPassThePie() override { return AtOnce(); }
+    Kelvo::Routine Throw(Handle, Handle, bool) override { return AtOnce(); }
 
     Kelvo::Routine BuildLevel(bool is_bonus) override { return real_->BuildLevel(is_bonus); }
     int GetStageCount() const override { return real_->GetStageCount(); }
@@ -40,7 +46,6 @@ public:
     void PlayerSetup(const Pose& pose, bool is_title) override { real_->PlayerSetup(pose, is_title); }
     void PlayerLevelStart() override { real_->PlayerLevelStart(); }
     void PlayerMotion(eMotion motion) override { real_->PlayerMotion(motion); }
-    Kelvo::Routine PlayerThrow() override { return real_->PlayerThrow(); }
     void PlayerGetPieAction() override { real_->PlayerGetPieAction(); }
     void PlayerFinalPie(bool is_no_sweat) override { real_->PlayerFinalPie(is_no_sweat); }
     void PlayerAddPie() override { real_->PlayerAddPie(); }
@@ -52,7 +57,6 @@ public:
     }
     void SupporterHidePie(bool is_no_sweat) override { real_->SupporterHidePie(is_no_sweat); }
     void SupporterAddPie() override { real_->SupporterAddPie(); }
-    Kelvo::Routine SupporterPassThePie() override { return real_->SupporterPassThePie(); }
     engine::Vec3 SupporterPosition() const override { return real_->SupporterPosition(); }
     Kelvo::Routine RentPie(const Pose& origin, int resource_id, Handle& pie) override {
         return real_->RentPie(origin, resource_id, pie);
@@ -63,11 +67,9 @@ public:
     void ShowDots(Handle curve, float x) override { real_->ShowDots(curve, x); }
     void HideDots(Handle curve) override { real_->HideDots(curve); }
     void ReturnCurve(Handle curve) override { real_->ReturnCurve(curve); }
-    Kelvo::Routine Throw(Handle pie, Handle curve, bool is_slow_enable) override {
-        return real_->Throw(pie, curve, is_slow_enable);
-    }
     void TearDownPieSkins() override { real_->TearDownPieSkins(); }
     void ClearPaint() override { real_->ClearPaint(); }
+    void ShowStage(int stage, bool is_visible) override { real_->ShowStage(stage, is_visible); }
     void CameraToTitle() override { real_->CameraToTitle(); }
     void CameraToIngame() override { real_->CameraToIngame(); }
     engine::Vec2 WorldToScreen(const engine::Vec3& world) const override {
@@ -134,10 +136,10 @@ TEST_P(DragGrid, EveryDragThatDoesNotStartOnAButtonThrows) {
             }
             const size_t mark = game.mark();
             // Towards the middle, sideways, as a thumb bends the aim.
-            const Vec2 step(fx < 0.5f ? w * 0.04f : -w * 0.04f, 0.0f);
+            const Vec2 step(fx < 0.5f ? w * 0.08f : -w * 0.08f, 0.0f);
             game.PointerDown(from);
-            for (int i = 1; i <= 4; ++i) game.PointerMove(from + step * static_cast<float>(i));
-            game.PointerUp(from + step * 4.0f);
+            game.PointerMove(from + step);
+            game.PointerUp(from + step * 2.0f);
             if (game.WaitFor("throw_release", 5.0f, "", "", mark)) {
                 ++thrown;
                 continue;

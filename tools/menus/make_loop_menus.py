@@ -128,8 +128,10 @@ def coin_counter():
     ])
     root = node("BackGround", [stretch()], [pill])
     tweens = fade_in_out() + [pop("CountUp", "BackGround/Top/Icon", 0.18, frm=1.25, to=1.0, ease="ease_out")]
+    # The counters show and take no touch: without an input mask, their coming and going
+    # over every screen never holds up a touch meant for the screen below.
     return canvas("Canvas_Coin", "Menu_Coin", {"_coin_num": "BackGround/Top/CoinNum", **SILENT}, [root], sorting=600,
-                  tweens=tweens)
+                  tweens=tweens, mask=False)
 
 
 # ---------------------------------------------------------------- key counter
@@ -145,7 +147,7 @@ def key_counter():
         slots.append(slot)
     bar = node("Top", [rect(size=(360, 130), pos=(40 + 180, -SAFE - 14), anchor_min=(0, 1), pivot=(0.5, 1))], slots)
     return canvas("Canvas_Key", "Menu_Key", {}, [node("BackGround", [stretch()], [bar])], sorting=590,
-                  tweens=fade_in_out())
+                  tweens=fade_in_out(), mask=False)
 
 
 # ---------------------------------------------------------------- coin flight
