@@ -15,8 +15,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "framework/CameraHolder.h"
 #include "framework/Co.h"
 #include "framework/MenuBase.h"
+#include "game/character/PlayableCharacter.h"
 #include "game/play/LoopServices.h"
 #include "game/play/Menu_Level.h"
 #include "game/play/Menu_LevelFailed.h"
@@ -119,6 +123,40 @@ std::string Hex(const engine::Color& c) {
 }
 
 std::string Name(const engine::SceneObject* o) { return o ? o->path() : "nothing"; }
+
+// Where a screen draws an object's own image, in screen pixels.
+std::optional<Rect> Drawn(GameSession& game, const engine::SceneObject& object) {
+    std::vector<engine::UiNode> nodes;
+    for (engine::Canvas* canvas : engine::Canvas::Sorted(game.world())) {
+        if (!Seen(*canvas)) continue;
+        nodes.clear();
+        engine::CollectCanvas(*canvas, nodes);
+        for (const engine::UiNode& node : nodes)
+            if (node.object == &object && node.graphic) return Bounds(node, node.layout.rect);
+    }
+    return std::nullopt;
+}
+
+// Where the game camera shows an object and everything under it, in screen pixels.
+std::optional<Rect> OnScreen(const engine::SceneObject& object) {
+    const engine::Camera* camera = Kelvo::CameraHolder::Find("MainCamera");
+    if (!camera) return std::nullopt;
+    std::vector<engine::MeshRenderer*> renderers;
+    object.GetComponentsInChildren(renderers);
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (const engine::MeshRenderer* r : renderers) {
+        if (!r->isActiveAndEnabled() || !r->mesh) continue;
+        const engine::Bounds b = r->worldBounds();
+        for (int i = 0; i < 8; ++i) {
+            const engine::Vec3 corner(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z);
+            const Vec2 s(camera->WorldToScreenPoint(corner));
+            lo = glm::min(lo, s);
+            hi = glm::max(hi, s);
+        }
+    }
+    if (lo.x > hi.x) return std::nullopt;
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
 
 class Screen {
 public:
@@ -256,12 +294,14 @@ private:
         return false;
     }
 
+public:
     static std::string Describe(const Rect& r) {
         std::ostringstream s;
         s << "(" << r.x << ", " << r.y << " " << r.width << "x" << r.height << ")";
         return s.str();
     }
 
+private:
     GameSession& game_;
     std::vector<Item> items_;
     std::vector<Rect> banners_;
@@ -325,6 +365,21 @@ TEST_P(ScreenLayout, TextsAndButtonsStandApartOnTheScreenAndAreReadable) {
     ASSERT_TRUE(game.Tap("Canvas_Title/Root/Skin"));
     ASSERT_TRUE(Settle(game, RentMenu<Menu_SkinList>(Menu_SkinList::kMenuName)));
     Check("skin list", {"Canvas_SkinList", "Canvas_Coin", "Canvas_Key"});
+    // The pair standing in the scene is what the list dresses: the key icons keep off them.
+    auto* list = RentMenu<Menu_SkinList>(Menu_SkinList::kMenuName);
+    ASSERT_FALSE(list->_keyicon_list.empty());
+    std::vector<std::pair<std::string, engine::SceneObject*>> pair;
+    for (auto* c : game.world().FindObjectsOfType<PlayableCharacter>()) pair.emplace_back("thrower", &c->sceneObject());
+    for (auto* c : game.world().FindObjectsOfType<SupportCharacter>()) pair.emplace_back("supporter", &c->sceneObject());
+    ASSERT_EQ(pair.size(), 2u);
+    for (const auto& [who, body] : pair) {
+        const auto shown = OnScreen(*body);
+        ASSERT_TRUE(shown) << who;
+        for (const auto& key : list->_keyicon_list)
+            if (const auto icon = Drawn(game, *key); !icon || Overlap(*icon, *shown))
+                faults.push_back("skin list: " + Name(key.get()) + " is not drawn clear of the " + who + " " +
+                                 Screen::Describe(*shown));
+    }
     ASSERT_TRUE(game.Tap("Canvas_SkinList/Root/Top/Back"));
     ASSERT_TRUE(Settle(game, RentMenu<Menu_Title>(Menu_Title::kMenuName)));
 

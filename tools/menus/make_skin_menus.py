@@ -227,13 +227,15 @@ def skin_list():
         node("Back", [rect(size=(130, 130), pos=(-440, -10)), image(WHITE, radius=65, edge=12, raycast=True),
                       {"type": "Button", "fields": {"pressedScale": 0.9}}],
              [label("Text", "<", size=80, box=(110, 110), pos=(-4, 4), color=INK, outline=0)]),
-        node("Keys", [rect(size=(320, 100), pos=(-180, -10)),
-                      {"type": "LayoutGroup", "fields": {"axis": "Horizontal", "spacing": 12, "cellSize": [92, 92]}}]),
     ])
+    # A column down the right edge under the coin counter, with it the player's purse: the pair
+    # this screen dresses stands in the scene across the top, the thrower's head at the top left.
+    keys = node("Keys", [rect(size=(92, 300), pos=(-40, -SAFE - 20 - 110 - 18), anchor_min=(1, 1), pivot=(1, 1)),
+                         {"type": "LayoutGroup", "fields": {"axis": "Vertical", "spacing": 12, "cellSize": [92, 92]}}])
     title = node("Title", [rect(size=(520, 120), pos=(0, PANEL_Y + 500)), image(STRAWBERRY, radius=60, edge=14)],
                  [msg_label("Text", 1100, size=70, box=(520, 110), pos=(0, 6))])
     background = node("TabBg", [rect(size=(1080, 1200), pos=(0, -360)), image("#FFFFFF00", raycast=False)])
-    root = node("Root", [stretch()], [background, node("TabRow", [stretch()], [tabs_row]), panel, title, top])
+    root = node("Root", [stretch()], [background, node("TabRow", [stretch()], [tabs_row]), panel, title, top, keys])
     tweens = [
         alpha("in", ".", 0.2, 0, 1, ease="ease_out"),
         tween("Tween_Position", "in", 0.35, {"_target_rect_transform": "Root/Panel", "_from": [0, -1400, 0],
@@ -250,7 +252,7 @@ def skin_list():
         "_tab_origin": "Menus/Item_SkinListTab", "_tab_parent": "Root/Panel/Tabs",
         "_tab_button_parent": "Root/TabRow/Tabs",
         "_pagebar_origin": "Menus/Item_SkinPageDot", "_pagebar_parent": "Root/Panel/Dots",
-        "_keyIcon_origin": "Menus/Item_SkinKeyIcon", "_keyIcon_parent": "Root/Top/Keys",
+        "_keyIcon_origin": "Menus/Item_SkinKeyIcon", "_keyIcon_parent": "Root/Keys",
         "_rewardTypeText": "Root/Panel/Caption", "_scroll": "Root/Panel/Tabs",
         "_coinRewardObj": "Root/Panel/CoinReward", "_adsRewardObj": "Root/Panel/AdsReward",
         "_chestRewardObj": "Root/Panel/ChestReward",
