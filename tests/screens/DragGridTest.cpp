@@ -114,6 +114,7 @@ TEST_P(DragGrid, EveryDragThatDoesNotStartOnAButtonThrows) {
     ASSERT_TRUE(game.Tap("Canvas_Title/Root/StartButton"));
     ASSERT_TRUE(game.WaitFor("level_start", 20.0f));
     ASSERT_TRUE(game.WaitFor("skip_offer", 5.0f));
+    game.StopPhysics();  // no pie flies here, and no body need fall
 
     const float w = static_cast<float>(game.width()), h = static_cast<float>(game.height());
     std::vector<std::string> faults;

@@ -65,6 +65,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // From here on the physics world is not stepped (for a test in which nothing flies or falls).
+    void StopPhysics() { engine_.SetPhysics(nullptr); }
+
     void Frame() { engine_.RunFrame(engine_.simulatedFrameTime()); }
     void Seconds(float seconds) {
         for (float t = 0.0f; t < seconds; t += engine_.simulatedFrameTime()) Frame();
