@@ -243,6 +243,9 @@ Routine Menu_Title::_Skin() {
     TweenUtility::PlayForward(_tweens, "out");
     Menu_Level* level = _menu_level.get();
     if (level) level->Show(false);
+    // The skin camera looks back at the pair from where the stage's cast stands: the stage
+    // goes out of the way before the camera moves there.
+    if (level) level->ShowStage(false);
     SlowMotionCamera* rig = world().FindObjectOfType<SlowMotionCamera>(true);
     if (rig) rig->TitleToSkinSelect();
     const SystemSaveData& record = SaveDataHolder::instance()->system_data;
@@ -256,6 +259,7 @@ Routine Menu_Title::_Skin() {
     if (group) group->blocksRaycasts = true;
     if ((rig = world().FindObjectOfType<SlowMotionCamera>(true))) rig->SkinSelectToTitle();
     if ((level = _menu_level.get())) level->Show(true);
+    Co::Run(_ShowStageWhenCameraIsBack(), Kelvo::eCoType::Frame, &sceneObject());
     co_yield PlayTweenGroup("in");
     if (!self) co_return;
     if (_caption) _caption->SetActive(true);
@@ -263,6 +267,14 @@ Routine Menu_Title::_Skin() {
     if (Item_TitleParameterUp* up = _item_parameter.get()) up->ButtonActiveUpdate();
     RefreshBuyIcon();
     SetBlockInput(false);
+}
+
+Routine Menu_Title::_ShowStageWhenCameraIsBack() {
+    engine::Ref<Menu_Title> self(this);
+    engine::Ref<SlowMotionCamera> rig(world().FindObjectOfType<SlowMotionCamera>(true));
+    while (self && rig && rig->IsInTransition()) co_yield nullptr;
+    if (!self) co_return;
+    if (Menu_Level* level = _menu_level.get()) level->ShowStage(true);
 }
 
 void Menu_Title::OnClickOption() {

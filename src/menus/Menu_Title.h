@@ -60,6 +60,7 @@ private:
     Kelvo::Routine _ToIngame();
     Kelvo::Routine _OtherGame();
     Kelvo::Routine _Skin();
+    Kelvo::Routine _ShowStageWhenCameraIsBack();
     Kelvo::Routine _Idle();
     void RefreshBuyIcon();
     bool _is_starting = false;

@@ -86,6 +86,7 @@ public:
     }
     void TearDownPieSkins() override {}
     void ClearPaint() override {}
+    void ShowStage(int, bool) override {}
     void CameraToTitle() override {}
     void CameraToIngame() override {}
     engine::Vec2 WorldToScreen(const engine::Vec3&) const override { return engine::Vec2(0.0f); }

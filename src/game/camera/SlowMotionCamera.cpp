@@ -102,6 +102,9 @@ void SlowMotionCamera::TitleToSkinSelect() {
 void SlowMotionCamera::SkinSelectToTitle() {
     Kelvo::TweenUtility::PlayReverse(_tweens, kTitleToSkinSelect);
 }
+bool SlowMotionCamera::IsInTransition() const {
+    return Kelvo::TweenUtility::IsPlaying(_tweens);
+}
 
 void SlowMotionCamera::Look(engine::Transform* target, float look_rate) {
     const float r = Clamp01(look_rate);

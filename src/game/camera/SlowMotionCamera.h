@@ -39,6 +39,8 @@ public:
     void TitleToIngame();
     void TitleToSkinSelect();
     void SkinSelectToTitle();
+    // Whether one of the rig's transitions (title, skin list) is still playing.
+    bool IsInTransition() const;
 
     engine::Transform* GetRootTransform() const;
     engine::Transform* GetNeckTransform() const;

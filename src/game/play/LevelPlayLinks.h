@@ -76,6 +76,8 @@ public:
     virtual void TearDownPieSkins() = 0;
     virtual void ClearPaint() = 0;
 
+    // Shows or hides a stage with everything on it.
+    virtual void ShowStage(int stage, bool is_visible) = 0;
     virtual void CameraToTitle() = 0;
     virtual void CameraToIngame() = 0;
     // Screen point of a world position through the play camera.

@@ -101,6 +101,10 @@ void Menu_Level::CameraToIngame() {
     if (_links) _links->CameraToIngame();
 }
 
+void Menu_Level::ShowStage(bool is_visible) {
+    if (_links) _links->ShowStage(Record().stage, is_visible);
+}
+
 Routine Menu_Level::Open() {
     engine::Ref<Menu_Level> self(this);
     SetBlockInput(true);
@@ -183,6 +187,8 @@ Routine Menu_Level::LevelStart() {
     _is_cleared = false;
     _is_finale = false;
     ++_stage_generation;
+    // However the skin list was left, the stage is played in sight.
+    ShowStage(true);
     if (_links) _links->PlayerLevelStart();
     TweenUtility::Resume(_tweens, "marker_in");
     Co::Run(_PlayDragToThrow(), Kelvo::eCoType::Frame, &sceneObject());

@@ -55,6 +55,8 @@ public:
     void Show(bool is_show);
     Kelvo::Routine SetSkinSelect(int character_skin_id, int pie_skin_id, bool play_effect);
     Kelvo::Routine TearDownSkinSelect();
+    // The current stage and everything on it: out of the way while the skin list shows the pair.
+    void ShowStage(bool is_visible);
     void PlaySlowMotion_BGM_Dramroll() override;
     void PlaySlowMotionBGM_Vetoven() override;
     Kelvo::Routine EndSloMotionBGM(bool is_failed) override;
