@@ -15,18 +15,25 @@ import sys
 from level_recipes import level_set
 
 
-def tween(kind, target, group, frm, to, duration, ease="ease_out"):
-    return {"type": kind, "enabled": False, "fields": {
-        "_target_transform": target, "_group_name": group, "_from": frm, "_to": to, "_duration": duration,
-        "_ease": ease}}
+def tween(kind, target, group, frm, to, duration, ease="ease_out", curve=None):
+    fields = {"_target_transform": target, "_group_name": group, "_from": frm, "_to": to, "_duration": duration}
+    if curve:
+        fields["_curve"] = curve
+    else:
+        fields["_ease"] = ease
+    return {"type": kind, "enabled": False, "fields": fields}
 
 
 def camera_rig():
     rest_neck, rest_euler, rest_delta = [0, 0, 7.8], [22, 0, 0], [0, 0, -24]
-    # The title shows the thrower and supporter from the front, close up.
-    title_neck, title_euler, title_delta = [-0.4, 0.85, 0.4], [8, 180, 0], [0, 0, -9.5]
+    # The title shows the thrower and supporter from the front, close up. Its turn is written
+    # as pitched up past the vertical and rolled over ((8, 180, 0) is the same turn as
+    # (172, 0, 180)): the camera passes high over the pair between play and the title, where
+    # turned round by the side it would sweep low through the trees and houses by the lane.
+    title_neck, title_euler, title_delta = [-0.4, 0.85, 0.4], [172, 0, 180], [0, 0, -9.5]
     # The skin list covers the lower part of the screen: the pair stands in the upper part.
-    skin_neck, skin_euler, skin_delta = [-0.5, -1.65, 0.2], [10, 178, 0], [0, 0, -15]
+    # (170, -2, 180) is (10, 178, 0), written on the title's side of the turn.
+    skin_neck, skin_euler, skin_delta = [-0.5, -1.65, 0.2], [170, -2, 180], [0, 0, -15]
     return {
         "// generated": "by tools/make_levels.py",
         "name": "CameraRig",
@@ -37,7 +44,12 @@ def camera_rig():
                 "_delta_default_localposition": rest_delta,
                 # Fully zoomed: close behind and above the target.
                 "_camera_look_localposition": [0, 0.6, -12.0]}},
-            tween("Tween_Position", "Neck", "ingame_to_title", rest_neck, title_neck, 0.8),
+            # The point the camera turns about comes back to the pair early on the way to the
+            # title (and leaves them late on the way back), so they stay in the shot as the
+            # camera passes over them.
+            tween("Tween_Position", "Neck", "ingame_to_title", rest_neck, title_neck, 0.8,
+                  curve=[{"time": 0.0, "value": 0.0, "outTangent": 4.5},
+                         {"time": 0.35, "value": 1.0}, {"time": 1.0, "value": 1.0}]),
             tween("Tween_Rotation", "Neck", "ingame_to_title", rest_euler, title_euler, 0.8),
             tween("Tween_Position", "Neck/MainCamera", "ingame_to_title", rest_delta, title_delta, 0.8),
             tween("Tween_Position", "Neck", "title_to_skinselect", title_neck, skin_neck, 0.5),

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -57,10 +58,29 @@ public:
     bool IsLastTarget(int stage) const override { return Stage(stage) && Stage(stage)->IsLastTarget(); }
     int FloorId() const override { return Level() ? static_cast<int>(Level()->GetFloorID()) : -1; }
     Routine MoveStage(int stage, float move_time) override {
-        if (LevelController* level = Level()) co_yield level->MoveStage(Rig(), stage, move_time);
+        LevelController* level = Level();
+        if (!level) co_return;
+        if (move_time <= 0.0f || !Rig()) {
+            co_yield level->MoveStage(Rig(), stage, move_time);
+            co_return;
+        }
+        // The thrower and the supporter run along under the moving camera and leap the hedge
+        // between the stages; left where they stood they would drop out of the shot and pop
+        // up at the next stage. They follow after the camera's step of each frame.
+        PlayerMotion(eMotion::Run00);
+        SupporterMotion(eMotion::Run00);
+        Pose to;
+        TryGetRootPose(stage, to);
+        Routine carry = Kelvo::Co::Run(_CarryPair(Rig()->GetRootTransform()->position(), to.position),
+                                       Kelvo::eCoType::LateFrame);
+        co_yield level->MoveStage(Rig(), stage, move_time);
+        Kelvo::Co::End(carry, Kelvo::eCoType::LateFrame);
     }
     void ReloadSkin() override {
         if (LevelController* level = Level()) level->ReloadSkin();
+    }
+    void ShowStage(int stage, bool is_visible) override {
+        if (StageController* s = Stage(stage)) s->Show(is_visible);
     }
 
     Routine PlayerChangeSkin(int skin_id, bool play_effect) override {
@@ -205,6 +225,24 @@ public:
     }
 
 private:
+    // The leap's height at its middle: the hedge across the lane between two stages stands
+    // 1.2 high about two thirds of the way, where the leap is still 1.8 up.
+    static constexpr float kLeapHeight = 2.0f;
+
+    Routine _CarryPair(engine::Vec3 from, engine::Vec3 to) {
+        engine::Ref<SlowMotionCamera> rig = _rig;
+        const float length = glm::length(to - from);
+        while (rig) {
+            engine::Transform* root = rig->GetRootTransform();
+            if (!root) co_return;
+            const float r = length > 1e-4f ? std::clamp(glm::length(root->position() - from) / length, 0.0f, 1.0f) : 1.0f;
+            const engine::Vec3 at = root->position() + engine::Vec3(0.0f, kLeapHeight * 4.0f * r * (1.0f - r), 0.0f);
+            if (_player) _player->transform().SetPositionAndRotation(at, root->rotation());
+            if (_supporter) _supporter->transform().SetPositionAndRotation(at, root->rotation());
+            co_yield nullptr;
+        }
+    }
+
     LevelController* Level() const { return _loader.level(); }
     StageController* Stage(int stage) const { return Level() ? Level()->GetStage(stage) : nullptr; }
     BallController* Pie(Handle pie) const {
