@@ -20,6 +20,7 @@
 #include "framework/CameraHolder.h"
 #include "framework/Co.h"
 #include "framework/MenuBase.h"
+#include "framework/MessegeManagerUtility.h"
 #include "game/character/PlayableCharacter.h"
 #include "game/play/LoopServices.h"
 #include "game/play/Menu_Level.h"
@@ -133,6 +134,22 @@ std::optional<Rect> Drawn(GameSession& game, const engine::SceneObject& object) 
         engine::CollectCanvas(*canvas, nodes);
         for (const engine::UiNode& node : nodes)
             if (node.object == &object && node.graphic) return Bounds(node, node.layout.rect);
+    }
+    return std::nullopt;
+}
+
+// Where a screen inks a text's glyphs, in screen pixels.
+std::optional<Rect> Inked(GameSession& game, const engine::SceneObject& object) {
+    std::vector<engine::UiNode> nodes;
+    for (engine::Canvas* canvas : engine::Canvas::Sorted(game.world())) {
+        if (!Seen(*canvas)) continue;
+        nodes.clear();
+        engine::CollectCanvas(*canvas, nodes);
+        for (const engine::UiNode& node : nodes)
+            if (const auto* text = node.object == &object ? dynamic_cast<const engine::Text*>(node.graphic) : nullptr) {
+                float size = 0.0f;
+                return Inked(node, *text, size);
+            }
     }
     return std::nullopt;
 }
@@ -351,6 +368,8 @@ TEST_P(ScreenLayout, TextsAndButtonsStandApartOnTheScreenAndAreReadable) {
     record.coin_num = 2000;
     record.rare_coin = 2;
     record.pie_count_level = 3;
+    // Every level cleared: the play screen's gauge reads the word for the top in both circles.
+    record.allCleardLevel = GameConstant::SettingsOrDefault().PlayerLevelMax;
     ASSERT_TRUE(game.Tap("Canvas_Policy/Root/Panel/Button_Agree"));
     ASSERT_TRUE(game.WaitFor("title_ready", 30.0f));
     ASSERT_TRUE(Settle(game, RentMenu<Menu_Title>(Menu_Title::kMenuName)));
@@ -388,9 +407,44 @@ TEST_P(ScreenLayout, TextsAndButtonsStandApartOnTheScreenAndAreReadable) {
     ASSERT_TRUE(game.WaitFor("level_start", 20.0f, "", "", mark));
     auto* level = RentMenu<Menu_Level>(Menu_Level::kMenuName);
     ASSERT_NE(level, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return level->dragEnabled() && level->_current_ball_controller; }, 10.0f));
+    // The gauge comes in at the level's start: at no frame under the key icons.
+    const std::string gauge = "Canvas_Level/Root/NormalOnly/Gauge/";
+    bool crossed = false;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            for (const char* part : {"From", "To", "Bar"})
+                for (int i = 0; i < 3; ++i) {
+                    const auto* key = engine::FindTapTarget(game.world(), "Canvas_Key/BackGround/Top/KeyIcon" + std::to_string(i));
+                    const auto* piece = engine::FindTapTarget(game.world(), gauge + part);
+                    const auto a = key ? Drawn(game, *key) : std::nullopt;
+                    const auto b = piece ? Drawn(game, *piece) : std::nullopt;
+                    if (a && b && Overlap(*a, *b) && !crossed) {
+                        crossed = true;
+                        faults.push_back("play: key icon " + std::to_string(i) + " lies over the gauge's " + part +
+                                         " as it comes in");
+                    }
+                }
+            return level->dragEnabled() && level->_current_ball_controller;
+        },
+        10.0f));
     game.Seconds(1.0f);
     Check("play", {"Canvas_Level", "Canvas_Coin", "Canvas_Key"});
+    for (const char* circle : {"From", "To"}) {
+        const auto* ring = engine::FindTapTarget(game.world(), gauge + circle);
+        const auto* label = engine::FindTapTarget(game.world(), gauge + circle + "/Text");
+        ASSERT_TRUE(ring && label) << circle;
+        const auto* text = label->GetComponent<engine::Text>();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text, Kelvo::MessegeManagerUtility::ToMessage(102));
+        const auto inked = Inked(game, *label);
+        const auto outer = Drawn(game, *ring);
+        ASSERT_TRUE(inked && outer) << circle;
+        // On one line, and across the glyphs' quads (a little wider than their ink) stay within the circle.
+        if (inked->x < outer->x - 0.5f || inked->x + inked->width > outer->x + outer->width + 0.5f ||
+            inked->height > outer->height)
+            faults.push_back(std::string("play: the gauge's ") + circle + " label spills out of its circle " +
+                             Screen::Describe(*inked) + " in " + Screen::Describe(*outer));
+    }
     Kelvo::Co::Run(level->Close());
     ASSERT_TRUE(game.RunUntil([&] { return !level->isOpen(); }, 10.0f));
 

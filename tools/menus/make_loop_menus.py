@@ -206,13 +206,22 @@ def stage_icons(count):
 MAX_STAGES = 6
 
 
+def gauge_label(value, **kw):
+    """A level number in a gauge circle. With every level cleared the play screen shows the word
+    for the top at double scale: a box half the circle wide that shrinks what will not fit keeps
+    that word inside the circle, and a number of one or two digits close to its own size."""
+    label = node("Text", [rect(size=(52, 110), pos=(0, 4))] + text(value, size=60, bold=True, **kw))
+    label["components"][1]["fields"].update({"bestFit": True, "minSize": 16, "wrap": False})
+    return label
+
+
 def level_screen():
     gauge = node("Gauge", [top((900, 150), (0, -SAFE - 150))], [
         node("Bar", [rect(size=(700, 40)), image(SHADE, radius=20)]),
         node("From", [rect(size=(140, 140), pos=(-400, 0)), image(STRAWBERRY, radius=70, edge=10)],
-             [node("Text", [rect(size=(130, 110), pos=(0, 4))] + text("1", size=60, bold=True))]),
+             [gauge_label("1")]),
         node("To", [rect(size=(140, 140), pos=(400, 0)), image(WHITE, radius=70, edge=10)],
-             [node("Text", [rect(size=(130, 110), pos=(0, 4))] + text("2", size=60, bold=True, color=INK, outline=0))]),
+             [gauge_label("2", color=INK, outline=0)]),
         node("Stages", [rect(size=(640, 80))], stage_icons(MAX_STAGES)),
     ])
     bonus_banner = node("BonusBanner", [top((760, 150), (0, -SAFE - 150)), image(SUN, radius=75, edge=14),
@@ -261,7 +270,8 @@ def level_screen():
                              {"type": "PointerListener"}])
     P = "Root/"
     tweens = fade_in_out() + [
-        slide("level_start", P + "NormalOnly/Gauge", 0.45, (0, 260), (0, -SAFE - 150)),
+        # A pop where it stands: coming down from above it would pass under the key counter.
+        pop("level_start", P + "NormalOnly/Gauge", 0.4, frm=0.6, to=1.0),
         alpha("bonus_in", P + "BonusBanner", 0.3, 0, 1),
         pop("bonus_start", P + "BonusBanner", 0.5, frm=0.6, to=1.0),
         alpha("marker_in", P + "Marker", 0.25, 0, 1),
