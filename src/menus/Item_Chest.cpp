@@ -1,5 +1,9 @@
 #include "menus/Item_Chest.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "data/GameConstant.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
@@ -53,9 +57,9 @@ void Item_Chest::Setup() {
     SetupSealScratch();
     if (_coin_root) _coin_root->SetActive(false);
     if (_skin_root) _skin_root->SetActive(false);
-    // At rest a sealed card shows the end of its flip: the flip starts from its narrow pose.
     TweenUtility::Reset(_tweens, "", true);
     TweenUtility::Pause(_tweens);
+    ShowTurn(0.0f);  // sealed and full width
 }
 
 void Item_Chest::SetupSealScratch() {
@@ -97,22 +101,34 @@ Routine Item_Chest::PlayProduction(PrizeData data) {
     if (data.type == eRewardType::Coin) co_yield FlyCoins(data.count);
 }
 
+// The card turns over: it narrows to an edge showing the seal, and widens again showing the
+// opened face, so the two faces are never seen at once.
 Routine Item_Chest::DeleteRemainingProduction() {
     engine::Ref<Item_Chest> self(this);
-    if (_seal_scratched) _seal_scratched->sceneObject().SetActive(true);
     TweenUtility::Reset(_tweens);
     TweenUtility::PlayForward(_tweens);
     float t = 0.0f;
     while (self && t < _DEFAULT_SCRATCH_TIME) {
-        const float p = t / _DEFAULT_SCRATCH_TIME;
-        SetAlpha(_seal_scratch.get(), 1.0f - p);
-        SetAlpha(_seal_scratched.get(), p);
+        ShowTurn(t / _DEFAULT_SCRATCH_TIME);
         co_yield nullptr;
         t += world().time().deltaTime();
     }
-    if (!self) co_return;
-    SetAlpha(_seal_scratch.get(), 0.0f);
-    SetAlpha(_seal_scratched.get(), 1.0f);
+    if (self) ShowTurn(1.0f);
+}
+
+void Item_Chest::ShowTurn(float p) {
+    const bool back = p < 0.5f;
+    if (_seal_scratched) _seal_scratched->sceneObject().SetActive(!back);
+    SetAlpha(_seal_scratch.get(), back ? 1.0f : 0.0f);
+    SetAlpha(_seal_scratched.get(), back ? 0.0f : 1.0f);
+    if (engine::Button* button = _button.get()) {
+        // Eased at both ends, through zero at the middle: each half is a quarter turn.
+        const float half = back ? 1.0f - 2.0f * p : 2.0f * p - 1.0f;
+        const float width = std::sin(std::clamp(half, 0.0f, 1.0f) * std::numbers::pi_v<float> * 0.5f);
+        engine::Transform& face = button->transform();
+        const engine::Vec3 scale = face.localScale();
+        face.setLocalScale({width, scale.y, scale.z});
+    }
 }
 
 void Item_Chest::RegisterComponent() {

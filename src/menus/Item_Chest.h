@@ -29,6 +29,8 @@ public:
     void SetupSealScratch();
     Kelvo::Routine PlayProduction(PrizeData data);
     Kelvo::Routine DeleteRemainingProduction();
+    // The card's look at point p (0 sealed, 1 opened) of its turn.
+    void ShowTurn(float p);
     void OnClick();
     bool isOpened() const { return _is_opened; }
 

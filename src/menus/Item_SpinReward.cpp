@@ -5,8 +5,9 @@
 #include "engine/ComponentRegistry.h"
 #include "framework/MessegeManagerUtility.h"
 
+// The game's palette: strawberry, sky, mint and sun, the best multipliers in the brightest.
 const std::map<int32_t, std::string> Item_SpinReward::FRAME_COLOR = {
-    {0, "#e4005b"}, {1, "#a570ce"}, {2, "#93d800"}, {3, "#f4e000"}};
+    {0, "#ff5a7a"}, {1, "#7fd3ff"}, {2, "#4ed6b5"}, {3, "#ffd34e"}};
 const std::map<int32_t, std::string> Item_SpinReward::_ICON_SPRITE_NAME = {
     {0, ""}, {1, ""}, {2, ""}, {3, ""}};
 const std::map<int32_t, std::string> Item_SpinReward::_PRIZE_COUNT_BG_COLOR = {
@@ -52,6 +53,11 @@ void Item_SpinReward::Setup(int32_t reward_type, int32_t reward_value) {
         _coin_value_bg->color = bg;
     if (engine::Text* text = _coin_value_text.get())
         text->text = Kelvo::MessegeManagerUtility::ToMessage(24) + std::to_string(reward_value);
+}
+
+void Item_SpinReward::LateUpdate() {
+    // The multiplier reads upright wherever the turning disc has carried it.
+    if (engine::Graphic* bg = _coin_value_bg.get()) bg->transform().setRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void Item_SpinReward::RegisterComponent() {

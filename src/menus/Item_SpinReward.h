@@ -26,6 +26,7 @@ public:
     void Setup(int32_t reward_type, int32_t reward_value);
     void _SetFrameColor(const std::string& color);
     void ShowIconAndValue();
+    void LateUpdate() override;
 
     // "#rrggbb" as a colour; none for any other text.
     static bool ParseColor(const std::string& text, engine::Color& out);

@@ -180,7 +180,9 @@ Routine Menu_CoinResult::Bonus() {
     }
     SaveDataHolder* holder = SaveDataHolder::instance();
     SystemSaveData& record = holder->system_data;
+    // The bonus counts up and the coins fly on their own: Next, which input no longer reaches, goes too.
     if (_bonus_button_root) _bonus_button_root->SetActive(false);
+    if (_next_button) _next_button->SetActive(false);
     _is_played_ads = true;
     const int prev = _add_coin;
     record.coinNum(record.coinNum() + (m - 1) * _add_coin);

@@ -11,6 +11,8 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/MessegeManagerUtility.h"
 #include "framework/Co.h"
 #include "framework/ResourcePack.h"
 #include "framework/SoundMoments.h"
@@ -120,6 +122,7 @@ Routine Menu_Spin::Initialize() {
     if (!_roulette) _roulette = sceneObject().Find("Root/Wheel/Disc");
     if (!_bright_object) _bright_object = sceneObject().Find("Root/Wheel/Bright");
     if (!_pointer) _pointer = sceneObject().Find("Root/Wheel/Pointer");
+    if (!_win) _win = sceneObject().Find("Root/Wheel/Win");
     LoadMaster(1);
     CreateRewardItem();
     SetupRewardItem();
@@ -193,6 +196,7 @@ Routine Menu_Spin::Open(int master_table_id) {
     if (_bright_object) _bright_object->SetActive(false);
     TweenUtility::Reset(_tweens, "spin_bright");
     TweenUtility::Pause(_tweens, "spin_bright");
+    if (_win) _win->SetActive(false);
     SetBlockInput(false);
     co_yield _ExecuteAds();
 }
@@ -284,6 +288,14 @@ Routine Menu_Spin::_Result() {
     _is_spinning = false;
     if (_bright_object) _bright_object->SetActive(true);
     TweenUtility::PlayForward(_tweens, "spin_bright");
+    if (engine::SceneObject* win = _win.get()) {
+        if (engine::SceneObject* label = win->Find("Text"))
+            if (auto* text = label->GetComponent<engine::Text>())
+                text->text = Kelvo::MessegeManagerUtility::ToMessage(24) + std::to_string(_magnification) + "!";
+        win->SetActive(true);
+        TweenUtility::Reset(_tweens, "win");
+        TweenUtility::PlayForward(_tweens, "win");
+    }
     Kelvo::SoundMoments::Play(Kelvo::SoundMoment::WheelWin);
     if (Kelvo::ResourcePack* pack = Kelvo::ResourcePack::instance())
         if (Item_Confetti* confetti = pack->Rent<Item_Confetti>(Item_Confetti::kPoolName))

@@ -33,6 +33,8 @@ public:
     std::vector<float> _stop_angles;
     engine::Ref<engine::SceneObject> _bright_object;
     engine::Ref<engine::SceneObject> _pointer;
+    // The won multiplier shown over the disc when it stops.
+    engine::Ref<engine::SceneObject> _win;
     std::vector<int> _temp_reward_weights;
     const MasterData_DailySpin::DailySpin* _spin_master = nullptr;
     int _magnification = 1;

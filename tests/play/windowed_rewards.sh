@@ -45,9 +45,10 @@ timeout 240 xvfb-run -a -s "-screen 0 720x1280x24" "$game" --ads instant --seed 
   --save-dir "$work/save" --script "$work/shots.txt" 2>> "$work/log.txt" || fail "windowed run exited with $?"
 grep -Eq "^\[(warning|error)\] renderer:" "$work/log.txt" && fail "the renderer reported a problem"
 
-# The wheel: its magenta, purple, green and yellow slices fill much of the disc.
+# The wheel: its strawberry, sky and mint slices fill much of the disc (the sun slice is
+# left out: the rim is sun too).
 wheel=0
-for colour in E4005B A570CE 93D800 F4E000; do
+for colour in FF5A7A 7FD3FF 4ED6B5; do
   wheel=$(python3 -c "print($wheel + $(share "$work/spin.png" $colour 0.2 0.3 0.8 0.6))")
 done
 at_least "$wheel" 0.35 || fail "the wheel's segments cover only $wheel of the disc"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -8,6 +9,9 @@
 #include "data/GameSettings.h"
 #include "data/SaveDataBase.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "menus/Item_Confetti.h"
 #include "menus/Menu_Chest.h"
 #include "menus/Menu_CoinResult.h"
 #include "menus/Menu_ComeBack.h"
@@ -258,6 +262,32 @@ TEST(ChestRoom, ACoinPrizeIsSavedBeforeItsRevealPlays) {
     EXPECT_EQ(saved.rare_coin, 2);
 }
 
+// A card turns over: it narrows to its edge showing only the seal and widens again showing
+// only the opened face, so at no frame are both faces seen at once.
+TEST(ChestRoom, ACardTurnsOverShowingOneFaceAtATime) {
+    ChestWorld w;
+    w.record().rare_coin = 3;
+    ASSERT_TRUE(w.OpenRoom());
+    Item_Chest* card = w.chest->_item_prizes[4].get();
+    engine::Graphic* seal = card->_seal_scratch.get();
+    engine::Graphic* opened = card->_seal_scratched.get();
+    ASSERT_TRUE(seal && opened && card->_button);
+    engine::Transform& face = card->_button->transform();
+    EXPECT_FLOAT_EQ(face.localScale().x, 1.0f) << "a sealed card at rest is full width";
+    auto shown = [](engine::Graphic* g) { return g->sceneObject().activeInHierarchy() && g->color.a > 0.0f; };
+    card->OnClick();
+    float narrowest = 1.0f;
+    for (int i = 0; i < 40; ++i) {
+        w.Frame();
+        EXPECT_FALSE(shown(seal) && shown(opened)) << "both faces at frame " << i;
+        narrowest = std::min(narrowest, face.localScale().x);
+    }
+    EXPECT_LT(narrowest, 0.2f) << "the card turns through its edge";
+    EXPECT_FLOAT_EQ(face.localScale().x, 1.0f);
+    EXPECT_TRUE(shown(opened));
+    EXPECT_FALSE(shown(seal));
+}
+
 // The room closes once however often it is told to, and the chain goes on once.
 TEST(ChestRoom, ClosingTwiceGoesOnOnce) {
     RewardWorld w({"Canvas_Chest", "Canvas_GiftBox"});
@@ -343,7 +373,45 @@ TEST(LevelResult, TheWheelPaysTheAwardTimesItsMultiplierInAllAndStoresIt) {
     }
 }
 
+// While the won bonus counts up, Next is gone: the screen goes on by itself, and a Next the
+// blocked input does not reach would only look broken.
+TEST(LevelResult, NextIsHiddenWhileTheBonusCountsUp) {
+    ResultWorld w;
+    w.OnlySegmentWins(0);
+    Co::Run(w.result->Open(0, 50, 2));
+    ASSERT_TRUE(w.UntilWaiting(w.result, 900));
+    ASSERT_TRUE(w.result->_next_button->activeInHierarchy());
+    w.result->OnClickBonus();
+    for (int i = 0; i < 900 && w.Count("coin_award") < 2; ++i) w.Frame();
+    ASSERT_EQ(w.Count("coin_award"), 2);
+    for (int i = 0; i < 60 && !w.Last("coin_flight"); ++i) {
+        EXPECT_FALSE(w.result->_next_button->activeInHierarchy()) << "Next during the count, frame " << i;
+        w.Frame();
+    }
+}
+
 // ---------------------------------------------------------------- spin wheel
+
+// When the disc stops, the multiplier it landed on pops up over it, and every segment's
+// label reads upright however far the disc turned.
+TEST(SpinWheel, TheStopShowsTheWonMultiplierAndEveryLabelReadsUpright) {
+    ResultWorld w;
+    w.OnlySegmentWins(1);  // x3
+    auto* wheel = w.Screen<Menu_Spin>(Menu_Spin::kMenuName);
+    Co::Run(w.result->Open(0, 50, 2));
+    ASSERT_TRUE(w.UntilWaiting(w.result, 900));
+    w.result->OnClickBonus();
+    for (int i = 0; i < 900 && !w.Last("spin_stop"); ++i) w.Frame();
+    ASSERT_TRUE(w.Last("spin_stop"));
+    w.Frames(2);
+    ASSERT_TRUE(wheel->_win && wheel->_win->activeInHierarchy()) << "no win moment";
+    EXPECT_EQ(wheel->_win->Find("Text")->GetComponent<engine::Text>()->text, "x3!");
+    for (size_t i = 0; i < wheel->_reward_items.size(); ++i) {
+        const float z = wheel->_reward_items[i]->_coin_value_bg->transform().eulerAngles().z;
+        const float off = std::fmod(std::fmod(z, 360.0f) + 360.0f, 360.0f);
+        EXPECT_NEAR(std::min(off, 360.0f - off), 0.0f, 0.5f) << "segment " << i << " label at " << z;
+    }
+}
 
 TEST(SpinWheel, StopAnglesAndTheStopPutTheDrawnCentreUnderThePointer) {
     const std::vector<float> stops = Menu_Spin::StopAngles({2, 3, 15}, 3);
@@ -472,6 +540,42 @@ TEST(GiftBox, NextIsNotShownOnceThePaidGiftIsTaken) {
             EXPECT_FALSE(gift->isOpen()) << "Next leaves";
         }
     }
+}
+
+// ---------------------------------------------------------------- confetti
+
+// A reward screen's confetti is drawn after the screen, over its dimmed backdrop: the pieces
+// are on a canvas of their own that sorts after every reward screen, and they fly over the
+// screen once the box opens.
+TEST(Confetti, IsDrawnAboveTheRewardScreenThatPlaysIt) {
+    const std::vector<std::string> screens = {"Canvas_GiftBox", "Canvas_Spin", "Canvas_Chest", "Canvas_ParameterUp",
+                                              "Canvas_ComeBack"};
+    RewardWorld w(screens, {Item_Confetti::kPoolName});
+    auto* confetti = w.pack->Rent<Item_Confetti>(Item_Confetti::kPoolName);
+    ASSERT_TRUE(confetti);
+    engine::Canvas* own = confetti->sceneObject().GetComponent<engine::Canvas>();
+    ASSERT_TRUE(own) << "the confetti is drawn in the world, under every screen";
+    auto* gift = w.Screen<Menu_GiftBox>(Menu_GiftBox::kMenuName);
+    w.record().level = 1;
+    Co::Run(gift->Open(false));
+    ASSERT_TRUE(w.UntilWaiting(gift));
+    gift->OnClickGetFirst();
+    w.Frames(30);
+    ASSERT_TRUE(w.Last("confetti"));
+    const std::vector<engine::Canvas*> order = engine::Canvas::Sorted(w.world);
+    const auto at = [&order](const engine::Canvas* c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
+    ASSERT_NE(at(own), static_cast<long>(order.size())) << "the confetti's canvas is not drawn";
+    EXPECT_GT(at(own), at(gift->sceneObject().GetComponent<engine::Canvas>())) << "drawn before the gift box";
+    for (const std::string& name : screens) {
+        auto* canvas = w.Screen<Kelvo::MenuBase>(name.c_str())->sceneObject().GetComponent<engine::Canvas>();
+        EXPECT_GT(own->sortingOrder, canvas->sortingOrder) << "sorted under " << name;
+    }
+    size_t over_screen = 0;
+    for (const Item_Confetti::Piece& piece : confetti->pieces())
+        if (piece.alive && piece.rect->sceneObject().activeInHierarchy() && std::abs(piece.position.x) < 540.0f &&
+            std::abs(piece.position.y) < 960.0f)
+            ++over_screen;
+    EXPECT_GT(over_screen, confetti->pieces().size() / 2) << "the burst flies over the screen";
 }
 
 // ---------------------------------------------------------------- come-back bonus

@@ -172,15 +172,14 @@ def coin_effect_item():
 # ---------------------------------------------------------------- confetti
 
 def confetti():
+    """Paper pieces on a canvas of their own above the reward screens (below the counters),
+    so a burst is drawn over the screen it celebrates; Item_Confetti throws them."""
     colours = [STRAWBERRY, MINT, SUN, SKY, WHITE]
-    burst = {"type": "ParticleSystem", "fields": {
-        "duration": 1.0, "looping": False, "playOnAwake": False, "maxParticles": 160, "rate": 0,
-        "bursts": [{"time": 0.0, "count": 90}, {"time": 0.25, "count": 50}],
-        "lifetime": {"min": 1.6, "max": 2.4}, "speed": {"min": 5.0, "max": 9.0}, "size": {"min": 0.07, "max": 0.13},
-        "spin": {"min": -360, "max": 360},
-        "colors": colours, "gravity": 6.0, "drag": 1.2, "shape": "Cone", "angle": 40, "radius": 0.4,
-        "worldSpace": True, "unscaledTime": True}}
-    return {"name": "Item_Confetti", "components": [burst, {"type": "Item_Confetti", "fields": {"_particle": "."}}]}
+    pieces = [node("Piece%03d" % i, [rect(size=(30, 18) if i % 3 else (22, 22)),
+                                     image(colours[i % len(colours)], radius=0 if i % 3 else 11)], active=False)
+              for i in range(110)]
+    return canvas("Item_Confetti", "Item_Confetti", {}, [node("Pieces", [stretch()], pieces)], sorting=560,
+                  mask=False, group=False)
 
 
 # ---------------------------------------------------------------- play screen

@@ -24,8 +24,10 @@ from make_system_menus import (CREAM, CRUST, INK, MINT, POOL_DIR, SKY, STRAWBERR
 
 SORTING = 400  # above the result screen, below the coin and key counters
 DIVISION_NUM = 20
-CARD = (250, 290)
-CARD_GAP = (275, 310)
+CARD = (250, 280)
+CARD_GAP = (275, 295)
+CARD_TOP = 115  # the first row's middle, clear of the prompt above it
+BUTTON_ROW = -705  # keys and buttons, between the last row and the banner
 # Darker than the dialogs' dim: the stage behind a reward screen is busy.
 BACKDROP = "#2B2140D8"
 TOP_ROW = 640  # the ribbons, clear of the coin and key counters
@@ -79,7 +81,7 @@ def coin_amount(name, size=64, icon=96, pos=(0, 0)):
 
 def chest_card(i):
     col, row = i % 3, i // 3
-    pos = ((col - 1) * CARD_GAP[0], 140 - row * CARD_GAP[1])
+    pos = ((col - 1) * CARD_GAP[0], CARD_TOP - row * CARD_GAP[1])
     path = "BackGround/Background/Middle/Background/Prizes/Item_Chest_%d" % i
     button = path + "/PrizeInfo/Button"
     seal = node("Scratch", [stretch(), image(STRAWBERRY, radius=36, edge=14, raycast=False),
@@ -97,11 +99,9 @@ def chest_card(i):
     skin = node("SkinPrize", [rect(size=(240, 260))],
                 skin_glyphs(0.85) + [msg_label("New", 1854, size=34, box=(240, 50), pos=(0, -100), color=STRAWBERRY,
                                               outline=0)], active=False)
+    # The card turns over in code (narrowing to its edge and widening again with the other face).
     face = node("Button", [stretch(), image(CREAM, radius=36, edge=14, raycast=True),
-                           {"type": "Button", "fields": {"pressedScale": 0.94}},
-                           # The flip: narrow and tall, then out to full width with a little bounce.
-                           tween("Tween_Scale", "flip", 0.4, {"_target_transform": button, "_from": [0.05, 1.12, 1],
-                                                              "_to": [1, 1, 1]}, ease="pop")],
+                           {"type": "Button", "fields": {"pressedScale": 0.94}}],
                 [opened, coin_amount("Prize"), skin, seal])
     card = node("Item_Chest_%d" % i, [rect(size=CARD, pos=pos), {"type": "Item_Chest", "fields": {}}],
                 [node("PrizeInfo", [stretch()], [face])])
@@ -120,12 +120,26 @@ def key_slot(k):
     ])
 
 
+def centre_beside_badge(button, width, right=0):
+    """Centres a badged button's caption in the room between its play badge and its right end
+    (less `right`, room kept for something else there), so the two read as one group."""
+    left = -width / 2 + 70 + 43 + 10
+    end = width / 2 - 30 - right
+    caption = button["children"][0]
+    for c in caption["components"]:
+        if c["type"] == "RectTransform":
+            c["fields"]["anchoredPosition"] = [(left + end) / 2, 6]
+            c["fields"]["sizeDelta"] = [end - left, c["fields"]["sizeDelta"][1]]
+    return button
+
+
 def chest_button(name, message_id, colour, pos, badge=False, ink=False, size=(600, 160)):
     path = "BackGround/Background/Bottom/ButtonRoot/" + name
+    button = pill_button("Button", message_id, colour=colour, size=size, badge=badge, text_size=52, ink=ink)
+    if badge:
+        centre_beside_badge(button, size[0])
     b = node(name, [rect(size=size, pos=pos), {"type": "Item_ChestButton", "fields": {"_btn": path + "/Button"}},
-                    pop("show", path, 0.3, frm=0.0, to=1.0)],
-             [pill_button("Button", message_id, colour=colour, size=size, badge=badge, text_size=52, ink=ink)],
-             active=False)
+                    pop("show", path, 0.3, frm=0.0, to=1.0)], [button], active=False)
     return b
 
 
@@ -139,15 +153,16 @@ def chest_screen():
             node("SkinRoot", [rect(size=(200, 160), pos=(0, -30))], skin_glyphs(0.75), active=False),
         ])]),
     ])
-    prompt = msg_label("Text", 1041, size=46, box=(900, 66), pos=(0, 300))
+    prompt = msg_label("Text", 1041, size=44, box=(900, 60), pos=(0, 300))
     middle = node("Middle", [stretch()], [node("Background", [stretch()], [
         best, prompt, node("Prizes", [stretch()], [chest_card(i) for i in range(9)])])])
-    keys = node("KeyRoot", [rect(size=(600, 140), pos=(0, -690))], [key_slot(k) for k in range(3)])
+    keys = node("KeyRoot", [rect(size=(600, 140), pos=(0, BUTTON_ROW))], [key_slot(k) for k in range(3)])
     buttons = node("ButtonRoot", [stretch()], [
-        # Side by side in the strip between the cards and the banner.
-        chest_button("Get", 1851, MINT, (-150, -690), badge=True, size=(500, 150)),
-        chest_button("NoThanks", 1022, WHITE, (300, -690), ink=True, size=(340, 130)),
-        chest_button("Next", 1300, STRAWBERRY, (0, -690), size=(520, 150)),
+        # Side by side in the strip between the cards and the banner, the pair no wider than
+        # the cards above them.
+        chest_button("Get", 1851, MINT, (-165, BUTTON_ROW), badge=True, size=(440, 150)),
+        chest_button("NoThanks", 1022, WHITE, (235, BUTTON_ROW), ink=True, size=(320, 130)),
+        chest_button("Next", 1300, STRAWBERRY, (0, BUTTON_ROW), size=(520, 150)),
     ], active=False)
     bottom_part = node("Bottom", [stretch()], [keys, buttons])
     top_part = node("Top", [stretch()], [ribbon(1040, pos=(0, TOP_ROW), width=640)])
@@ -159,7 +174,7 @@ def chest_screen():
         pop("out", "BackGround/Background", 0.2, frm=1.0, to=0.9, ease="smooth"),
         alpha("out", ".", 0.2, 1, 0),
         pop("best_reward", M + "BestReward", 0.9, frm=1.0, to=1.06, ease="smooth", _play_type="PingPong"),
-        slide("bottom_in", "BackGround/Background/Bottom/KeyRoot", 0.35, (0, -900), (0, -690)),
+        slide("bottom_in", "BackGround/Background/Bottom/KeyRoot", 0.35, (0, -900), (0, BUTTON_ROW)),
     ]
     return canvas("Canvas_Chest", "Menu_Chest", {}, [root], sorting=SORTING, tweens=tweens)
 
@@ -168,10 +183,11 @@ def chest_screen():
 
 def wheel_segment(i):
     # Each slice is a radial fill of the disc from the top, clockwise; the code sets its
-    # width and turn from the wheel's row.
+    # width and turn from the wheel's row. The fill is cut round by the rounded shape, whose
+    # edge is smoothed at any size, rather than by a small circle texture stretched up.
     return node("Segment_%02d" % i, [rect(size=(780, 780)),
                                       {"type": "Image", "fields": {
-                                          "sprite": "Circle", "color": STRAWBERRY, "type": "Filled",
+                                          "color": STRAWBERRY, "cornerRadius": 390, "type": "Filled",
                                           "fillMethod": "Radial360", "fillOrigin": 2, "fillAmount": 0.2,
                                           "fillClockwise": True, "raycastTarget": False}},
                                       {"type": "Item_SpinReward", "fields": {}}], [
@@ -190,7 +206,8 @@ def spin_screen():
         studs.append(node("Stud%02d" % i, [rect(size=(26, 26), pos=(math.sin(a) * 412, math.cos(a) * 412)),
                                            image(WHITE, radius=13, raycast=False)]))
     stars = []
-    for i, (x, y) in enumerate([(-430, 520), (440, 470), (-400, -330), (420, -380), (0, 600)]):
+    # Around the rim, clear of the header above the wheel.
+    for i, (x, y) in enumerate([(-440, 400), (445, 350), (-420, -330), (430, -380)]):
         path = W + "Stars/Star%d" % i
         stars.append(node("Star%d" % i, [rect(size=(80, 80), pos=(x, y)),
                                          {"type": "Image", "fields": {"sprite": "Star", "color": SUN,
@@ -204,9 +221,15 @@ def spin_screen():
         node("Cap", [rect(size=(110, 110), pos=(0, 30)), image(WHITE, radius=55, edge=10, raycast=False)],
              [node("Dot", [rect(size=(50, 50)), image(STRAWBERRY, radius=25, raycast=False)])]),
     ])
-    wheel = node("Wheel", [rect(size=(900, 900), pos=(0, 90))], [
-        node("Bright", [rect(size=(1060, 1060)), image("#FFD34E70", radius=530, raycast=False),
-                        pop("spin_bright", W + "Bright", 0.5, frm=0.9, to=1.05, ease="smooth", _play_type="PingPong")],
+    # The win: sun rays turning behind the rim and the multiplier popping up over the disc.
+    win = node("Win", [rect(size=(420, 200), pos=(0, 0)), image(STRAWBERRY, radius=100, edge=18, raycast=False),
+                       pop("win", W + "Win", 0.45, frm=0.0, to=1.0)], [
+        node("Text", [rect(size=(400, 170), pos=(0, 10))] + text("x2!", size=120, bold=True, outline=10)),
+    ], active=False)
+    wheel = node("Wheel", [rect(size=(900, 900), pos=(0, 20))], [
+        node("Bright", [rect(size=(1240, 1240)),
+                        {"type": "Image", "fields": {"sprite": "Star", "color": "#FFE38AD0", "raycastTarget": False}},
+                        rotate("spin_bright", W + "Bright", 8.0, 0, -360, ease="linear", _play_type="Loop")],
              active=False),
         node("Rim", [rect(size=(880, 880)), image(SUN, radius=440, edge=18, raycast=False)], studs),
         node("Disc", [rect(size=(780, 780)), image(WHITE, radius=390, raycast=False)],
@@ -215,11 +238,16 @@ def spin_screen():
              [sprite("Icon", "Coin", (110, 110))]),
         pointer,
         node("Stars", [stretch()], stars),
+        win,
+    ])
+    # The hint sits on a pill of its own: behind it is the result screen's bonus button.
+    hint = node("Hint", [rect(size=(560, 100), pos=(0, -560)), image(CREAM, radius=50, edge=10)], [
+        msg_label("Text", 1856, size=46, box=(520, 70), pos=(0, 4), color=INK, outline=0),
     ])
     root = node("Root", [stretch()], [
         ribbon(1855, colour=MINT, pos=(0, TOP_ROW), width=640),
         wheel,
-        msg_label("Hint", 1856, size=46, box=(900, 70), pos=(0, -420)),
+        hint,
     ])
     tweens = [
         pop("in", "Root/Wheel", 0.35, frm=0.6, to=1.0),
@@ -234,6 +262,24 @@ def spin_screen():
 
 
 # ---------------------------------------------------------------- gift box
+
+def scaled(tree, k):
+    """The tree drawn k times larger: sizes, places, corners, lips and type."""
+    for c in tree["components"]:
+        f = c["fields"]
+        if c["type"] == "RectTransform":
+            f["sizeDelta"] = [v * k for v in f["sizeDelta"]]
+            f["anchoredPosition"] = [v * k for v in f["anchoredPosition"]]
+        for key in ("cornerRadius", "bottomEdge", "fontSize"):
+            if key in f:
+                f[key] = round(f[key] * k)
+    for child in tree.get("children", []):
+        scaled(child, k)
+    return tree
+
+
+GIFT_SCALE = 1.3  # the box fills the middle of the screen: it is what the screen is about
+
 
 def gift_box_art():
     closed = node("BoxIcon", [rect(size=(420, 420))], [
@@ -269,21 +315,24 @@ def gift_box_art():
     skin = node("SkinRoot", [rect(size=(320, 300), pos=(0, 140))],
                 skin_glyphs(1.6) + [msg_label("New", 1854, size=50, box=(320, 70), pos=(0, -150), color=SUN)],
                 active=False)
-    return node("BoxRoot", [rect(size=(600, 600), pos=(0, 120)), {"type": "Item_Gift", "fields": {}},
+    # A soft shadow on the floor under the box, so it stands in the scene rather than floats.
+    shadow = node("Shadow", [rect(size=(440, 90), pos=(0, -215)), image("#2B214080", radius=45, raycast=False)])
+    parts = [scaled(p, GIFT_SCALE) for p in (rays, shadow, closed, opened, glitter, coin, skin)]
+    return node("BoxRoot", [rect(size=(600, 600), pos=(0, 40)), {"type": "Item_Gift", "fields": {}},
                             # The shake before it opens.
                             rotate("on_open_box", "BackGround/BoxRoot/BoxIcon", 0.07, -7, 7, ease="smooth",
                                    _play_type="PingPong"),
                             pop("on_open_menu", "BackGround/BoxRoot", 0.45, frm=0.3, to=1.0),
                             pop("idle", "BackGround/BoxRoot/BoxIcon", 0.9, frm=1.0, to=1.04, ease="smooth",
                                 _play_type="PingPong", _is_play_on_awake=True)],
-                [rays, closed, opened, glitter, coin, skin])
+                parts)
 
 
 def gift_screen():
     root = node("BackGround", [stretch()], [
         node("Dim", [stretch(), image(BACKDROP, raycast=True)]),
-        ribbon(1050, colour=SUN, pos=(0, TOP_ROW), width=640),
         gift_box_art(),
+        ribbon(1050, colour=SUN, pos=(0, TOP_ROW), width=640),  # over the box's rays
         pill_button("GetFirst", 1051, size=(600, 170), pos=(0, -520), text_size=64),
         pill_button("Get", 1051, colour=MINT, size=(600, 170), pos=(0, -520), badge=True, text_size=64),
         pill_button("Next", 1022, colour=WHITE, size=(460, 130), pos=(0, -700), text_size=50, ink=True),
@@ -301,13 +350,14 @@ def gift_screen():
 # ---------------------------------------------------------------- come-back bonus
 
 def comeback_screen():
-    bonus = pill_button("Bonus", 1852, colour=MINT, size=(620, 170), pos=(0, -260), badge=True, text_size=60)
-    bonus["children"][0]["components"][0]["fields"]["anchoredPosition"] = [-10, 6]
-    bonus["children"].append(node("Times", [rect(size=(130, 130), pos=(250, 40)), image(SUN, radius=65, edge=10)], [
-        msg_label("X", 24, size=44, box=(50, 70), pos=(-28, 2), color=INK, outline=0),
+    # The play badge at the left end, the x3 badge inside the right end, the caption between.
+    bonus = centre_beside_badge(pill_button("Bonus", 1852, colour=MINT, size=(660, 170), pos=(0, -260), badge=True,
+                                            text_size=56), 660, right=130)
+    bonus["children"].append(node("Times", [rect(size=(124, 124), pos=(245, 6)), image(SUN, radius=62, edge=10)], [
+        msg_label("X", 24, size=44, box=(50, 70), pos=(-26, 2), color=INK, outline=0),
     ]))
     # The multiplier, written by the screen, on the badge.
-    bonus["children"].append(node("Value", [rect(size=(70, 90), pos=(268, 44))] +
+    bonus["children"].append(node("Value", [rect(size=(70, 90), pos=(263, 10))] +
                                   text("3", size=64, bold=True, color=INK, outline=0)))
     panel = node("Panel", [rect(size=(900, 820), pos=(0, 230)), image(CREAM, radius=56, edge=22)], [
         ribbon(1080, pos=(0, 400), width=700),
@@ -332,7 +382,7 @@ def comeback_screen():
         pop("out", "BackGround", 0.2, frm=1.0, to=0.9, ease="smooth"),
         alpha("out", ".", 0.2, 1, 0),
         pop("on_open_menu", "BackGround/Coin", 0.5, frm=0.2, to=1.0, _delay=0.15),
-        pop("on_open_menu", "BackGround/Bonus/Times", 0.8, frm=1.0, to=1.12, ease="smooth", _play_type="PingPong"),
+        pop("on_open_menu", "BackGround/Bonus/Times", 0.8, frm=1.0, to=1.08, ease="smooth", _play_type="PingPong"),
     ]
     return canvas("Canvas_ComeBack", "Menu_ComeBack", {}, [root], sorting=SORTING + 100, tweens=tweens)
 
