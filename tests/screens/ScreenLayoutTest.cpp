@@ -25,7 +25,11 @@
 #include "game/play/LoopServices.h"
 #include "game/play/Menu_Level.h"
 #include "game/play/Menu_LevelFailed.h"
+#include "menus/Menu_Chest.h"
 #include "menus/Menu_CoinResult.h"
+#include "menus/Menu_ComeBack.h"
+#include "menus/Menu_GiftBox.h"
+#include "menus/Menu_ParameterUp.h"
 #include "menus/Menu_SceneBase.h"
 #include "menus/Menu_SkinList.h"
 #include "menus/Menu_Title.h"
@@ -472,6 +476,51 @@ TEST_P(ScreenLayout, TextsAndButtonsStandApartOnTheScreenAndAreReadable) {
     ASSERT_TRUE(game.RunUntil([&] { return engine::FindTapTarget(game.world(), "AdCard/Button_Close"); }, 10.0f));
     game.Seconds(1.0f);
     Check("advertisement", {"AdCard"});
+}
+
+// The reward screens after a cleared level, and the come-back bonus, as the chain shows them.
+TEST_P(ScreenLayout, RewardScreensStandApartOnTheScreenAndAreReadable) {
+    ASSERT_TRUE(game.WaitFor("menu_open", 60.0f, "menu", "Canvas_Policy"));
+    ASSERT_TRUE(game.Tap("Canvas_Policy/Root/Panel/Button_Agree"));
+    ASSERT_TRUE(game.WaitFor("title_ready", 30.0f));
+    SystemSaveData& record = SaveDataHolder::instance()->system_data;
+    record.level = 3;
+    record.rare_coin = 3;
+    record.coin_num = 80;
+    record.pie_count_level = 1;
+    record.bonusPlayedLevel = 1;
+
+    auto* chest = RentMenu<Menu_Chest>(Menu_Chest::kMenuName);
+    ASSERT_NE(chest, nullptr);
+    Kelvo::Co::Run(chest->Open(false));
+    ASSERT_TRUE(Settle(game, chest));
+    Check("chest room", {"Canvas_Chest", "Canvas_Coin", "Canvas_Key"});
+    for (int card : {0, 4, 8}) chest->_item_prizes[static_cast<size_t>(card)]->OnClick(), game.Seconds(0.5f);
+    game.Seconds(4.0f);
+    Check("chest room after a turn", {"Canvas_Chest", "Canvas_Coin", "Canvas_Key"});
+    Leave(game, chest);
+
+    auto* offer = RentMenu<Menu_ParameterUp>(Menu_ParameterUp::kMenuName);
+    ASSERT_NE(offer, nullptr);
+    Kelvo::Co::Run(offer->Open(false));
+    ASSERT_TRUE(Settle(game, offer));
+    Check("upgrade offer", {"Canvas_ParameterUp", "Canvas_Coin"});
+    Leave(game, offer);
+
+    record.level = 5;
+    auto* gift = RentMenu<Menu_GiftBox>(Menu_GiftBox::kMenuName);
+    ASSERT_NE(gift, nullptr);
+    Kelvo::Co::Run(gift->Open(false));
+    ASSERT_TRUE(Settle(game, gift, 3.0f));  // its Next comes after two seconds
+    Check("gift box", {"Canvas_GiftBox", "Canvas_Coin"});
+    Leave(game, gift);
+
+    auto* back = RentMenu<Menu_ComeBack>(Menu_ComeBack::kMenuName);
+    ASSERT_NE(back, nullptr);
+    Kelvo::Co::Run(back->Open(false, false));
+    ASSERT_TRUE(Settle(game, back));
+    Check("come-back bonus", {"Canvas_ComeBack", "Canvas_Coin"});
+    Leave(game, back);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayout,

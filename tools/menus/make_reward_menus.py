@@ -30,6 +30,9 @@ CARD_TOP = 115  # the first row's middle, clear of the prompt above it
 BUTTON_ROW = -705  # keys and buttons, between the last row and the banner
 # Darker than the dialogs' dim: the stage behind a reward screen is busy.
 BACKDROP = "#2B2140D8"
+# The wheel comes over the result screen, whose texts and buttons would show through a
+# lighter dim right where the wheel's own hint is.
+WHEEL_BACKDROP = "#2B2140F2"
 TOP_ROW = 640  # the ribbons, clear of the coin and key counters
 
 
@@ -97,7 +100,7 @@ def chest_card(i):
                        {"type": "Image", "fields": {"sprite": "Star", "color": "#FFD34E55", "raycastTarget": False}}]),
     ], active=False)
     skin = node("SkinPrize", [rect(size=(240, 260))],
-                skin_glyphs(0.85) + [msg_label("New", 1854, size=34, box=(240, 50), pos=(0, -100), color=STRAWBERRY,
+                skin_glyphs(0.85) + [msg_label("New", 1854, size=38, box=(240, 50), pos=(0, -100), color=INK,
                                               outline=0)], active=False)
     # The card turns over in code (narrowing to its edge and widening again with the other face).
     face = node("Button", [stretch(), image(CREAM, radius=36, edge=14, raycast=True),
@@ -147,7 +150,10 @@ def chest_screen():
     M = "BackGround/Background/Middle/Background/"
     best = node("BestReward", [rect(size=(520, 210), pos=(0, 450)), image(WHITE, radius=40, edge=14),
                                {"type": "Item_PrizeBase", "fields": {}}], [
-        msg_label("Caption", 1850, size=38, box=(500, 56), pos=(0, 72), color=STRAWBERRY, outline=0),
+        # White on a strawberry tag, outlined in ink: strawberry alone on white is too faint to read.
+        node("Tag", [rect(size=(300, 60), pos=(0, 74)), image(STRAWBERRY, radius=30)], [
+            msg_label("Caption", 1850, size=38, box=(280, 56), pos=(0, 3), outline=4),
+        ]),
         node("Background", [stretch()], [node("Mask", [stretch()], [
             coin_amount("CoinRoot", size=52, icon=80, pos=(0, -25)),
             node("SkinRoot", [rect(size=(200, 160), pos=(0, -30))], skin_glyphs(0.75), active=False),
@@ -257,7 +263,7 @@ def spin_screen():
     ]
     fields = {"_roulette": W + "Disc", "_bright_object": W + "Bright", "_pointer": W + "Pointer",
               "_base_reward_items": [W + "Disc/Segment_%02d" % i for i in range(DIVISION_NUM)]}
-    return canvas("Canvas_Spin", "Menu_Spin", fields, [node("Dim", [stretch(), image(BACKDROP, raycast=True)]), root],
+    return canvas("Canvas_Spin", "Menu_Spin", fields, [node("Dim", [stretch(), image(WHEEL_BACKDROP, raycast=True)]), root],
                   sorting=SORTING + 50, tweens=tweens)
 
 
@@ -315,8 +321,8 @@ def gift_box_art():
     skin = node("SkinRoot", [rect(size=(320, 300), pos=(0, 140))],
                 skin_glyphs(1.6) + [msg_label("New", 1854, size=50, box=(320, 70), pos=(0, -150), color=SUN)],
                 active=False)
-    # A soft shadow on the floor under the box, so it stands in the scene rather than floats.
-    shadow = node("Shadow", [rect(size=(440, 90), pos=(0, -215)), image("#2B214080", radius=45, raycast=False)])
+    # A pool of light on the floor under the box, so it stands in the scene rather than floats.
+    shadow = node("Shadow", [rect(size=(520, 110), pos=(0, -215)), image("#FFF4DC40", radius=55, raycast=False)])
     parts = [scaled(p, GIFT_SCALE) for p in (rays, shadow, closed, opened, glitter, coin, skin)]
     return node("BoxRoot", [rect(size=(600, 600), pos=(0, 40)), {"type": "Item_Gift", "fields": {}},
                             # The shake before it opens.
@@ -408,8 +414,8 @@ def parameter_up_screen():
         pie,
         msg_label("Caption", 1853, size=50, box=(800, 70), pos=(0, -120), color=INK, outline=0),
         node("Value", [rect(size=(300, 110), pos=(0, -205))] + text("4", size=96, bold=True, color=STRAWBERRY,
-                                                                    outline=0)),
-        node("Cost", [rect(size=(330, 100), pos=(0, -330)), image(SHADE, radius=50)], [
+                                                                    outline=6)),
+        node("Cost", [rect(size=(330, 100), pos=(0, -330)), image(INK, radius=50)], [
             sprite("Icon", "Coin", (80, 80), pos=(-110, 2)),
             node("Text", [rect(size=(200, 90), pos=(40, 4))] + text("300", size=56, bold=True)),
             node("Strike", [rect(size=(300, 10), pos=(0, 4)), image(STRAWBERRY, radius=5, raycast=False)]),
