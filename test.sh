@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the suite with
-# warnings as errors, then once more under AddressSanitizer and UBSan.
+# warnings as errors, then once more under AddressSanitizer and UBSan, the
+# fuzz targets, and the web version in a browser.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/phases.sh
@@ -26,3 +27,10 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDe
   -DPIE_TESTS=OFF -DPIE_BENCH=OFF -DPIE_TOOLS=OFF -DPIE_LINE_TABLES=ON > /dev/null
 phase "fuzz build" cmake --build build-fuzz -j"$jobs" --target fuzz-targets
 phase "fuzz runs" bash tools/run_fuzzers.sh build-fuzz 20 "$jobs"
+
+# The web version: Emscripten builds it (the libraries it lacks once, from Debian's sources, kept
+# in build-web/deps), then headless Chromium plays it against the desktop program's pictures.
+# Each has a time limit of its own (about three times its length on two cores), so a hang fails
+# here and soon.
+phase "web build" timeout --kill-after=30 1200 env PIE_JOBS="$jobs" bash tools/build_web.sh build-web build
+phase "web tests" timeout --kill-after=30 600 bash tests/web/run.sh build-web build/pie-party

@@ -9,7 +9,9 @@ packages=(
 )
 web=(emscripten dpkg-dev chromium)  # the browser build, from Debian's sources, and its browser
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth clang-14 libclang-rt-14-dev)
+  packages+=(xvfb xauth clang-14 libclang-rt-14-dev "${web[@]}")
+  # The browser test's driver comes from npm; a Node installed from elsewhere brings its own.
+  command -v npm > /dev/null || packages+=(npm)
 fi
 if [ "${1:-}" = "--web" ]; then
   packages+=("${web[@]}")

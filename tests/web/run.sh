@@ -2,9 +2,9 @@
 # Runs the browser tests against a web build:
 #   tests/web/run.sh [WEB_BUILD] [DESKTOP_GAME]
 # WEB_BUILD defaults to build-web (tools/build_web.sh makes WEB_BUILD/site), DESKTOP_GAME to
-# build/pie-party. playwright-core (no browser of its own: it drives Debian's Chromium) is
-# installed from npm into WEB_BUILD/node once. Pictures and the console log go to
-# WEB_BUILD/test-output.
+# build/pie-party. playwright-core (no browser of its own: it drives Debian's Chromium), at the
+# version the tests were written against, is installed from npm into WEB_BUILD/node once.
+# Pictures and the console log go to WEB_BUILD/test-output.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 web="$(cd "${1:-$root/build-web}" && pwd)"
@@ -12,7 +12,7 @@ game="${2:-$root/build/pie-party}"
 if [ ! -d "$web/node/node_modules/playwright-core" ]; then
   mkdir -p "$web/node"
   [ -f "$web/node/package.json" ] || echo '{ "private": true }' > "$web/node/package.json"
-  (cd "$web/node" && npm install --no-audit --no-fund --silent playwright-core@1 > /dev/null)
+  (cd "$web/node" && npm install --no-audit --no-fund --silent playwright-core@1.66.1 > /dev/null)
 fi
 rm -rf "$web/test-output"
 NODE_PATH="$web/node/node_modules" node "$root/tests/web/browser_play.js" "$web/site" "$game" "$web/test-output"

@@ -56,12 +56,13 @@ function findChromium() {
 
 // Headless, away from the network (the machine's closed network refuses Chromium's own
 // connections), WebGL on the software rasteriser, sound allowed before a touch only where asked.
+// Shared memory goes to a temporary file: a container's /dev/shm is often too small for it.
 function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: findChromium(),
     headless: true,
     args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+           "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
            ...extraArgs],
   });
 }
