@@ -2,8 +2,9 @@
 //   NODE_PATH=build-web/node/node_modules node bench/web_figures.js build-web/site
 // - first visit's download, compressed as served (gzip), of the program, its script and packages;
 // - page load to an interactive title (a returning player: the consent is kept);
-// - frames per second of level 1's play, beside a bare WebGL 2 page that only clears and
-//   presents, in the same browser run.
+// - the game's frames per second through level 1's three throws (mean and slowest second, and
+//   the page thread's time per frame), beside a bare WebGL 2 page that only clears and presents,
+//   in the same browser run.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -14,8 +15,10 @@ const site = process.argv[2] || "build-web/site";
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "pie-figures-"));
 fs.writeFileSync(path.join(work, "agree.txt"), "waitfor menu_open menu=Canvas_Policy timeout=60\n" +
   "tap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor title_ready timeout=60\nquit\n");
+// Level 1's three throws, as the browser test plays them: pies in flight, ragdolls, cream.
 fs.writeFileSync(path.join(work, "play.txt"), "waitfor title_ready timeout=60\ntap Canvas_Title/Root/StartButton\n" +
-  "waitfor level_start timeout=20\nwait 60\ndrag 360 900 360 600 0.3\nwait 240\nquit\n");
+  "waitfor level_start timeout=20\nwait 60\ndrag 360 900 360 600 0.3\nwait 150\ndrag 360 900 277 600 0.3\n" +
+  "wait 150\ndrag 360 900 443 600 0.3\nwaitfor menu_open menu=Canvas_CoinResult timeout=30\nquit\n");
 fs.writeFileSync(path.join(work, "bare.html"), `<!doctype html><canvas id=c width=720 height=1280></canvas><script>
 const gl = document.getElementById("c").getContext("webgl2"); let frames = 0, start = 0;
 function frame(t) { if (!start) start = t; gl.clearColor(0.5, 0.8, 1, 1); gl.clear(gl.COLOR_BUFFER_BIT); frames++;
@@ -32,16 +35,33 @@ requestAnimationFrame(frame);</script>`);
   const downloaded = ["/", "/page.js", "/page.css", "/pie-party.js", "/pie-party.wasm", "/pie-party.data"]
     .reduce((sum, f) => sum + (server.sent.files[f] || 0), 0);
   console.log(`first visit's download (gzip): ${(downloaded / 1048576).toFixed(2)} MB`);
-  await page.goto(`${server.url}/?events=1&script=/bench/play.txt`);
+  // A returning player's visit without a script: the game on the page's own clock, as played.
+  await page.goto(`${server.url}/?events=1`);
   await page.waitForFunction(() => window.pieParty.titleReadyAt !== null, null, { timeout: 60000 });
-  console.log(`page load to the title: ${(await page.evaluate(() => window.pieParty.titleReadyAt) / 1000).toFixed(2)} s`);
+  const at = await page.evaluate(() => window.pieParty.firstAt);
+  const s = (name) => (at[name] === undefined ? "-" : (at[name] / 1000).toFixed(2));
+  console.log(`page load to the title: ${s("title_ready")} s (program loaded ${s("runtime")} s, ` +
+              `logo ${s("part_enter")} s)`);
+  // The game's frames per second through level 1's play, second by second, and the share of
+  // each frame the page's thread spent in the game (scripted, so on the headless run's clock).
+  await page.goto(`${server.url}/?events=1&script=/bench/play.txt`);
   await page.waitForFunction(() => window.pieParty.events.some((r) => r.event === "level_start"), null, { timeout: 60000 });
-  const t0 = Date.now(), f0 = await page.evaluate(() => window.pieParty.events.slice(-1)[0].frame);
-  await page.waitForTimeout(5000);
-  const f1 = await page.evaluate(() => window.pieParty.events.slice(-1)[0].frame);
-  const frames = await page.evaluate(() => new Promise((resolve) => { let n = 0; const s = performance.now();
-    (function tick() { n++; if (performance.now() - s < 3000) requestAnimationFrame(tick); else resolve(n / 3); })(); }));
-  console.log(`level 1 in play: ${frames.toFixed(1)} display frames per second (game frame ${f0}..${f1} in ${(Date.now() - t0) / 1000} s)`);
+  const seconds = [];
+  for (;;) {
+    const before = await page.evaluate(() => [performance.now(), window.pieParty.frames, window.pieParty.frameMs]);
+    await page.waitForTimeout(1000);
+    const after = await page.evaluate(() => [performance.now(), window.pieParty.frames, window.pieParty.frameMs,
+                                             window.pieParty.ended]);
+    const frames = after[1] - before[1];
+    seconds.push({ fps: (frames * 1000) / (after[0] - before[0]), busy: frames ? (after[2] - before[2]) / frames : 0 });
+    if (after[3] || seconds.length > 120) break;
+  }
+  const played = seconds.slice(0, -1);  // the last second ends with the script
+  const mean = played.reduce((sum, x) => sum + x.fps, 0) / played.length;
+  const worst = played.reduce((w, x) => (x.fps < w.fps ? x : w), played[0]);
+  const busy = played.reduce((sum, x) => sum + x.busy, 0) / played.length;
+  console.log(`level 1 in play (${played.length} s): ${mean.toFixed(1)} game frames per second, the slowest second ` +
+              `${worst.fps.toFixed(1)}; ${busy.toFixed(1)} ms of the page's thread per frame`);
   const bare = await context.newPage();
   await bare.goto(`${server.url}/bench/bare.html`);
   await bare.waitForTimeout(3000);

@@ -7,13 +7,15 @@
 //   ?autoplay=N   --autoplay N                   ?frames=N   --frames N
 // Hooks for tests: window.pieParty.events (every event record), .titleReadyAt (ms after the
 // page began loading), .ended, .storage ("persistent", "temporary" or "refused"), .persisted
-// (passes that wrote the saves to IndexedDB) and .persistIdle().
+// (passes that wrote the saves to IndexedDB), .persistIdle(), .frames (the game's frames so far),
+// .frameMs (the time the page's thread spent in them) and .firstAt (ms after the page began
+// loading when each kind of event first came; "runtime" when the program had loaded).
 "use strict";
 (function () {
   const SAVE_DIR = "/save";
   const params = new URLSearchParams(location.search);
   const hooks = (window.pieParty = { events: [], titleReadyAt: null, ended: false, storage: null, persisted: 0,
-                                     persistIdle: () => !persistRunning && !persistAgain });
+                                     firstAt: {}, frames: 0, frameMs: 0, persistIdle: () => !persistRunning && !persistAgain });
   const $ = (id) => document.getElementById(id);
 
   function showFailure(title, text, retry) {
@@ -145,6 +147,7 @@
       try {
         const record = JSON.parse(text);
         hooks.events.push(record);
+        if (!(record.event in hooks.firstAt)) hooks.firstAt[record.event] = performance.now();
         if (record.event === "title_ready" && hooks.titleReadyAt === null) hooks.titleReadyAt = performance.now();
       } catch (error) { /* not an event record */ }
     }
@@ -173,6 +176,7 @@
                       Math.round(Number(m[1]) / 1048576) + " of " + Math.round(Number(m[2]) / 1048576) + " MB");
     },
     onRuntimeInitialized: () => {
+      hooks.firstAt.runtime = performance.now();
       progress(1, "Starting…");
       $("loading").hidden = true;
       $("canvas").focus();
@@ -183,6 +187,11 @@
       }
       // The game runs on from the browser's frame callback; its objects stay on the stack.
       if (Module.keepGameStack) Module.keepGameStack();
+      // Each frame of the game is counted and timed, for the figures.
+      const beforeFrame = Module.preMainLoop;
+      let frameStart = 0;
+      Module.preMainLoop = () => { if (beforeFrame) beforeFrame(); frameStart = performance.now(); };
+      Module.postMainLoop = () => { hooks.frames += 1; hooks.frameMs += performance.now() - frameStart; };
     },
     onAbort: (what) => fail(what),
     onGameEnd: () => { hooks.ended = true; persist(); },

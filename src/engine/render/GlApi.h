@@ -3,9 +3,12 @@
 // OpenGL ES 3.0 (WebGL 2) in the browser. Include only from .cpp files that issue GL calls.
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
+#include <emscripten.h>
 #else
 #include <epoxy/gl.h>
 #endif
+
+#include <string>
 
 namespace engine {
 
@@ -23,5 +26,22 @@ inline constexpr bool kTextureSwizzle = true;
 inline constexpr int kGlVersion = 33;
 inline constexpr const char* kGlName = "OpenGL 3.3";
 #endif
+
+// What draws: the driver's renderer string. A browser gives only its own name for it ("WebKit
+// WebGL") unless asked through its debug extension, which names the GPU, or SwiftShader when the
+// browser draws on the CPU.
+inline std::string GlRendererName() {
+#ifdef __EMSCRIPTEN__
+    char unmasked[256] = {};
+    EM_ASM({
+        var ext = GLctx.getExtension("WEBGL_debug_renderer_info");
+        var text = ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : "";
+        stringToUTF8(typeof text === "string" ? text : "", $0, $1);
+    }, unmasked, sizeof unmasked);
+    if (unmasked[0]) return unmasked;
+#endif
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/render/GlRenderer.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -412,9 +411,8 @@ void GlRenderer::State::Init() {
     }
     // A software rasteriser pays for every sample on the CPU, four times over at phone resolution;
     // the UI smooths its own edges, so it draws single-sampled there.
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string rendererName = name ? name : "";
-    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SWR"})
+    const std::string rendererName = GlRendererName();
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SWR", "SwiftShader"})
         if (rendererName.find(software) != std::string::npos) wantedSamples = 0;
     Log::Info("renderer: ", rendererName, wantedSamples ? ", 4x multisampled" : ", single-sampled");
     skyProgram = Link(kSkyVertex, kSkyFragment);
