@@ -322,7 +322,7 @@ def gift_box_art():
                 skin_glyphs(1.6) + [msg_label("New", 1854, size=50, box=(320, 70), pos=(0, -150), color=SUN)],
                 active=False)
     # A pool of light on the floor under the box, so it stands in the scene rather than floats.
-    shadow = node("Shadow", [rect(size=(520, 110), pos=(0, -215)), image("#FFF4DC40", radius=55, raycast=False)])
+    shadow = node("Shadow", [rect(size=(520, 110), pos=(0, -215)), image("#FFF4DC24", radius=55, raycast=False)])
     parts = [scaled(p, GIFT_SCALE) for p in (rays, shadow, closed, opened, glitter, coin, skin)]
     return node("BoxRoot", [rect(size=(600, 600), pos=(0, 40)), {"type": "Item_Gift", "fields": {}},
                             # The shake before it opens.
