@@ -6,9 +6,9 @@ offer.
 Same look as the loop's screens (tools/menus/make_loop_menus.py): the
 1080 x 1920 portrait reference canvas, rounded cream panels with a darker
 lip, strawberry primary buttons, white secondary ones, mint ad-backed ones
-with a play badge, coins gold and keys sun-coloured. Cards flip with a
-little bounce, the wheel's pointer nods at every segment edge, the gift box
-shakes before it opens. Nothing essential sits within 96 px (5 %) of the
+with a play badge, coins gold and keys sun-coloured. Cards turn over
+through their edge, the wheel's pointer nods at every segment edge, the gift
+box shakes before it opens. Nothing essential sits within 96 px (5 %) of the
 top or bottom edge, and the small banner's strip at the bottom stays free.
 
 Run from the repository root: python3 tools/menus/make_reward_menus.py
