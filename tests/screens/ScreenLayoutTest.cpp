@@ -158,6 +158,22 @@ std::optional<Rect> Inked(GameSession& game, const engine::SceneObject& object) 
     return std::nullopt;
 }
 
+// How opaque a screen draws an object's own image or text: 0 where it draws nothing of it.
+float DrawnOpacity(GameSession& game, const std::string& path) {
+    const engine::SceneObject* object = engine::FindTapTarget(game.world(), path);
+    if (!object) return 0.0f;
+    std::vector<engine::UiNode> nodes;
+    float most = 0.0f;
+    for (engine::Canvas* canvas : engine::Canvas::Sorted(game.world())) {
+        if (!Seen(*canvas)) continue;
+        nodes.clear();
+        engine::CollectCanvas(*canvas, nodes);
+        for (const engine::UiNode& node : nodes)
+            if (node.object == object) most = std::max(most, Opacity(node));
+    }
+    return most;
+}
+
 // Where the game camera shows an object and everything under it, in screen pixels.
 std::optional<Rect> OnScreen(const engine::SceneObject& object) {
     const engine::Camera* camera = Kelvo::CameraHolder::Find("MainCamera");
@@ -521,6 +537,46 @@ TEST_P(ScreenLayout, RewardScreensStandApartOnTheScreenAndAreReadable) {
     ASSERT_TRUE(Settle(game, back));
     Check("come-back bonus", {"Canvas_ComeBack", "Canvas_Coin"});
     Leave(game, back);
+}
+
+// The "final shot" band shows while the finale's pie flies. The winning hit's own words come up
+// where it stands, so the band goes with the hit and does not come back when the finale ends;
+// a miss takes it down as the floor's music returns, and the next finale shows it again.
+TEST(FinaleTicker, GoesWithTheWinningHitAndStaysGone) {
+    GameSession game{720, 1280, ads::eAdSimulatorMode::Watch};
+    ASSERT_TRUE(game.WaitFor("menu_open", 60.0f, "menu", "Canvas_Policy"));
+    ASSERT_TRUE(game.Tap("Canvas_Policy/Root/Panel/Button_Agree"));
+    ASSERT_TRUE(game.WaitFor("title_ready", 30.0f));
+    ASSERT_TRUE(Settle(game, RentMenu<Menu_Title>(Menu_Title::kMenuName)));
+    const size_t mark = game.mark();
+    ASSERT_TRUE(game.Tap("Canvas_Title/Root/StartButton"));
+    ASSERT_TRUE(game.WaitFor("level_start", 20.0f, "", "", mark));
+    auto* level = RentMenu<Menu_Level>(Menu_Level::kMenuName);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return level->dragEnabled() && level->_current_ball_controller; }, 10.0f));
+
+    const std::string band = "Canvas_Level/Root/BgmTicker/Band";
+    const std::string line = band + "/Text";
+    // The most the band shows from `from` seconds on, over `seconds` of frames.
+    auto most = [&](float from, float seconds) {
+        float t = 0.0f, top = 0.0f;
+        while (t < seconds) {
+            game.Frame();
+            t += game.world().time().unscaledDeltaTime();
+            if (t >= from) top = std::max({top, DrawnOpacity(game, band), DrawnOpacity(game, line)});
+        }
+        return top;
+    };
+
+    for (bool missed : {false, true}) {
+        SCOPED_TRACE(missed ? "a missed finale" : "a winning finale");
+        level->PlaySlowMotion_BGM_Dramroll();
+        game.Seconds(0.6f);
+        EXPECT_GT(DrawnOpacity(game, line), 0.9f) << "the band is not up while the finale's pie flies";
+        if (!missed) level->PlaySlowMotionBGM_Vetoven();
+        Kelvo::Co::Run(level->EndSloMotionBGM(missed));
+        EXPECT_LT(most(0.8f, 4.5f), 0.05f) << "the band is still up, or back, after the finale";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayout,

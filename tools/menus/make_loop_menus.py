@@ -298,8 +298,14 @@ def level_screen():
                                                               {"time": 0.7, "value": 1}, {"time": 1, "value": 0.5}]}),
         alpha("drag_out", P + "DragHint/Body", 0.2, 1, 0),
         alpha("show_bgm_ticker", P + "BgmTicker", 0.3, 0, 1),
-        pop("bgm_ticker_in", P + "BgmTicker/Band/Text", 0.4, frm=0.5, to=1.1, _play_type="PingPong"),
-        alpha("bgm_ticker_out", P + "BgmTicker/Band", 0.4, 1, 0),
+        # The winning hit: the line swells once and the band lifts away at once, so it never
+        # sits under the hit's own words while the finale music plays on.
+        pop("bgm_ticker_in", P + "BgmTicker/Band/Text", 0.25, frm=1.0, to=1.2, ease="ease_out"),
+        alpha("bgm_ticker_in", P + "BgmTicker/Band", 0.3, 1, 0, delay=0.15),
+        slide("bgm_ticker_in", P + "BgmTicker", 0.45, (0, -SAFE - 470), (0, -SAFE - 350), ease="smooth"),
+        # The finale's end: on a miss the line shrinks as the whole ticker fades (show_bgm_ticker
+        # played back); after a win the band has already gone, and nothing here shows it again.
+        pop("bgm_ticker_out", P + "BgmTicker/Band/Text", 0.3, frm=1.0, to=0.85, ease="smooth"),
     ]
     icons = ["Root/NormalOnly/Gauge/Stages/Stage%d" % i for i in range(MAX_STAGES)]
     fields = {
