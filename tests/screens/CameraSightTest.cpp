@@ -17,6 +17,7 @@
 #include "game/character/PlayableCharacter.h"
 #include "game/character/SubCharacter.h"
 #include "game/level/FloorController.h"
+#include "game/level/LevelController.h"
 
 namespace {
 
@@ -115,6 +116,16 @@ private:
     std::vector<std::string> seen_, faults_;
 };
 
+// The shown meshes of the level and of its floor.
+std::vector<engine::MeshRenderer*> LevelMeshes(engine::World& world) {
+    std::vector<engine::MeshRenderer*> meshes;
+    const engine::Component* roots[] = {world.FindObjectOfType<LevelController>(), world.FindObjectOfType<FloorController>()};
+    for (const engine::Component* root : roots)
+        if (root) root->sceneObject().GetComponentsInChildren<engine::MeshRenderer>(meshes);
+    std::erase_if(meshes, [](const engine::MeshRenderer* r) { return !r->isActiveAndEnabled() || !r->mesh; });
+    return meshes;
+}
+
 void ToTitle(GameSession& game, int level, bool bonus) {
     ASSERT_TRUE(game.WaitFor("menu_open", 60.0f, "menu", "Canvas_Policy"));
     game.record().level = level;
@@ -188,14 +199,21 @@ TEST(StageMove, TheThrowerStaysInTheShotAndClearsTheHedge) {
     sight.Report();
 }
 
-class SkinList : public ::testing::TestWithParam<int> {};
+struct SkinView {
+    int level;
+    int width = 720, height = 1280;
+};
+void PrintTo(const SkinView& v, std::ostream* os) { *os << "level " << v.level << " at " << v.width << "x" << v.height; }
+
+class SkinList : public ::testing::TestWithParam<SkinView> {};
 
 // On the skin list the camera looks back at the pair from where the stage's cast stands:
-// no character of the level is in its shot before the pair, on the way there or once there.
-// Back on the title the stage stands again.
+// no character or prop of the level or its floor is in its shot before the pair, on the way
+// there or once there. Back on the title the stage and its props stand again.
 TEST_P(SkinList, NothingOfTheLevelStandsBeforeThePair) {
-    GameSession game(720, 1280);
-    ToTitle(game, GetParam(), false);
+    GameSession game(GetParam().width, GetParam().height);
+    ToTitle(game, GetParam().level, false);
+    const size_t props = LevelMeshes(game.world()).size();
     ASSERT_TRUE(game.Tap("Canvas_Title/Root/Skin"));
     std::vector<std::string> faults;
     auto look = [&](const std::string& moment) {
@@ -216,6 +234,26 @@ TEST_P(SkinList, NothingOfTheLevelStandsBeforeThePair) {
             if (seen && std::none_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.ends_with(who); }))
                 faults.push_back(moment + ": in the shot before the pair: " + who);
         }
+        // Nor any prop of the level or of the floor that stands wholly between the camera and
+        // the pair: what lies flat on the ground, and the fences and kerbs along the whole
+        // lane, are the ground the pair stands on.
+        for (engine::MeshRenderer* r : LevelMeshes(game.world())) {
+            const engine::Bounds b = r->worldBounds();
+            if (b.max.y < 0.1f) continue;
+            engine::Vec2 lo(1e30f), hi(-1e30f);
+            bool nearer = true;
+            for (int i = 0; i < 8 && nearer; ++i) {
+                const Vec3 v = camera->WorldToViewportPoint(
+                    Vec3(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z));
+                nearer = v.z > 0.0f && v.z < pair;
+                lo = glm::min(lo, engine::Vec2(v));
+                hi = glm::max(hi, engine::Vec2(v));
+            }
+            const bool seen = nearer && lo.x < 1.0f && hi.x > 0.0f && lo.y < 1.0f && hi.y > 0.0f;
+            const std::string what = r->sceneObject().path();
+            if (seen && std::none_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.ends_with(what); }))
+                faults.push_back(moment + ": in the shot before the pair: " + what);
+        }
     };
     for (int frame = 0; frame < 5 || RigMoving(game); ++frame) {
         look("to the skin list, frame " + std::to_string(frame));
@@ -228,9 +266,16 @@ TEST_P(SkinList, NothingOfTheLevelStandsBeforeThePair) {
     ASSERT_TRUE(game.Tap("Canvas_SkinList/Root/Top/Back"));
     game.Seconds(2.0f);
     EXPECT_FALSE(game.world().FindObjectsOfType<SubCharacter>().empty()) << "the stage did not come back";
+    EXPECT_EQ(LevelMeshes(game.world()).size(), props) << "not all of the stage's props came back";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SkinList, ::testing::Values(3, 8, 14),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+// A wide window sees more of the floor at the sides.
+INSTANTIATE_TEST_SUITE_P(Levels, SkinList,
+                         ::testing::Values(SkinView{1}, SkinView{3}, SkinView{5}, SkinView{8}, SkinView{14},
+                                           SkinView{5, 1280, 720}, SkinView{14, 1280, 720}),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) +
+                                    (info.param.width > info.param.height ? "Wide" : "");
+                         });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "framework/ResourcePack.h"
 #include "game/camera/SlowMotionCamera.h"
 #include "game/character/PlayableCharacter.h"
+#include "game/level/FloorController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/StageController.h"
@@ -81,6 +82,11 @@ public:
     }
     void ShowStage(int stage, bool is_visible) override {
         if (StageController* s = Stage(stage)) s->Show(is_visible);
+        // The floor's props about the stage stand where the skin view looks from, as the
+        // stage's cast does: they go and come back with it.
+        if (FloorController* floor = _loader.floor())
+            if (engine::SceneObject* props = floor->sceneObject().Find("Stage_" + std::to_string(stage) + "_Props"))
+                props->SetActive(is_visible);
     }
 
     Routine PlayerChangeSkin(int skin_id, bool play_effect) override {
