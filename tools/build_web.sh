@@ -29,6 +29,7 @@ site="$out/site"
 rm -rf "$site.tmp"
 mkdir -p "$site.tmp"
 cp -r "$root/web/." "$site.tmp/"
+rm "$site.tmp/README.md"  # notes for this tree's developers, not part of the site
 cp "$out/game/pie-party.js" "$out/game/pie-party.wasm" "$out/game/pie-party.data" "$site.tmp/"
 # The service worker keeps this build's files; a new build (another version) replaces them.
 version="$(cat "$site.tmp"/pie-party.{js,wasm,data} "$root"/web/* 2> /dev/null | sha256sum | cut -c1-16)"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the browser tests against a web build:
+# Runs the browser tests against a web build (a first visit played through and a reload, then
+# the page's answers to a browser or network that lets it down):
 #   tests/web/run.sh [WEB_BUILD] [DESKTOP_GAME]
 # WEB_BUILD defaults to build-web (tools/build_web.sh makes WEB_BUILD/site), DESKTOP_GAME to
 # build/pie-party. playwright-core (no browser of its own: it drives Debian's Chromium), at the
@@ -16,3 +17,4 @@ if [ ! -d "$web/node/node_modules/playwright-core" ]; then
 fi
 rm -rf "$web/test-output"
 NODE_PATH="$web/node/node_modules" node "$root/tests/web/browser_play.js" "$web/site" "$game" "$web/test-output"
+NODE_PATH="$web/node/node_modules" node "$root/tests/web/browser_failures.js" "$web/site" "$web/test-output"

@@ -13,11 +13,13 @@ const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/cs
                 ".txt": "text/plain", ".png": "image/png" };
 
 // Serves `root` on a free local port, gzip-compressed where the browser asks for it, as a
-// plain static host would; `mounts` maps URL prefixes to other folders. Counts what it sent.
+// plain static host would; `mounts` maps URL prefixes to other folders. Counts what it sent and
+// keeps every path asked for.
 function serve(root, mounts = {}) {
-  const sent = { bytes: 0, files: {} };
+  const sent = { bytes: 0, files: {}, requests: [] };
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://localhost");
+    sent.requests.push(url.pathname);
     let folder = root, rest = url.pathname;
     for (const [prefix, dir] of Object.entries(mounts))
       if (rest.startsWith(prefix)) { folder = dir; rest = rest.slice(prefix.length - 1); }
