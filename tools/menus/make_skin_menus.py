@@ -204,10 +204,13 @@ def skin_list():
     ads_area = node("AdsReward", [rect(size=(1000, 170), pos=(0, actions_y))], [
         pill_button("Random", 1104, colour=SKY, size=(760, 160), badge=True, text_size=54),
     ], active=False)
+    # One line beside the key: a longer wording shrinks to fit rather than leave a word alone below.
+    chest_hint = msg_label("Text", 1950, size=42, box=(720, 110), pos=(45, 4), color=INK, outline=0)
+    chest_hint["components"][1]["fields"].update({"bestFit": True, "minSize": 36, "wrap": False})
     chest_area = node("ChestReward", [rect(size=(1000, 170), pos=(0, actions_y))], [
-        node("Hint", [rect(size=(760, 130)), image(WHITE, radius=65, edge=10)], [
-            sprite("Key", "Key", (80, 80), pos=(-300, 4), colour=SUN),
-            msg_label("Text", 1950, size=42, box=(600, 110), pos=(40, 4), color=INK, outline=0),
+        node("Hint", [rect(size=(880, 130)), image(WHITE, radius=65, edge=10)], [
+            sprite("Key", "Key", (80, 80), pos=(-355, 4), colour=SUN),
+            chest_hint,
         ]),
     ], active=False)
     # From just above the small banner along the bottom edge to the middle of the screen.
