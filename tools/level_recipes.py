@@ -42,16 +42,20 @@ RECIPES = [
     (1,    1,   2,   (1, 1),  (0, 0), 0.0,  (10.5, 12.0), 0.0,  0.0,  0.0,  0.0,  0.0),
     (2,    3,   2,   (1, 2),  (0, 0), 0.45, (10.5, 12.5), 0.0,  0.0,  0.0,  0.0,  0.5),
     (4,    6,   2,   (2, 3),  (0, 1), 0.6,  (10.5, 13.0), 0.0,  0.0,  0.3,  0.3,  0.6),
-    (7,    9,   2,   (2, 3),  (1, 2), 0.7,  (10.5, 13.0), 0.0,  0.3,  0.3,  0.3,  0.6),
-    (10,   19,  3,   (2, 3),  (1, 2), 0.8,  (10.0, 13.5), 0.2,  0.3,  0.3,  0.4,  0.6),
-    (20,   29,  3,   (2, 3),  (1, 3), 0.85, (10.0, 13.5), 0.3,  0.35, 0.35, 0.4,  0.7),
-    (30,   44,  4,   (2, 3),  (1, 3), 0.9,  (9.5, 14.0),  0.3,  0.4,  0.35, 0.5,  0.7),
-    (45,   59,  4,   (2, 4),  (2, 3), 0.95, (9.5, 14.0),  0.35, 0.4,  0.4,  0.5,  0.7),
-    (60,   79,  5,   (2, 4),  (2, 3), 0.95, (9.5, 14.0),  0.4,  0.45, 0.4,  0.5,  0.7),
-    (80,   99,  5,   (3, 4),  (2, 4), 1.0,  (9.5, 14.0),  0.45, 0.5,  0.45, 0.5,  0.8),
+    (7,    9,   2,   (2, 4),  (1, 2), 0.7,  (10.5, 13.0), 0.0,  0.3,  0.3,  0.3,  0.6),
+    (10,   19,  3,   (2, 4),  (1, 2), 0.8,  (10.0, 13.5), 0.2,  0.3,  0.3,  0.4,  0.6),
+    (20,   29,  3,   (3, 5),  (1, 3), 0.85, (10.0, 13.5), 0.3,  0.35, 0.35, 0.4,  0.7),
+    (30,   44,  4,   (3, 6),  (1, 3), 0.9,  (9.5, 14.0),  0.3,  0.4,  0.35, 0.5,  0.7),
+    (45,   59,  4,   (4, 6),  (2, 3), 0.95, (9.5, 14.0),  0.35, 0.4,  0.4,  0.5,  0.7),
+    (60,   79,  5,   (5, 7),  (2, 3), 0.95, (9.5, 14.0),  0.4,  0.45, 0.4,  0.5,  0.7),
+    (80,   99,  5,   (5, 8),  (2, 4), 1.0,  (9.5, 14.0),  0.45, 0.5,  0.45, 0.5,  0.8),
 ]
 
-SEEDS = {}  # level -> seed, to reroll one level; otherwise 1000 + level
+# The fewest pies a level gives, by player level: (from level, pies). The pie upgrades of
+# tools/make_tables.py bring a player who buys them to this count a little before it is needed.
+MINIMAL_PIES = [(1, 3), (10, 4), (30, 5), (60, 6)]
+
+SEEDS = {74: 2074}  # level -> seed, to reroll one level; otherwise 1000 + level
 
 # Bonus levels come after level 3, 6, 9, ... and each has a template of its own, drawn from a
 # seed like the levels: Bonus_001 follows level 3. Every stage lays its coins where only a bent
@@ -92,6 +96,10 @@ def recipe(level):
         if row[0] <= level <= row[1]:
             return row
     raise ValueError(f"no recipe covers level {level}")
+
+
+def minimal_pies(level):
+    return [pies for start, pies in MINIMAL_PIES if level >= start][-1]
 
 
 def floor_of(level):
@@ -223,7 +231,9 @@ def draw_stage(rng, row, level_no, stage_no, has_key, floor, finale=False):
     plan = StagePlan()
     n_targets = rng.randint(*targets)
     n_bystanders = rng.randint(*bystanders)
-    chain = rng.random() < p_chain and n_targets >= 2
+    # A stage with more targets than the fewest pies the level gives puts them in a chain, so a
+    # well-aimed first hit still leaves a pie for each of the rest.
+    chain = (rng.random() < p_chain or n_targets > minimal_pies(level_no)) and n_targets >= 2
     walker = rng.random() < p_walk
     walled = rng.random() < p_wall and widest >= 0.5
 

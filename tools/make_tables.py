@@ -8,7 +8,7 @@ import hashlib
 import json
 import os
 
-from level_recipes import BONUS_COUNT, stage_count
+from level_recipes import BONUS_COUNT, minimal_pies as level_minimal_pies, stage_count
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "AssetBundles", "InApp",
                    "Parameter")
@@ -30,7 +30,11 @@ PIE_SKINS = [(COIN, 0), (COIN, 300), (PRIZE, 0), (COIN, 800), (ADS, 0),
 
 # One row per stat level: (value, cost of the next level, player level from which that upgrade can be bought).
 # The last row costs 0: the stat is at its top.
-PIE_COUNT = [(3, 100, 2), (4, 300, 4), (5, 700, 8), (6, 1500, 14), (7, 3000, 22), (8, 0, 0)]
+# The pie count keeps pace with the fewest pies the levels give (MINIMAL_PIES in
+# tools/level_recipes.py) rather than running ahead of it: the first upgrade is the title's tutorial
+# on level 2, the next two open a few levels before the levels ask for 5 and 6 pies, so a player
+# who buys what he can has them in time; 7 and 8 are for the last levels and the rounds after.
+PIE_COUNT = [(3, 100, 2), (4, 400, 25), (5, 900, 52), (6, 4000, 90), (7, 6000, 95), (8, 0, 0)]
 THROW_POWER = [(100, 80, 1), (110, 200, 3), (120, 450, 6), (130, 900, 10), (140, 1600, 15), (150, 2800, 22),
                (160, 4500, 30), (170, 0, 0)]
 COIN_RECOVERY = [(1, 100, 1), (2, 250, 3), (3, 500, 6), (4, 900, 10), (5, 1500, 15), (6, 2500, 22),
@@ -39,9 +43,6 @@ COIN_RECOVERY = [(1, 100, 1), (2, 250, 3), (3, 500, 6), (4, 900, 10), (5, 1500, 
 # The spin wheel: (eSpinReward, coin multiplier, draw weight, width in twentieths of the wheel).
 # The widths must add up to 20.
 WHEEL = [(0, 2, 30, 4), (1, 3, 20, 3), (0, 2, 30, 4), (2, 4, 10, 2), (0, 2, 30, 4), (1, 3, 20, 2), (3, 5, 5, 1)]
-
-# Minimal pies a level needs, by player level: (from level, pies).
-MINIMAL_PIES = [(1, 3), (10, 4), (30, 5), (60, 6)]
 
 # Bonus levels come after level 3, 6, 9, ...; each has its own template (Bonus_001 follows
 # level 3), written by tools/make_levels.py from the bonus recipes in tools/level_recipes.py.
@@ -89,8 +90,7 @@ def stages():
 def minimal_pies():
     rows = []
     for level in range(1, LEVEL_MAX + 1):
-        pies = [p for start, p in MINIMAL_PIES if level >= start][-1]
-        rows.append({"id": level, "stage_level": level, "pie_count": pies})
+        rows.append({"id": level, "stage_level": level, "pie_count": level_minimal_pies(level)})
     return rows
 
 

@@ -95,7 +95,7 @@ TEST_F(Upgrades, CoinPurchaseTakesThePriceRaisesTheLevelAndSaves) {
     EXPECT_EQ(w.record().coin_num, 50);
     EXPECT_EQ(w.record().pie_count_level, 2);
     EXPECT_EQ(buttons[0]->_level, 2);
-    EXPECT_EQ(buttons[0]->_cost, 300);
+    EXPECT_EQ(buttons[0]->_cost, 400);
     EXPECT_GT(w.Count("save"), saves);
     EXPECT_EQ(w.Field("upgrade", "stat"), "Amount");
     EXPECT_EQ(w.Field("upgrade", "cost"), "100");
@@ -273,7 +273,7 @@ TEST_F(TitleCards, ALockedUpgradeSaysFromWhichLevel) {
     const PriceTagCase cases[] = {
         {"locked until level 2", 1, 1, "lock", "LV 2"},
         {"open from level 2", 2, 1, "coin", "100"},
-        {"locked until level 4", 3, 2, "lock", "LV 4"},
+        {"locked until level 25", 3, 2, "lock", "LV 25"},
         {"the top level", 30, 6, "coin", "MAX"},
     };
     for (const PriceTagCase& c : cases) {

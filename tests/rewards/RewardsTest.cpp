@@ -675,12 +675,12 @@ TEST(UpgradeOffer, OnlyOnNormalLevelsDivisibleByThree) {
         w.record().level = level;
         EXPECT_TRUE(offer->CheckTiming()) << level;
     }
-    w.record().level = 6;
+    w.record().level = 27;  // the fifth pie is for sale from level 25
     w.record().pie_count_level = 2;
-    w.record().coin_num = 300;
+    w.record().coin_num = 400;
     Co::Run(offer->Open(false));
     ASSERT_TRUE(w.UntilWaiting(offer));
-    EXPECT_EQ(offer->_cost_text->text, "300");
+    EXPECT_EQ(offer->_cost_text->text, "400");
     // The pie count the upgrade gives (four pies now, five after it), wherever it is shown.
     ASSERT_EQ(offer->_value_text.size(), 2u);
     for (const auto& text : offer->_value_text) EXPECT_EQ(text->text, "5");

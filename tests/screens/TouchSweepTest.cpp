@@ -302,7 +302,7 @@ TEST_P(TouchSweep, EveryVisibleButtonOfEveryScreenTakesATapAtItsMiddle) {
     Sweep("gift box", "Canvas_GiftBox");
     Leave(game, gift);
 
-    game.record().level = 9;  // an upgrade offer level, past the next pie level's restriction
+    game.record().level = 54;  // an upgrade offer level, past the next pie level's restriction
     auto* offer = OpenScreen<Menu_ParameterUp>(game, Menu_ParameterUp::kMenuName,
                                                [](Menu_ParameterUp& m) { return m.Open(false); });
     ASSERT_NE(offer, nullptr);
