@@ -119,7 +119,8 @@ private:
 // The shown meshes of the level and of its floor.
 std::vector<engine::MeshRenderer*> LevelMeshes(engine::World& world) {
     std::vector<engine::MeshRenderer*> meshes;
-    const engine::Component* roots[] = {world.FindObjectOfType<LevelController>(), world.FindObjectOfType<FloorController>()};
+    const engine::Component* roots[] = {world.FindObjectOfType<LevelController>(),
+                                        world.FindObjectOfType<FloorController>()};
     for (const engine::Component* root : roots)
         if (root) root->sceneObject().GetComponentsInChildren<engine::MeshRenderer>(meshes);
     std::erase_if(meshes, [](const engine::MeshRenderer* r) { return !r->isActiveAndEnabled() || !r->mesh; });
@@ -203,7 +204,9 @@ struct SkinView {
     int level;
     int width = 720, height = 1280;
 };
-void PrintTo(const SkinView& v, std::ostream* os) { *os << "level " << v.level << " at " << v.width << "x" << v.height; }
+void PrintTo(const SkinView& v, std::ostream* os) {
+    *os << "level " << v.level << " at " << v.width << "x" << v.height;
+}
 
 class SkinList : public ::testing::TestWithParam<SkinView> {};
 
@@ -251,8 +254,9 @@ TEST_P(SkinList, NothingOfTheLevelStandsBeforeThePair) {
             }
             const bool seen = nearer && lo.x < 1.0f && hi.x > 0.0f && lo.y < 1.0f && hi.y > 0.0f;
             const std::string what = r->sceneObject().path();
-            if (seen && std::none_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.ends_with(what); }))
-                faults.push_back(moment + ": in the shot before the pair: " + what);
+            const bool told =
+                std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.ends_with(what); });
+            if (seen && !told) faults.push_back(moment + ": in the shot before the pair: " + what);
         }
     };
     for (int frame = 0; frame < 5 || RigMoving(game); ++frame) {
