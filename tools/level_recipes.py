@@ -55,7 +55,7 @@ RECIPES = [
 # tools/make_tables.py bring a player who buys them to this count a little before it is needed.
 MINIMAL_PIES = [(1, 3), (10, 4), (30, 5), (60, 6)]
 
-SEEDS = {74: 2074}  # level -> seed, to reroll one level; otherwise 1000 + level
+SEEDS = {74: 2074, 94: 4094}  # level -> seed, to reroll one level; otherwise 1000 + level
 
 # Bonus levels come after level 3, 6, 9, ... and each has a template of its own, drawn from a
 # seed like the levels: Bonus_001 follows level 3. Every stage lays its coins where only a bent
