@@ -158,7 +158,8 @@
     if (failed) return;
     failed = true;
     console.error("the game stopped: " + what);
-    showFailure("The game could not load", String(what).slice(0, 200) +
+    // The player is told what did not arrive, not how the browser's loader threw it.
+    showFailure("The game could not load", String(what).replace(/^Uncaught \w*Error: /, "").slice(0, 200) +
                 " — check the connection and try again.", true);
   }
 

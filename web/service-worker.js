@@ -3,7 +3,7 @@
 // the new one is complete.
 const VERSION = "@BUILD_VERSION@";
 const CACHE = "pie-party-" + VERSION;
-const FILES = ["./", "index.html", "page.css", "page.js", "manifest.webmanifest", "icon.svg",
+const FILES = ["./", "index.html", "page.css", "page.js", "manifest.webmanifest", "icon.svg", "icon-maskable.svg",
                "pie-party.js", "pie-party.wasm", "pie-party.data"];
 
 self.addEventListener("install", (event) => {
