@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "LoopWorld.h"
@@ -26,6 +27,7 @@ public:
     std::vector<float> dots;
     Handle next = 1;
     int built = 0;
+    bool chain = false;  // a fallen character may still knock others over
 
     explicit FakeLinks(std::vector<int> targets) : alive(std::move(targets)) {}
 
@@ -51,6 +53,7 @@ public:
     bool IsCleared(int s) const override { return alive[s - 1] == 0; }
     bool IsClearedAtBonus(int s) const override { return alive[s - 1] == 0; }
     bool IsLastTarget(int s) const override { return alive[s - 1] == 1; }
+    bool IsChainRunning(int) const override { return chain; }
     int FloorId() const override { return -1; }
     Routine MoveStage(int, float) override { co_return; }
     void ReloadSkin() override {}
@@ -168,6 +171,58 @@ TEST_F(LevelPlay, EarlierHitCountsWhenTheLastPieJudges) {
     EXPECT_EQ(w.Count("stage_start"), 1);
     EXPECT_EQ(menu->_pie_count, 3) << "every stage starts with a full supply";
 }
+
+// The pie knocks one target into the next, which falls only after the landing was judged
+// (pies left, so the stage stayed open): that fall clears the stage, once.
+TEST_F(LevelPlay, TargetFallingToAChainAfterTheDecisionClearsTheStage) {
+    Start({2, 1});
+    const auto pie = Throw();
+    links->chain = true;
+    links->Land(pie, 1, true);
+    w.Seconds(0.5f);
+    ASSERT_EQ(w.Count("stage_cleared"), 0) << "a target still stands";
+    links->Hit(1);
+    links->chain = false;
+    w.Seconds(2.0f);
+    EXPECT_EQ(w.Count("stage_cleared"), 1);
+    EXPECT_EQ(w.Count("stage_failed"), 0);
+    EXPECT_EQ(w.record().stage, 2);
+    EXPECT_EQ(w.Count("stage_start"), 1);
+}
+
+// The last pie's chain goes on after its landing was judged. A target it knocks over then
+// clears the stage rather than failing it; a chain that ends with a target still standing,
+// or one that seems never to end, fails it.
+struct LastPieChainCase {
+    bool last_falls;
+    bool chain_ends;
+    const char* outcome;
+    const char* name;
+};
+class LastPieChain : public LevelPlay, public ::testing::WithParamInterface<LastPieChainCase> {};
+
+TEST_P(LastPieChain, StageWaitsForTheChainBeforeFailing) {
+    const LastPieChainCase c = GetParam();
+    Start({2, 1});
+    for (int i = 0; i < 2; ++i) links->Land(Throw(), 1, false);
+    const auto last = Throw();
+    ASSERT_EQ(menu->_pie_count, 0);
+    links->chain = true;
+    links->Land(last, 1, true);
+    w.Seconds(1.0f);  // well past the landing's 0.2 s
+    EXPECT_EQ(w.Count("stage_failed"), 0) << "failed while the chain was still knocking targets over";
+    if (c.last_falls) links->Hit(1);
+    if (c.chain_ends) links->chain = false;
+    w.Seconds(6.0f);  // longer than any chain is waited for
+    EXPECT_EQ(w.Count("stage_cleared") + w.Count("stage_failed"), 1);
+    EXPECT_EQ(w.Count(c.outcome), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, LastPieChain,
+                         ::testing::Values(LastPieChainCase{true, true, "stage_cleared", "LastTargetFalls"},
+                                           LastPieChainCase{false, true, "stage_failed", "ChainEndsShort"},
+                                           LastPieChainCase{false, false, "stage_failed", "ChainNeverEnds"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // In the 0.2 s after a landing the pie still counts as in flight: the skip is refused
 // while the stage is being ended, so the level cannot be advanced twice.

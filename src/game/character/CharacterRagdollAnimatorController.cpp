@@ -84,6 +84,12 @@ engine::Transform* CharacterRagdollAnimatorController::GetRightHandTransform() c
     return _right_hand_transform ? &_right_hand_transform->transform() : &transform();
 }
 
+bool CharacterRagdollAnimatorController::IsChainHitting() const {
+    for (const auto& h : _chain_hitters)
+        if (const CharacterChainHit* hitter = h.get(); hitter && hitter->enabled()) return true;
+    return false;
+}
+
 bool CharacterRagdollAnimatorController::IsDied() const {
     const engine::Animator* animator = _animator.get();
     return animator ? !animator->enabled() : (_ragdoll && _ragdoll->isPhysical());

@@ -62,6 +62,8 @@ public:
     SubCharacter* owner() const { return _owner.get(); }
     const std::vector<engine::Ref<engine::Rigidbody>>& ragdollBodies() const { return _ragdoll_bodies; }
     bool isThrowing() const { return _is_throwing; }
+    // Still in the moment after a fall in which a part can knock over a standing character.
+    bool IsChainHitting() const;
     // The resource id in a body name: "Skin_07(Clone)" gives 7; 1 when it does not read.
     static int ResourceIdFromName(const std::string& name);
 

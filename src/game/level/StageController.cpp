@@ -3,6 +3,7 @@
 #include "data/GameConstant.h"
 #include "engine/World.h"
 #include "game/camera/SlowMotionCamera.h"
+#include "game/character/CharacterRagdollAnimatorController.h"
 #include "game/character/SubCharacter.h"
 #include "game/level/LevelController.h"
 #include "game/level/StageCoins.h"
@@ -123,6 +124,14 @@ bool StageController::IsLastTarget() {
 }
 bool StageController::IsCleared() {
     return GetAliveNum() == 0;
+}
+
+bool StageController::IsChainRunning() {
+    for (const auto& ref : characters())
+        if (SubCharacter* c = ref.get())
+            if (CharacterRagdollAnimatorController* body = c->GetRagController(); body && body->IsChainHitting())
+                return true;
+    return false;
 }
 
 bool StageController::IsClearedAtBonus() {

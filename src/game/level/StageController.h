@@ -34,6 +34,8 @@ public:
     int GetAliveNum();
     bool IsCleared();
     bool IsClearedAtBonus();
+    // A character of the stage (a bystander too) has just fallen and may still knock others over.
+    bool IsChainRunning();
     Kelvo::Routine TearDown();
 
     const std::vector<engine::Ref<SubCharacter>>& characters();

@@ -35,6 +35,12 @@ public:
     virtual bool IsCleared(int stage) const = 0;
     virtual bool IsClearedAtBonus(int stage) const = 0;
     virtual bool IsLastTarget(int stage) const = 0;
+    // A character of the stage has just fallen and may still knock others over (false
+    // for links without characters).
+    virtual bool IsChainRunning(int stage) const {
+        (void)stage;
+        return false;
+    }
     // The floor's id, or -1 without a floor.
     virtual int FloorId() const = 0;
     virtual Kelvo::Routine MoveStage(int stage, float move_time) = 0;

@@ -408,10 +408,40 @@ Routine Menu_Level::_ThrowRoutine(LevelPlayLinks::Handle ball, float x, LevelPla
             Co::Run(_ClearStage(false), Kelvo::eCoType::Frame, &sceneObject());
         co_return;
     }
+    if (is_last && has_stage) {
+        // The last pie may have set a chain going that knocks the last targets over only
+        // now: the stage is not failed while one is still under way.
+        for (float waited = 0.0f; waited < kChainWaitLimit && !links->IsCleared(record.stage) &&
+                                  links->IsChainRunning(record.stage);
+             waited += world().time().deltaTime()) {
+            co_yield nullptr;
+            if (!self) co_return;
+            if (_is_cleared || generation != _stage_generation) co_return;
+        }
+    }
     if (has_stage && links->IsCleared(record.stage))
         Co::Run(_ClearStage(false), Kelvo::eCoType::Frame, &sceneObject());
     else if (is_last)
         Co::Run(_ClearStage(true), Kelvo::eCoType::Frame, &sceneObject());
+}
+
+// Every landing judges the stage once; a target that falls to a chain after that has no
+// landing left to count it. With no pie in flight to judge it, the stage is cleared here.
+void Menu_Level::_WatchStage() {
+    if (_is_cleared || !_links) return;
+    const SystemSaveData& record = Record();
+    if (record.IsBonusLevel() || !_links->HasStage(record.stage)) return;
+    if (_watched_generation != _stage_generation) {
+        _watched_generation = _stage_generation;
+        _stage_standing = false;
+    }
+    if (!_links->IsCleared(record.stage)) {
+        _stage_standing = true;
+        return;
+    }
+    // Only a fall ends it: a stage seen with nobody standing from its start is left alone.
+    if (_stage_standing && _current_throwing_count <= 0)
+        Co::Run(_ClearStage(false), Kelvo::eCoType::Frame, &sceneObject());
 }
 
 void Menu_Level::WithdrawAddPie() {
@@ -550,9 +580,11 @@ void Menu_Level::PlacePieCounter() {
         _pie_count_recttransform->SetLocalPosition(local + kPieCounterOffset);
 }
 
-// The counter stays beside the supporter while the camera moves in from the title.
+// The counter stays beside the supporter while the camera moves in from the title; a chain's
+// last fall is looked for every frame.
 void Menu_Level::LateUpdate() {
     if (!_is_cleared) PlacePieCounter();
+    _WatchStage();
 }
 
 void Menu_Level::_UpdatePieCountText(bool is_play_animation) {

@@ -89,7 +89,13 @@ public:
 private:
     // Where the pie counter sits from the supporter's feet, in canvas units: above the head, not on it.
     static constexpr engine::Vec2 kPieCounterOffset{0.0f, 440.0f};
+    // How long the last pie's failure waits for a chain still knocking targets over: a fallen
+    // body knocks others for half a second, and a stage stands at most eight targets, so a
+    // chain through all of them is over within four seconds (scaled game time, as the chain's).
+    static constexpr float kChainWaitLimit = 4.0f;
     void PlacePieCounter();
+    // Clears a stage whose last target fell to a chain after every landing had been judged.
+    void _WatchStage();
     Kelvo::Routine _ChangeCurve(engine::Vec2 press_position);
     Kelvo::Routine _ThrowRoutine(LevelPlayLinks::Handle ball, float x, LevelPlayLinks::Handle ball_curve,
                                  bool is_slow_enable, bool is_last, int generation);
@@ -111,6 +117,9 @@ private:
     std::unique_ptr<LevelPlayLinks> _links;
     // Raised whenever a stage begins, so a pie of an earlier stage never judges the new one.
     int _stage_generation = 0;
+    // Whether the watched stage (of `_watched_generation`) has been seen with a target standing.
+    int _watched_generation = -1;
+    bool _stage_standing = false;
     bool _is_ads_running = false;
     // From the slow motion's first cue to the end of its music: no pie is thrown.
     bool _is_finale = false;

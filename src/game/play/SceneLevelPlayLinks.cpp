@@ -57,6 +57,7 @@ public:
     bool IsCleared(int stage) const override { return Stage(stage) && Stage(stage)->IsCleared(); }
     bool IsClearedAtBonus(int stage) const override { return Stage(stage) && Stage(stage)->IsClearedAtBonus(); }
     bool IsLastTarget(int stage) const override { return Stage(stage) && Stage(stage)->IsLastTarget(); }
+    bool IsChainRunning(int stage) const override { return Stage(stage) && Stage(stage)->IsChainRunning(); }
     int FloorId() const override { return Level() ? static_cast<int>(Level()->GetFloorID()) : -1; }
     Routine MoveStage(int stage, float move_time) override {
         LevelController* level = Level();
