@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "../assets/AssetFixture.h"
 #include "SoundFixture.h"
+#include "framework/AssetBundlePath.h"
 #include "framework/Co.h"
 #include "framework/PartManager.h"
 
@@ -382,9 +384,15 @@ TEST_F(SoundLoadingTest, UnregisteredMusicLoadsFromItsBuiltInFile) {
 }
 
 // At exit the routines can outlive the manager: ending a load then leaves the manager's
-// counts alone (a sanitizer build sees the freed memory otherwise).
+// counts alone (a sanitizer build sees the freed memory otherwise). The sounds come in a package
+// file, so the load waits on the store's worker, which is held: from the built-in folder the load
+// would be one quick decode that may well end inside the first frame.
 TEST_F(SoundLoadingTest, ALoadEndedAfterTheManagerHasGoneTouchesNothing) {
-    Add("SE_0001.wav");
+    const std::string data = (root / "data").string();
+    world.paths().dataDir = data;
+    const std::vector<uint8_t> wav = WavBytes(1000, 1, 16, 500);
+    ASSERT_TRUE(WriteZip(Kelvo::AssetBundlePath::GetStreamingLoadPath("AssetBundles/InApp/Sound", data),
+                         {{"SE_0001.wav", std::string(wav.begin(), wav.end())}}));
     world.packages().HoldWorker(true);
     Kelvo::Routine load = Kelvo::Co::Run(sound().LoadSound("AssetBundles/InApp/Sound"));
     Frame(0.05f);
