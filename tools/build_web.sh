@@ -34,6 +34,11 @@ cp "$out/game/pie-party.js" "$out/game/pie-party.wasm" "$out/game/pie-party.data
 # The service worker keeps this build's files; a new build (another version) replaces them.
 version="$(cat "$site.tmp"/pie-party.{js,wasm,data} "$root"/web/* 2> /dev/null | sha256sum | cut -c1-16)"
 sed -i "s/@BUILD_VERSION@/$version/" "$site.tmp/service-worker.js"
+# The page and the service worker check the packages they are given against the build's.
+packages_sha256="$(sha256sum "$site.tmp/pie-party.data" | cut -d' ' -f1)"
+packages_size="$(stat -c %s "$site.tmp/pie-party.data")"
+sed -i -e "s/@PACKAGES_SHA256@/$packages_sha256/" -e "s/@PACKAGES_SIZE@/$packages_size/" \
+  "$site.tmp/page.js" "$site.tmp/service-worker.js"
 rm -rf "$site"
 mv "$site.tmp" "$site"
 echo "web build: $site (version $version)"

@@ -1,7 +1,8 @@
 // Starts the game on this page: checks for WebGL 2, shows the loading bar while the program
-// and its packages arrive, keeps the saves in the browser's storage, turns the browser's back
-// gesture into the game's back key, and passes URL parameters to the program as the desktop
-// program's options, so that tests drive the page as they drive the program:
+// and its packages arrive, checks the packages against the build's hash, keeps the saves in the
+// browser's storage, turns the browser's back gesture into the game's back key, and passes URL
+// parameters to the program as the desktop program's options, so that tests drive the page as
+// they drive the program:
 //   ?script=URL   --script (the file at URL)     ?events=1   --events - (console lines)
 //   ?seed=N       --seed N                       ?ads=MODE   --ads MODE
 //   ?autoplay=N   --autoplay N                   ?frames=N   --frames N
@@ -52,7 +53,7 @@
   if (params.get("events") === "1") args.push("--events", "-");
   const scriptUrl = params.get("script");
 
-  // Progress: the program's file (the largest part of it counted by the packages' own meter).
+  // Progress: the program's file, then (the largest part of it) the packages as they arrive.
   function progress(fraction, text) {
     $("loading-fill").style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + "%";
     if (text) $("loading-text").textContent = text;
@@ -153,6 +154,64 @@
     }
   }
 
+  // The packages (all the assets, in one file) are fetched by the page rather than by the
+  // program's loader, so that a damaged download is caught before the game reads it: their size
+  // and SHA-256 are written in by the build. Their bytes go straight into the buffer the loader
+  // is handed, which it reads only once the check has let the program run.
+  const PACKAGES = { name: "pie-party.data", size: Number("@PACKAGES_SIZE@"), sha256: "@PACKAGES_SHA256@",
+                     bytes: null, checked: false, holding: false };
+  PACKAGES.bytes = new Uint8Array(PACKAGES.size);
+  const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, "0")).join("");
+  function sha256Hex(bytes) {
+    if (window.crypto && crypto.subtle) return crypto.subtle.digest("SHA-256", bytes).then(hex);
+    // Browsers offer crypto.subtle only to secure pages; a phone on the local network opens the
+    // game over plain http, and the page works the hash out itself there.
+    return new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      script.src = "sha256.js";
+      script.onload = () => resolve(window.pieSha256Hex(bytes));
+      script.onerror = () => reject(new Error("sha256.js did not arrive"));
+      document.head.appendChild(script);
+    });
+  }
+  // A damaged copy kept by the service worker would come back on every retry: it is dropped,
+  // so that the retry asks the network.
+  function dropKeptCopies(name) {
+    if (!window.caches) return Promise.resolve();
+    const url = new URL(name, location.href).href;
+    return caches.keys().then((names) => Promise.all(names.filter((n) => n.startsWith("pie-party-"))
+      .map((n) => caches.open(n).then((cache) => cache.delete(url))))).catch(() => {});
+  }
+  async function fetchPackages() {
+    const { name, size, bytes } = PACKAGES;
+    let loaded = 0;
+    try {
+      const response = await fetch(name);
+      if (!response.ok) throw new Error(response.status);
+      const reader = response.body.getReader();
+      for (let part = await reader.read(); !part.done; part = await reader.read()) {
+        // More bytes than the build's are a damaged file too; they are counted, not kept.
+        if (loaded + part.value.length <= size) bytes.set(part.value, loaded);
+        loaded += part.value.length;
+        progress(0.2 + 0.8 * Math.min(1, loaded / size), "Loading… " + Math.round(loaded / 1048576) + " of " +
+                 Math.round(size / 1048576) + " MB");
+      }
+    } catch (error) {
+      console.error(name + ": " + error);
+      fail(name + " did not arrive");
+      return;
+    }
+    const digest = loaded === size ? await sha256Hex(bytes) : "none (" + loaded + " bytes, not " + size + ")";
+    if (digest !== PACKAGES.sha256) {
+      console.error(name + " does not match its hash: SHA-256 " + digest + ", the build's " + PACKAGES.sha256);
+      await dropKeptCopies(name);
+      fail(name + " arrived damaged");
+      return;
+    }
+    PACKAGES.checked = true;
+    if (PACKAGES.holding) Module.removeRunDependency("checked packages");
+  }
+
   let failed = false;
   function fail(what) {
     if (failed) return;
@@ -170,12 +229,10 @@
     // The program's log: its errors are the console's errors.
     printErr: (text) => (text.startsWith("[error]") ? console.error(text) : console.warn(text)),
     preRun: [mountSaves],
-    setStatus: (text) => {
-      // The packages' meter: "Downloading data... (loaded/total)".
-      const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
-      if (m) progress(0.2 + 0.8 * (Number(m[1]) / Number(m[2])), "Loading… " +
-                      Math.round(Number(m[1]) / 1048576) + " of " + Math.round(Number(m[2]) / 1048576) + " MB");
-    },
+    // The program's loader takes the packages from the page (below) instead of fetching them.
+    getPreloadedPackage: (name) => (name === PACKAGES.name ? PACKAGES.bytes.buffer : null),
+    // The program starts only once they are checked: until then its run waits on them.
+    preInit: () => { if (!PACKAGES.checked) { PACKAGES.holding = true; Module.addRunDependency("checked packages"); } },
     onRuntimeInitialized: () => {
       hooks.firstAt.runtime = performance.now();
       progress(1, "Starting…");
@@ -231,6 +288,7 @@
 
   function start() {
     progress(0.05, "Loading…");
+    fetchPackages().catch((error) => fail(error));
     const program = document.createElement("script");
     program.src = "pie-party.js";
     program.onerror = () => fail("pie-party.js did not arrive");

@@ -5,9 +5,26 @@ const VERSION = "@BUILD_VERSION@";
 const CACHE = "pie-party-" + VERSION;
 const FILES = ["./", "index.html", "page.css", "page.js", "manifest.webmanifest", "icon.svg", "icon-maskable.svg",
                "pie-party.js", "pie-party.wasm", "pie-party.data"];
+const PACKAGES = "pie-party.data", PACKAGES_SHA256 = "@PACKAGES_SHA256@";
 
+// The packages are kept only as the build made them: a copy damaged on the way would start
+// every later visit broken. Gives the response, or throws.
+async function whole(file, response) {
+  if (!response.ok) throw new Error(file + ": " + response.status);
+  if (file === PACKAGES) {
+    const digest = await crypto.subtle.digest("SHA-256", await response.clone().arrayBuffer());
+    const hex = Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join("");
+    if (hex !== PACKAGES_SHA256) throw new Error(file + " does not match its hash");
+  }
+  return response;
+}
+
+// Every file or none: a build's copy is complete before it is used.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => Promise.all(FILES.map((file) => fetch(file).then((response) => whole(file, response))))
+      .then((responses) => Promise.all(responses.map((response, i) => cache.put(FILES[i], response)))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -18,6 +35,7 @@ self.addEventListener("activate", (event) => {
 });
 
 // The game's own files come from the cache; anything else (a test's script) from the network.
+// A file missing there (the page drops a copy it found damaged) is fetched and kept again.
 self.addEventListener("fetch", (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== "GET" || url.origin !== self.location.origin) return;
@@ -25,6 +43,9 @@ self.addEventListener("fetch", (event) => {
   const name = url.pathname.startsWith(scope.pathname) ? url.pathname.slice(scope.pathname.length) : null;
   const key = name === "" ? "./" : name;
   if (!FILES.includes(key)) return;
-  event.respondWith(caches.open(CACHE).then((cache) =>
-    cache.match(key === "./" ? "./" : key).then((hit) => hit || fetch(event.request))));
+  event.respondWith(caches.open(CACHE).then((cache) => cache.match(key).then((hit) => hit || fetch(event.request)
+    .then((response) => {
+      event.waitUntil(whole(key, response.clone()).then((good) => cache.put(key, good)).catch(() => {}));
+      return response;
+    }))));
 });

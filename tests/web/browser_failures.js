@@ -2,6 +2,8 @@
 // browser profile of a phone:
 // - no WebGL 2: a page that says so, no retry, the program never fetched;
 // - the packages fail to arrive: the failure panel with a retry, and the retry starts the game;
+// - the packages arrive damaged: the same, the game never started on them, and the offline
+//   copy made on the retry holds them whole;
 // - no storage (IndexedDB refused) and a full storage (every write refused): one notice, and
 //   the game still reaches its title;
 // - a second visit without the network: the service worker's copy starts the game.
@@ -61,10 +63,50 @@ const cases = [
       await page.tap("#failure-retry");
       await page.waitForFunction(titleShown, null, { timeout: 120000 });
     },
-    // The loader's own report of the lost file, which the page turns into the panel.
-    expectedErrors: /NetworkError for: pie-party\.data/,
     url: "?events=1&script=/test/agree.txt",
   },
+  // The packages arrive whole in size but with a few bytes changed, until the panel is up: to
+  // the page's request and to the service worker's copy alike. Once with the browser's hash and
+  // once as a page over plain http has it (no crypto.subtle: the page's own SHA-256).
+  ...[["packages damaged", false], ["packages damaged, no crypto.subtle", true]].map(([name, plainHttp]) => ({
+    name,
+    prepare: async (context) => {
+      if (plainHttp)
+        await context.addInitScript(() => Object.defineProperty(Crypto.prototype, "subtle", { get: () => undefined }));
+      const damaged = fs.readFileSync(path.join(site, "pie-party.data"));
+      context.damagedAt = [17, damaged.length >> 1, damaged.length - 3];
+      for (const at of context.damagedAt) damaged[at] ^= 0x5a;
+      context.damaging = true;
+      await context.route("**/pie-party.data", (route) => (context.damaging
+        ? route.fulfill({ status: 200, contentType: "application/octet-stream", body: damaged }) : route.continue()));
+    },
+    check: async (page, server, context, said) => {
+      await page.waitForFunction(panel, null, { timeout: 60000 });
+      const shown = await page.evaluate(panel);
+      if (!/could not load/.test(shown.title) || !shown.retry) throw new Error("the panel: " + JSON.stringify(shown));
+      if (!said.some((line) => /pie-party\.data does not match its hash/.test(line)))
+        throw new Error("no console line names the damaged file");
+      if (await page.evaluate(() => window.pieParty.frames > 0)) throw new Error("the game ran on the damaged packages");
+      if (plainHttp !== Boolean(server.sent.files["/sha256.js"]))
+        throw new Error("the page's own SHA-256 " + (plainHttp ? "was not" : "was") + " fetched");
+      context.damaging = false;
+      await page.tap("#failure-retry");
+      await page.waitForFunction(titleShown, null, { timeout: 120000 });
+      // The offline copy, once complete, holds the packages as the build made them.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const good = fs.readFileSync(path.join(site, "pie-party.data"));
+      const kept = await page.evaluate(async (at) => {
+        const copy = await caches.match("pie-party.data");
+        if (!copy) return null;
+        const bytes = new Uint8Array(await copy.arrayBuffer());
+        return { size: bytes.length, bytes: at.map((i) => bytes[i]) };
+      }, context.damagedAt);
+      const expected = { size: good.length, bytes: context.damagedAt.map((i) => good[i]) };
+      if (JSON.stringify(kept) !== JSON.stringify(expected))
+        throw new Error("the offline copy: " + JSON.stringify(kept) + ", not " + JSON.stringify(expected));
+    },
+    url: "?events=1&script=/test/agree.txt",
+  })),
   {
     name: "no storage",
     prepare: (context) => context.addInitScript(() => {
