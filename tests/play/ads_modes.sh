@@ -3,10 +3,7 @@
 # save directory (the command line wins): a rewarded video from the showcase
 # earns its reward only where the mode lets it.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/play_common.bash"
 
 cat > "$work/run.txt" << 'SCRIPT'
 wait 5
@@ -15,7 +12,8 @@ wait 60
 quit
 SCRIPT
 
-# run NAME [options...]: the events of one run in $work/NAME.jsonl
+# run NAME [options...]: one run of the ad showcase from a save of its own, its events in
+# $work/NAME.jsonl
 run() {
     local name="$1"
     shift

@@ -4,10 +4,7 @@
 # and slowly (1 s), on the 720-pixel-wide window, gives the pie the same curve,
 # (x2 - x1) / 720 x 2 (the curve slope). The pie's own throw event says which curve it flew.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; tail -5 "$work"/*.err 2>/dev/null; exit 1; }
+source "$(dirname "$0")/play_common.bash"
 
 throw_x() {  # throw_x NAME X1 Y1 X2 Y2 SECONDS: the x of the pie thrown by that drag
   cat > "$work/$1.script" <<SCRIPT

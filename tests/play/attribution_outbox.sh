@@ -5,28 +5,19 @@
 # alone; a torn last line is dropped before the next append; and events sent again after
 # their progress was lost carry the numbers they had.
 set -uo pipefail
-game="$(realpath "$1")"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.err; do echo "== $f"; tail -5 "$f"; done; exit 1; }
-record() { python3 "$here/save_record.py" "$game" "$work/save" "$@"; }
-codes() { python3 "$here/save_record.py" "$game" "$work/save" --record=attribution |
-  python3 -c "import json,sys; r=json.load(sys.stdin); print(r['in_code'], r['out_code'])"; }
-mkdir -p "$work/cwd"
-run() {  # run NAME: one headless run of the script NAME.txt from the save, in a working directory of its own
-  (cd "$work/cwd" && "$game" --headless --ads instant --seed 7 --save-dir "$work/save" --events "$work/$1.jsonl" \
-    --script "$work/$1.txt" 2> "$work/$1.err") || fail "run $1 exited with $?"
-  [ -z "$(ls -A "$work/cwd")" ] || fail "run $1 wrote into the working directory: $(ls -A "$work/cwd")"
+source "$(dirname "$0")/play_common.bash"
+# Every run starts in a working directory of its own, where nothing may land.
+mkdir "$work/cwd" && cd "$work/cwd" || exit 1
+left_empty() {  # left_empty NAME: after run NAME
+  [ -z "$(ls -A)" ] || fail "run $1 wrote into the working directory: $(ls -A)"
 }
 outbox="$work/save/attribution_outbox.jsonl"
 # The run's attribution events as "kind level-stage", one a line.
 sent() { grep '"event":"attribution"' "$work/$1.jsonl" |
   sed 's/.*"kind":"\([a-z_]*\)".*"level":\([0-9]*\),"stage":\([0-9]*\).*/\1 \2-\3/'; }
 
-printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor title_ready timeout=30\nquit\n' \
-  > "$work/agree.txt"
-run agree
+agree
+left_empty agree
 
 # Level 4 comes first as a bonus level; everything up to level 3 is reported.
 record level=4 stage=1 bonusPlayedLevel=1 attributionTrackedLevel=3
@@ -37,6 +28,7 @@ start='waitfor title_ready timeout=60\ntap Canvas_Title/Root/StartButton\nwaitfo
 mkdir "$outbox"
 printf "${start}wait 30\nquit\n" > "$work/blocked.txt"
 run blocked
+left_empty blocked
 grep -q "attribution: '.*attribution_outbox.jsonl' is a directory" "$work/blocked.err" || fail "the failed write was not logged"
 [ -z "$(sent blocked)" ] || fail "an event that was never written was reported: $(sent blocked)"
 [ "$(codes)" = "39 39" ] || fail "the reporting moved past an event that was never written: $(codes)"
@@ -46,6 +38,7 @@ rmdir "$outbox"
 { printf "$start"; for _ in $(seq 12); do printf 'wait 90\ndrag 360 900 360 600 0.3\nwait 60\n'; done
   printf 'waitfor menu_open menu=Canvas_CoinResult timeout=30\nquit\n'; } > "$work/bonus.txt"
 run bonus
+left_empty bonus
 [ "$(grep -c '"event":"stage_cleared","frame":[0-9]*,"level":4' "$work/bonus.jsonl")" = 3 ] ||
   fail "the bonus level's three stages were not played"
 [ "$(sent bonus | tr '\n' ,)" = "stage_in 4-0,stage_out 4-0," ] || fail "the bonus level reported: $(sent bonus | tr '\n' ,)"
@@ -58,6 +51,7 @@ cp -r "$work/save" "$work/before"
 printf '{"kind":"stage_in","level":9,"se' >> "$outbox"
 printf "${start}wait 90\ndrag 360 900 360 600 0.3\nwaitfor stage_start timeout=20\nwait 30\nquit\n" > "$work/level1.txt"
 run level1
+left_empty level1
 grep -q 'attribution: dropped a torn last line' "$work/level1.err" || fail "the torn line was not logged"
 [ "$(sent level1 | tr '\n' ,)" = "stage_in 1-1,stage_out 1-1,stage_in 1-2," ] ||
   fail "level 1 reported: $(sent level1 | tr '\n' ,)"
@@ -66,6 +60,7 @@ grep -q 'attribution: dropped a torn last line' "$work/level1.err" || fail "the 
 # append and the saves: the events go out again, each with the number it had.
 rm -rf "$work/save/m"* && cp -r "$work/before/m"* "$work/save/"
 run level1
+left_empty level1
 python3 - "$outbox" <<'PY' || fail "the outbox does not read as one event per number"
 import json, sys
 seq_of, event_of, lines = {}, {}, 0

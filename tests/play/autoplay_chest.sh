@@ -9,11 +9,11 @@ play "$work/c" 1 agree
 python3 "$here/save_record.py" "$game" "$work/c" level=8 bonusPlayedLevel=7 rare_coin=2 > /dev/null
 play "$work/c" 1 chest
 [ "$(grep -c '"event":"chest_card"' "$work/chest.jsonl")" = 3 ] || fail "the chest room did not open three cards"
-[ "$(field "$work/c" rare_coin)" = 0 ] || fail "keys left after the chest room: $(field "$work/c" rare_coin)"
-[ "$(field "$work/c" level)" = 9 ] || fail "after the chest room the save is on level $(field "$work/c" level)"
+[ "$(field rare_coin "$work/c")" = 0 ] || fail "keys left after the chest room: $(field rare_coin "$work/c")"
+[ "$(field level "$work/c")" = 9 ] || fail "after the chest room the save is on level $(field level "$work/c")"
 play "$work/d" 1 agree_more
 python3 "$here/save_record.py" "$game" "$work/d" level=8 bonusPlayedLevel=7 rare_coin=4 > /dev/null
 play "$work/d" 1 chest_more
 [ "$(grep -c '"event":"chest_card"' "$work/chest_more.jsonl")" = 3 ] || fail "four keys did not open three cards"
-[ "$(field "$work/d" level)" = 9 ] || fail "after the chest room with four keys the save is on level $(field "$work/d" level)"
+[ "$(field level "$work/d")" = 9 ] || fail "after the chest room with four keys the save is on level $(field level "$work/d")"
 echo "autoplay chest checks pass"

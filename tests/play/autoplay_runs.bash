@@ -1,10 +1,8 @@
-# Sourced by the autoplay play tests: the game, a scratch folder, and runs with limits of their own.
-game="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; cat "$work"/*.txt 2>/dev/null | tail -20; tail -5 "$work"/*.err 2>/dev/null; exit 1; }
-field() { python3 "$here/save_record.py" "$game" "$1" | python3 -c "import json,sys; print(json.load(sys.stdin)['$2'])"; }
+# Sourced by the autoplay play tests: the shared helpers, and runs with limits of their own.
+source "$(dirname "${BASH_SOURCE[0]}")/play_common.bash"
+# A failure shows the end of the runs' tables and logs.
+fail_logs="*.txt *.err"
+fail_lines=20
 # Each run has limits of its own, so that a hang fails here rather than at the suite's: a
 # budget of game time (a level takes well under half a minute of it, however fast the build
 # runs; a release build runs through a budget in seconds), and for a frame that never ends

@@ -2,10 +2,7 @@
 # The body viewer shows every motion of a body, knocks it over, stands it up
 # again; unknown bodies and names that look like paths are refused.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/play_common.bash"
 
 "$game" --headless --viewer Skin_03 --frames 640 --save-dir "$work/s" --events "$work/events.jsonl" 2> "$work/err" ||
     fail "viewer run failed: $(cat "$work/err")"

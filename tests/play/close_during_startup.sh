@@ -4,9 +4,7 @@
 # is already agreed) and each time ends cleanly. Under the sanitizer build a
 # teardown that reaches a freed object fails here on every run, not now and then.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/play_common.bash"
 # The sanitizer's report from its first line, or else the end of the log.
 fail() {
   echo "FAIL: $*"

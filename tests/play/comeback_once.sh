@@ -3,21 +3,9 @@
 # game while its screen is still opening: the coins and the time they were paid up to
 # are stored together, so the next starts find no minutes away to pay again.
 set -uo pipefail
-game="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.err; do echo "== $f"; tail -5 "$f"; done; exit 1; }
-record() { python3 "$here/save_record.py" "$game" "$work/save" "$@"; }
-field() { record | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
-run() {  # run NAME SCRIPT: one headless run of the script SCRIPT.txt from the save
-  "$game" --headless --ads instant --seed 7 --save-dir "$work/save" --events "$work/$1.jsonl" \
-    --script "$work/$2.txt" 2> "$work/$1.err" || fail "run $1 exited with $?"
-}
+source "$(dirname "$0")/play_common.bash"
 
-printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor title_ready timeout=30\nquit\n' \
-  > "$work/agree.txt"
-run agree agree
+agree
 
 # Coin recovery at 5 a minute, last seen three hours ago: an hour's worth, 300 coins.
 ago=$(python3 -c "import time; print(621355968000000000 + int((time.time() - 3 * 3600) * 10**7))")

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # Bad options and bad scripts are refused with a clear message and a non-zero exit.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/play_common.bash"
 
 "$game" --help | grep -q -- "--headless" || fail "--help does not list the options"
 

@@ -3,12 +3,11 @@
 # cannot be built (its template includes itself), a first run still holds on a
 # consent screen, the built-in one, until the player agrees.
 set -uo pipefail
-game="$1"
-source_dir="$2"
+source "$(dirname "$0")/play_common.bash"
+# A failure shows every log and event in full: the two runs are short.
+fail_logs="*.txt *.jsonl"
+fail_lines=+1
 packer="$(dirname "$game")/tools/pack-packages"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.txt "$work"/*.jsonl; do echo "== $f"; cat "$f"; done; exit 1; }
 
 # A package tree of the start-up package only, its consent screen broken; the other
 # packages come from the built-in store.

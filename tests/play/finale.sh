@@ -5,20 +5,16 @@
 # finale music plays on to the result screen (the floor's music never comes back), and
 # the level is cleared with its reward.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/play_common.bash"
+# A failure shows the finale's moments, then the end of each log.
 fail() { echo "FAIL: $*"; grep -v '"frame":0,' "$work/finale.jsonl" 2>/dev/null |
            grep -E 'throw_release|slow_motion|"bgm"|pie_hit|stage_|level_cleared' | tail -20
          tail -5 "$work"/*.err 2>/dev/null; exit 1; }
-run() {  # run NAME: one headless run of the script NAME.txt from the save
-  timeout 120 "$game" --headless --seed 7 --save-dir "$work/save" --events "$work/$1.jsonl" \
-    --script "$work/$1.txt" 2> "$work/$1.err" || fail "run $1 exited with $?"
-}
+# The runs leave the ads at the game's default; one that hangs fails at the limit.
+run_options=(--seed 7)
+run_limit=120
 
-printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor title_ready timeout=30\nquit\n' \
-  > "$work/agree.txt"
-run agree
+agree
 
 # Stage 1 falls to a straight pie; on stage 2 a pie bent to the left (x = -0.23, 83 pixels
 # of 720) is seen coming by the slow motion before it lands, and a straight drag follows at

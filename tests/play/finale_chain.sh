@@ -3,17 +3,15 @@
 # autoplay's last pie fells a target that topples the last one, and the slow motion plays
 # on that fall as a hit, its finale music with it, before the result screen.
 set -uo pipefail
-game="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/play_common.bash"
+# A failure shows how the last targets fell.
 fail() { echo "FAIL: $*"; grep -E 'slow_motion|character_died|level_cleared|"bgm"' "$work/chain.jsonl" | tail -12; exit 1; }
 play() {  # play NAME: one level of the autoplay from the save
   timeout 60 "$game" --headless --autoplay --levels 1 --seed 11 --save-dir "$work/save" --events "$work/$1.jsonl" \
     > "$work/$1.txt" 2> "$work/$1.err" || fail "$1 exited with $?"
 }
 play agree
-python3 "$here/save_record.py" "$game" "$work/save" level=4 bonusPlayedLevel=4 > /dev/null
+record level=4 bonusPlayedLevel=4 > /dev/null
 play chain
 log="$work/chain.jsonl"
 grep -q '"event":"level_cleared","frame":[0-9]*,"level":4' "$log" || fail "level 4 was not cleared"

@@ -7,7 +7,7 @@ source "$(dirname "$0")/autoplay_runs.bash"
 
 journey "$work/j" journey
 grep -q '"event":"autoplay_done".*"journey":true,"stuck":false' "$work/journey.jsonl" || fail "the journey got stuck"
-[ "$(field "$work/j" level)" = 5 ] || fail "after a journey of four levels the save is on level $(field "$work/j" level)"
+[ "$(field level "$work/j")" = 5 ] || fail "after a journey of four levels the save is on level $(field level "$work/j")"
 python3 - "$work/journey.jsonl" <<'CHECK' || fail "the journey's throws or table are wrong"
 import json, sys
 events = [json.loads(line) for line in open(sys.argv[1])]

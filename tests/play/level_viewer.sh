@@ -3,18 +3,15 @@
 # walker (level 24), the slow motion of the last target; the same seed gives the same run twice; the pie
 # viewer shows a pie; names that are not levels are refused.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/play_common.bash"
 
-run() {  # level, events file
+view() {  # view LEVEL EVENTS: the viewer plays LEVEL, its events in the file EVENTS
     "$game" --headless --viewer "$1" --frames 3000 --seed 5 --save-dir "$work/s" --events "$2" 2> "$work/err" ||
         fail "viewer $1 failed: $(cat "$work/err")"
 }
 count() { grep -c "\"event\":\"$1\"" "$2"; }
 
-run Level_001 "$work/a.jsonl"
+view Level_001 "$work/a.jsonl"
 grep -q '"event":"level_open".*"template":"Level_001".*"floor":2.*"stages":2' "$work/a.jsonl" || fail "level 1 did not open on the forest"
 [ "$(count throw "$work/a.jsonl")" -ge 2 ] || fail "fewer than two throws"
 [ "$(grep -c '"event":"character_died".*"target":true' "$work/a.jsonl")" -eq 2 ] || fail "not both targets fell"
@@ -23,13 +20,13 @@ grep -q '"event":"slow_motion_end".*"hit":true' "$work/a.jsonl" || fail "the slo
 grep -q '"event":"throw".*"slow":false' "$work/a.jsonl" || fail "early throws should not be slow"
 [ "$(count viewer_done "$work/a.jsonl")" -eq 1 ] || fail "level 1 was not played to its end"
 
-run Level_001 "$work/b.jsonl"
+view Level_001 "$work/b.jsonl"
 cmp -s "$work/a.jsonl" "$work/b.jsonl" || { diff "$work/a.jsonl" "$work/b.jsonl" | head -5; fail "the same seed gave another run"; }
 
-run Level_006 "$work/c.jsonl"
+view Level_006 "$work/c.jsonl"
 grep -q '"event":"character_died".*"target":true,"cause":"chain"' "$work/c.jsonl" ||
     fail "the cluster of level 6 did not go down in a chain"
-run Level_024 "$work/d.jsonl"
+view Level_024 "$work/d.jsonl"
 grep -q '"event":"viewer_stage_end","frame":[0-9]*,"stage":3,"cleared":true' "$work/d.jsonl" ||
     fail "the walking target of level 24, stage 3 was never hit"
 

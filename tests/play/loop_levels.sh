@@ -4,23 +4,10 @@
 # advertisement; a failed level retried from the title; level 2 skipped at once
 # after a failure. Each run reads the events and the decrypted save.
 set -uo pipefail
-game="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.err; do echo "== $f"; tail -5 "$f"; done; exit 1; }
-record() { python3 "$here/save_record.py" "$game" "$work/save" "$@"; }
-field() { record | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
-run() {  # run NAME: one headless run of the script NAME.txt from the save
-  "$game" --headless --ads instant --seed 7 --save-dir "$work/save" --events "$work/$1.jsonl" \
-    --script "$work/$1.txt" 2> "$work/$1.err" || fail "run $1 exited with $?"
-}
-has() { grep -q "\"event\":\"$2\"$3" "$work/$1.jsonl" || fail "$1: no $2 $3"; }
+source "$(dirname "$0")/play_common.bash"
 
 # A player who has agreed to the policy.
-printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor title_ready timeout=30\nquit\n' \
-  > "$work/agree.txt"
-run agree
+agree
 
 # Level 1: one target straight ahead on each of its two stages; the free first gift on the way
 # back to the title.

@@ -4,25 +4,11 @@
 # starts the level (leaving the closed options panel be), and a restart on a pending
 # bonus level does not use it up.
 set -uo pipefail
-game="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.err; do echo "== $f"; tail -5 "$f"; done; exit 1; }
-record() { python3 "$here/save_record.py" "$game" "$work/save" "$@"; }
-field() { record | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
-run() {  # run NAME SCRIPT: one headless run from the save
-  "$game" --headless --ads instant --save-dir "$work/save" --events "$work/$1.jsonl" --script "$2" \
-    2> "$work/$1.err" || fail "run $1 exited with $?"
-}
+source "$(dirname "$0")/play_common.bash"
+# These runs keep the game's default seed.
+run_options=(--ads instant)
 
-cat > "$work/agree.txt" <<'SCRIPT'
-waitfor menu_open menu=Canvas_Policy timeout=60
-tap Canvas_Policy/Root/Panel/Button_Agree
-waitfor title_ready timeout=30
-quit
-SCRIPT
-run first "$work/agree.txt"
+agree first
 grep -q '"event":"title_ready".*"level":1' "$work/first.jsonl" || fail "a new player's title did not come up on level 1"
 
 # A returning player with coins on level 3: buy the pie upgrade, then start the level.
@@ -36,7 +22,7 @@ tap Canvas_Title/Root/StartButton
 waitfor level_start timeout=20
 quit
 SCRIPT
-run buy "$work/buy.txt"
+run buy
 grep -q '"event":"upgrade".*"stat":"Amount".*"level":2.*"cost":100' "$work/buy.jsonl" || fail "no pie upgrade to level 2 for 100"
 [ "$(field coin_num)" = 350 ] || fail "coins after the upgrade: $(field coin_num), not 350"
 [ "$(field pie_count_level)" = 2 ] || fail "the pie level was not saved"
@@ -58,7 +44,7 @@ tap Canvas_Title/Root/StartButton
 waitfor level_start timeout=20
 quit
 SCRIPT
-run options "$work/options.txt"
+run options
 [ $(( $(field option_flag) & 1 )) = 1 ] || fail "the music switch was not saved"
 # Opened once and closed once, by its own button: the tap to start leaves the closed panel be.
 [ "$(grep -c '"event":"option_open"' "$work/options.jsonl")" = 1 ] || fail "the options panel did not open once"
@@ -69,7 +55,7 @@ if grep -q '"event":"option_close"' "$work/buy.jsonl"; then fail "the tap to sta
 # Level 4 is a bonus level not yet played: restarting the game keeps it pending.
 record level=4 bonusPlayedLevel=1 bonusPlayCount=0
 printf 'waitfor title_ready timeout=60\nquit\n' > "$work/restart.txt"
-run restart "$work/restart.txt"
+run restart
 [ "$(field bonusPlayedLevel)" = 1 ] || fail "a restart used up the bonus level (bonusPlayedLevel $(field bonusPlayedLevel))"
 [ "$(field level)" = 4 ] || fail "the level moved on a restart"
 echo "title checks pass"

@@ -4,10 +4,7 @@
 # steps each, every effect plays (loops until stopped, one-shots by
 # themselves), and cream lands on the character. The same seed gives the same run.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/play_common.bash"
 events="$work/events.jsonl"
 
 "$game" --headless --viewer Pickups --seed 4 --seconds 70 --save-dir "$work/s" --events "$events" 2> "$work/err" ||

@@ -7,18 +7,10 @@
 # /dev/zero or a huge notifications.json is refused without filling the memory,
 # and the huge file is replaced by the store's own.
 set -uo pipefail
-game="$(realpath "$1")"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.err; do echo "== $f"; tail -20 "$f"; done; exit 1; }
-save="$work/save"
-record() { python3 "$here/save_record.py" "$game" "$save" "$@"; }
-codes() { record --record=attribution | python3 -c "import json,sys; r=json.load(sys.stdin); print(r['in_code'], r['out_code'])"; }
-run() {  # run NAME SCRIPT: one headless run; a hang ends at the time limit and fails
-  timeout 60 "$game" --headless --ads instant --seed 7 --save-dir "$save" --events "$work/$1.jsonl" \
-    --script "$work/$2.txt" 2> "$work/$1.err" || fail "run $1 exited with $? (124: it hung)"
-}
+source "$(dirname "$0")/play_common.bash"
+fail_lines=20
+# A run held up by a planted file ends at this limit and fails.
+run_limit=60
 notes="$save/notifications.json"
 outbox="$save/attribution_outbox.jsonl"
 # What notifications.json holds scheduled: the message ids in order.
@@ -29,9 +21,7 @@ reported() {  # reported RUN PATTERN: how many log lines of the run match
   grep -c "$2" "$work/$1.err"
 }
 
-printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor title_ready timeout=30\nquit\n' \
-  > "$work/agree.txt"
-run agree agree
+agree
 # A player with reminders on (the store opens at start-up) about to enter level 1 (an outbox line).
 record level=1 stage=1 bonusPlayedLevel=1 firstLocalNoticed=true attributionTrackedLevel=0
 record --record=attribution in_code=9 out_code=9

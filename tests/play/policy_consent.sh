@@ -2,10 +2,7 @@
 # A first run holds on the policy consent; tapping its agreement button saves the
 # agreement and goes on to the main part, and the next run does not ask again.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/play_common.bash"
 
 cat > "$work/agree.txt" <<'SCRIPT'
 waitfor menu_open menu=Canvas_Policy timeout=60

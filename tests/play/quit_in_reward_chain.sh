@@ -4,27 +4,16 @@
 # and nothing is paid twice. A bonus level left the same way is used up, as after its clear;
 # a level left half-way is started again from its first stage.
 set -uo pipefail
-game="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.err; do echo "== $f"; tail -5 "$f"; done; exit 1; }
-record() { python3 "$here/save_record.py" "$game" "$work/save" "$@"; }
-field() { record | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
-has() { grep -q "\"event\":\"$2\"$3" "$work/$1.jsonl" || fail "$1: no $2 $3"; }
+source "$(dirname "$0")/play_common.bash"
 # clear NAME: the autoplay plays the saved level through to its result screen, where the run ends.
 clear() {
   "$game" --headless --ads instant --seed 7 --autoplay --levels 1 --save-dir "$work/save" \
     --events "$work/$1.jsonl" --script "$work/quit_on_result.txt" 2> "$work/$1.err" > /dev/null ||
     fail "run $1 exited with $?"
 }
-# again NAME: start the game once more and tap to play.
-again() {
-  "$game" --headless --ads instant --seed 7 --save-dir "$work/save" --events "$work/$1.jsonl" \
-    --script "$work/start.txt" 2> "$work/$1.err" || fail "run $1 exited with $?"
-}
 
 printf 'waitfor menu_open menu=Canvas_CoinResult timeout=120\nquit\n' > "$work/quit_on_result.txt"
+# start: the game started once more and a tap to play on the title.
 printf 'waitfor title_ready timeout=60\ntap Canvas_Title/Root/StartButton\nwaitfor level_start timeout=20\nquit\n' \
   > "$work/start.txt"
 
@@ -35,7 +24,7 @@ has level1 coin_award ''
 coins=$(field coin_num)
 [ "$coins" -gt 0 ] || fail "no coins banked by the result screen"
 [ "$(field level)" = 1 ] || fail "the level moved before the title"
-again level1_again
+run level1_again start
 has level1_again level_advance '.*"level":2,"cleared":true,"first":true'
 has level1_again title_ready '.*"level":2'
 has level1_again level_start '.*"level":2,"stage":1'
@@ -50,7 +39,7 @@ record level=4 bonusPlayedLevel=1 bonusPlayCount=0 stage=1
 clear bonus
 has bonus level_cleared '.*"level":4,"bonus":true'
 coins=$(field coin_num)
-again bonus_again
+run bonus_again start
 has bonus_again title_ready '.*"level":4'
 has bonus_again level_start '.*"level":4,"stage":1,.*"bonus":false'
 [ "$(field bonusPlayedLevel)" = 4 ] || fail "the bonus level was not used up (bonusPlayedLevel $(field bonusPlayedLevel))"
@@ -59,7 +48,7 @@ has bonus_again level_start '.*"level":4,"stage":1,.*"bonus":false'
 
 # Level 5 left after its first stage (a failed second stage saved the stage): the same level again.
 record level=5 stage=2
-again halfway
+run halfway start
 has halfway title_ready '.*"level":5'
 has halfway level_start '.*"level":5,"stage":1'
 echo "quit in reward chain checks pass"

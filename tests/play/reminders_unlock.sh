@@ -4,17 +4,7 @@
 # the background; the three reminders are scheduled then and there, not only from the
 # next start. A player below that level clearing level 2 gets none.
 set -uo pipefail
-game="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.err; do echo "== $f"; tail -5 "$f"; done; exit 1; }
-record() { python3 "$here/save_record.py" "$game" "$work/save" "$@"; }
-field() { record | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
-run() {  # run NAME: one headless run of the script NAME.txt from the save
-  "$game" --headless --ads instant --seed 7 --save-dir "$work/save" --events "$work/$1.jsonl" \
-    --script "$work/$1.txt" 2> "$work/$1.err" || fail "run $1 exited with $?"
-}
+source "$(dirname "$0")/play_common.bash"
 # What notifications.json holds scheduled: the message ids in order.
 scheduled() {
   python3 - "$work/save/notifications.json" <<'PY'
@@ -24,9 +14,7 @@ print(" ".join(str(s["message"]) for s in json.load(open(path))["scheduled"]) if
 PY
 }
 
-printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor title_ready timeout=30\nquit\n' \
-  > "$work/agree.txt"
-run agree
+agree
 cp -r "$work/save" "$work/agreed"
 
 # Levels 2 and 3 have two stages; the drags below (where each ends, from 360 900 to X 600)

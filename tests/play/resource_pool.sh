@@ -2,11 +2,7 @@
 # The resource scene brings the pool of game menus; the main part takes every
 # menu whose template exists from it, and a missing one costs one log line.
 set -uo pipefail
-game="$1"
-source_dir="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/play_common.bash"
 
 cat > "$work/run.txt" <<'SCRIPT'
 waitfor menu_open menu=Canvas_Policy timeout=60

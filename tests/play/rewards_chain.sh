@@ -5,22 +5,9 @@
 # the minutes away at start-up, tripled for a video; the wheel closed by the back key and
 # the upgrade offer claimed.
 set -uo pipefail
-game="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.err; do echo "== $f"; tail -5 "$f"; done; exit 1; }
-record() { python3 "$here/save_record.py" "$game" "$work/save" "$@"; }
-field() { record | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
-run() {  # run NAME: one headless run of the script NAME.txt from the save
-  "$game" --headless --ads instant --seed 7 --save-dir "$work/save" --events "$work/$1.jsonl" \
-    --script "$work/$1.txt" 2> "$work/$1.err" || fail "run $1 exited with $?"
-}
-has() { grep -q "\"event\":\"$2\"$3" "$work/$1.jsonl" || fail "$1: no $2 $3"; }
+source "$(dirname "$0")/play_common.bash"
 
-printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor title_ready timeout=30\nquit\n' \
-  > "$work/agree.txt"
-run agree
+agree
 
 # Level 1 with three keys: the wheel after a video, then six cards (three, a video for
 # three more keys, three), then the free first gift.
@@ -105,8 +92,7 @@ waitfor spin_stop timeout=20
 wait 40
 quit
 SCRIPT
-"$game" --headless --ads instant --seed 7 --open-screen result --save-dir "$work/save" --events "$work/back.jsonl" \
-  --script "$work/back.txt" 2> "$work/back.err" || fail "run back exited with $?"
+run back back --open-screen result
 close_frame=$(grep -o '"event":"menu_close","frame":[0-9]*,"menu":"Canvas_Spin"' "$work/back.jsonl" | head -1 |
               grep -o 'frame":[0-9]*' | grep -o '[0-9]*')
 stop_frame=$(grep -o '"event":"spin_stop","frame":[0-9]*' "$work/back.jsonl" | grep -o '[0-9]*$')
@@ -128,8 +114,7 @@ tap Canvas_ParameterUp/BackGround/Claim
 waitfor offer timeout=20
 quit
 SCRIPT
-"$game" --headless --ads instant --seed 7 --open-screen result --save-dir "$work/save" --events "$work/offer.jsonl" \
-  --script "$work/offer.txt" 2> "$work/offer.err" || fail "run offer exited with $?"
+run offer offer --open-screen result
 has offer offer '.*"kind":"pie_count","taken":true,"level":2'
 [ "$(field pie_count_level)" = 2 ] || fail "the claimed pie level was not stored"
 

@@ -3,12 +3,12 @@
 # and stops with exit code 7 before it reads or writes anything there; once the
 # first copy is gone (even killed), the directory is free again.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
+source "$(dirname "$0")/play_common.bash"
+fail_logs="*.txt"
+fail_lines=20
+# A first copy still running at the end is stopped before its save directory goes.
 first=""
 trap '[ -n "$first" ] && kill -9 "$first" 2> /dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.txt; do echo "== $f"; tail -20 "$f"; done; exit 1; }
-save="$work/save"
 
 # The first copy: a first run, waiting on the consent screen for as long as it is let.
 "$game" --headless --frames 1000000000 --save-dir "$save" --events "$work/first.jsonl" 2> "$work/first.txt" &

@@ -5,11 +5,12 @@
 # reported), and a FIFO, a link to /dev/zero or a huge file where device_id or
 # services.json belongs neither hangs the start-up nor fills the memory.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.txt; do echo "== $f"; tail -20 "$f"; done; exit 1; }
-save="$work/save"
+source "$(dirname "$0")/play_common.bash"
+fail_lines=20
+# Each run is a start-up to the title, which saves the record; one held up by a planted file
+# ends at the limit and fails.
+run_options=()
+run_limit=60
 
 cat > "$work/first.txt" <<'SCRIPT'
 waitfor menu_open menu=Canvas_Policy timeout=60
@@ -22,10 +23,6 @@ waitfor menu_open menu=Canvas_Title timeout=60
 wait 30
 quit
 SCRIPT
-run() {  # run NAME SCRIPT: one start-up to the title, which saves the record
-  timeout 60 "$game" --headless --save-dir "$save" --events "$work/$1.jsonl" --script "$work/$2.txt" \
-    2> "$work/$1-log.txt" || fail "run $1 exited with $? (124: it hung)"
-}
 run first first
 [ -f "$save/device_id" ] || fail "no device id was kept"
 
@@ -44,25 +41,25 @@ for victim in "$work"/victim*; do
 done
 find "$save" -name '*.dat' ! -type f | grep -q . && fail "a save file was replaced by a link"
 [ -L "$save/device_id" ] || fail "the link at device_id was not left alone"
-grep -q "device id: '.*device_id' is a symbolic link" "$work/links-log.txt" || fail "the link at device_id was not reported"
-[ "$(python3 "$(dirname "$0")/save_record.py" "$game" "$save" | python3 -c "import json,sys; print(json.load(sys.stdin)['isAgreePolicy'])")" = True ] ||
+grep -q "device id: '.*device_id' is a symbolic link" "$work/links.err" || fail "the link at device_id was not reported"
+[ "$(field isAgreePolicy)" = True ] ||
   fail "the record does not read back"
 
 # A FIFO where the device id and the settings belong, and no one writing to them.
 rm "$save/device_id" && mkfifo "$save/device_id"
 mkfifo "$save/services.json"
 run fifos title
-grep -q "device id: '.*device_id' is a FIFO" "$work/fifos-log.txt" || fail "the FIFO at device_id was not reported"
-grep -q "service settings: '.*services.json' is a FIFO" "$work/fifos-log.txt" || fail "the FIFO at services.json was not reported"
+grep -q "device id: '.*device_id' is a FIFO" "$work/fifos.err" || fail "the FIFO at device_id was not reported"
+grep -q "service settings: '.*services.json' is a FIFO" "$work/fifos.err" || fail "the FIFO at services.json was not reported"
 
 # Endless and huge files: a link to /dev/zero, 400 MB of settings (sparse, so the test stays small).
 rm "$save/device_id" "$save/services.json"
 ln -s /dev/zero "$save/device_id"
 truncate -s 400M "$save/services.json"
 run endless title
-grep -q "service settings: '.*services.json' is 419430400 bytes" "$work/endless-log.txt" ||
+grep -q "service settings: '.*services.json' is 419430400 bytes" "$work/endless.err" ||
   fail "the huge settings file was not refused"
-grep -q "device id: '.*device_id' is a symbolic link" "$work/endless-log.txt" || fail "the link to /dev/zero was not reported"
+grep -q "device id: '.*device_id' is a symbolic link" "$work/endless.err" || fail "the link to /dev/zero was not reported"
 
 # With the planted files gone, the id is kept again.
 rm "$save/device_id" "$save/services.json"

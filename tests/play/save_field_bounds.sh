@@ -4,21 +4,11 @@
 # and the level, skins, consent and every other field are kept. No ".broken" copy is
 # made: that is for files that cannot be read at all.
 set -uo pipefail
-game="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.err; do echo "== $f"; tail -15 "$f"; done; exit 1; }
-record() { python3 "$here/save_record.py" "$game" "$work/save" "$@"; }
-run() {  # run NAME: one headless run of the script NAME.txt from the save
-  "$game" --headless --ads instant --seed 7 --save-dir "$work/save" --events "$work/$1.jsonl" \
-    --script "$work/$1.txt" 2> "$work/$1.err" || fail "run $1 exited with $?"
-}
-has() { grep -q "\"event\":\"$2\"$3" "$work/$1.jsonl" || fail "$1: no $2 $3"; }
+source "$(dirname "$0")/play_common.bash"
+# A failure shows more of each log: every corrected field has a line of its own.
+fail_lines=15
 
-printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor title_ready timeout=30\nquit\n' \
-  > "$work/agree.txt"
-run agree
+agree
 
 # A player at level 12 with an upgraded pie count, a second thrower skin and the music
 # off; then five fields out of their bounds.

@@ -3,12 +3,9 @@
 # not killed by the signal, says in the log and the events that the save was not
 # written, keeps the previous save file as it was and plays on.
 set -uo pipefail
-game="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; tail -n 20 "$work"/*.txt; exit 1; }
-save="$work/save"
+source "$(dirname "$0")/play_common.bash"
+fail_logs="*.txt"
+fail_lines=20
 
 cat > "$work/first.txt" <<'SCRIPT'
 waitfor menu_open menu=Canvas_Policy timeout=60
@@ -17,7 +14,7 @@ waitfor menu_open menu=Canvas_Title timeout=60
 quit
 SCRIPT
 "$game" --headless --save-dir "$save" --script "$work/first.txt" 2> "$work/first-log.txt" || fail "first run exited with $?"
-python3 "$here/save_record.py" "$game" "$save" level=5 > /dev/null
+record level=5 > /dev/null
 before="$(find "$save" -name '*.dat' -type f -exec md5sum {} + | sort)"
 
 cat > "$work/title.txt" <<'SCRIPT'
@@ -35,6 +32,6 @@ grep -q '"event":"save".*"record":"system".*"ok":false' "$work/limited.txt" || f
 grep -q "save 'system' not written: .*File too large" "$work/limited.txt" || fail "no log line for the failed save"
 [ "$(find "$save" -name '*.dat' -type f -exec md5sum {} + | sort)" = "$before" ] || fail "the previous save files changed"
 find "$save" -name '*.tmp*' | grep -q . && fail "a temporary file was left behind"
-[ "$(python3 "$here/save_record.py" "$game" "$save" | python3 -c "import json,sys; print(json.load(sys.stdin)['level'])")" = 5 ] ||
+[ "$(field level)" = 5 ] ||
   fail "the previous record does not read back"
 echo "a file-size limit fails the save and nothing else"

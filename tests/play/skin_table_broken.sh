@@ -4,14 +4,10 @@
 # skin of id 0, both skin ids 0) has its collection repaired at the next start:
 # the starter skins open and equipped, unknown ids dropped, the rest locked.
 set -uo pipefail
-game="$1"
-source_dir="$2"
-here="$(cd "$(dirname "$0")" && pwd)"
+source "$(dirname "$0")/play_common.bash"
+fail_logs="*.txt"
+fail_lines=20
 packer="$(dirname "$game")/tools/pack-packages"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.txt; do echo "== $f"; tail -20 "$f"; done; exit 1; }
-record() { python3 "$here/save_record.py" "$game" "$work/save" "$@"; }
 
 # The tables' package with the skin table cut short; every other package from the built-in store.
 params="$work/content/AssetBundles/InApp/Parameter"

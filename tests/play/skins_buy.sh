@@ -5,26 +5,12 @@
 # equipped, and after a restart the list shows it equipped. Then the new-skin offer sells
 # the cheapest skin the player can afford.
 set -uo pipefail
-game="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*.err; do echo "== $f"; tail -5 "$f"; done; exit 1; }
-record() { python3 "$here/save_record.py" "$game" "$work/save" "$@"; }
-field() { record | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
+source "$(dirname "$0")/play_common.bash"
+# These runs keep the game's default seed.
+run_options=(--ads instant)
 skin_open() { record | python3 -c "import json,sys; print(any(s['id']==$1 and s['isOpen'] for s in json.load(sys.stdin)['skinList']))"; }
-run() {  # run NAME SCRIPT: one headless run from the save
-  "$game" --headless --ads instant --save-dir "$work/save" --events "$work/$1.jsonl" --script "$2" \
-    2> "$work/$1.err" || fail "run $1 exited with $?"
-}
 
-cat > "$work/agree.txt" <<'SCRIPT'
-waitfor menu_open menu=Canvas_Policy timeout=60
-tap Canvas_Policy/Root/Panel/Button_Agree
-waitfor title_ready timeout=30
-quit
-SCRIPT
-run first "$work/agree.txt"
+agree first
 
 record coin_num=600 level=3
 L=Canvas_SkinList/Root/Panel
@@ -49,7 +35,7 @@ waitfor menu_close menu=Canvas_SkinList timeout=20
 wait 20
 quit
 SCRIPT
-run buy "$work/buy.txt"
+run buy
 grep -q '"event":"skin_buy".*"id":2.*"price":500' "$work/buy.jsonl" || fail "skin 2 was not bought for 500"
 grep -q '"event":"skin_unlock".*"id":2.*"via":"coin"' "$work/buy.jsonl" || fail "no unlock event for skin 2"
 [ "$(field coin_num)" = 100 ] || fail "coins after the purchase: $(field coin_num), not 100"
@@ -66,7 +52,7 @@ waitfor menu_open menu=Canvas_SkinList timeout=20
 wait 5
 quit
 SCRIPT
-run again "$work/again.txt"
+run again
 grep -q '"event":"skin_equip".*"id":2' "$work/again.jsonl" || fail "the list did not show skin 2 equipped after a restart"
 [ "$(field chara_skinId)" = 2 ] || fail "the restart lost the equipped skin"
 # The new-skin offer at the end of the reward chain: with 600 coins the thrower skin for 1000
@@ -80,8 +66,7 @@ waitfor title_ready timeout=30
 quit
 SCRIPT
 record coin_num=600
-"$game" --headless --ads instant --open-screen newskin --save-dir "$work/save" --events "$work/offer.jsonl" \
-  --script "$work/offer.txt" 2> "$work/offer.err" || fail "run offer exited with $?"
+run offer offer --open-screen newskin
 grep -q '"event":"offer".*"kind":"new_skin".*"id":12.*"taken":true' "$work/offer.jsonl" || fail "the pie skin was not offered and taken"
 [ "$(field coin_num)" = 300 ] || fail "coins after the offer: $(field coin_num), not 300"
 [ "$(field pie_skinId)" = 12 ] || fail "the offered skin is not equipped on the pies"

@@ -4,10 +4,7 @@
 # the sound package's table gives it. (The logo's chime is left out: whether the
 # sounds have loaded by the first logo depends on how fast the machine reads them.)
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/play_common.bash"
 
 cat > "$work/agree.txt" <<'SCRIPT'
 waitfor menu_open menu=Canvas_Policy timeout=60
@@ -33,9 +30,8 @@ grep -q '"event":"se_play".*"moment":"button_click".*"id":1' "$work/events.jsonl
 # sound. Then a stage thrown wide fails with its trombone.
 played() { grep -o '"event":"se_play".*"moment":"[a-z_]*"' "$work/$1.jsonl" | sed 's/.*"moment":"\([a-z_]*\)"/\1/' | tr '\n' ' '; }
 count() { grep -c "\"event\":\"$2\"" "$work/$1.jsonl"; }
-level() {  # level NAME: one headless run of the script NAME.txt from the save
-  "$game" --headless --ads instant --seed 7 --save-dir "$work/save" --events "$work/$1.jsonl" \
-    --script "$work/$1.txt" 2> "$work/$1.err" || fail "run $1 exited with $?: $(tail -3 "$work/$1.err")"
+level() {  # level NAME: run NAME (the script NAME.txt from the save), which logs no sound problem
+  run "$1"
   if grep -q "sound:" "$work/$1.err"; then fail "$1: sound problems logged: $(grep 'sound:' "$work/$1.err" | head -3)"; fi
 }
 cat > "$work/clear.txt" <<'SCRIPT'

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # The start-up registers the shipped sounds, and a run without a sound card stays quiet about it.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/play_common.bash"
 
 printf 'waitfor sounds_loaded timeout=60\nquit\n' > "$work/script.txt"
 "$game" --headless --save-dir "$work/s" --script "$work/script.txt" --events "$work/events.jsonl" 2> "$work/err"; code=$?

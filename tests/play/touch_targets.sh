@@ -3,10 +3,8 @@
 # "Pies" tab opens the pie page (the play screen's hidden "FINAL SHOT!" band lies over it),
 # and a drag that starts on the pale throw marker ahead of the thrower throws.
 set -uo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; tail -5 "$work/err"; exit 1; }
+source "$(dirname "$0")/play_common.bash"
+fail_logs="err"
 
 # The marker sits 230 reference pixels below the middle of the 1080 x 1920 canvas: on a
 # 720 x 1280 window (two thirds of it) that is 153 pixels below the middle, at y 793.

@@ -3,14 +3,9 @@
 # rewarded video (mid-countdown and at its end, then closed for its reward) and
 # an interstitial, and each screenshot shows the simulator's drawing.
 set -uo pipefail
-game="$1"
-source_dir="$2"
-if ! command -v xvfb-run > /dev/null; then echo "skipped: xvfb-run is not installed"; exit 0; fi
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; tail -5 "$work/log.txt" 2> /dev/null; exit 1; }
-share() { python3 "$source_dir/tests/play/png_colour.py" "$@"; }
+source "$(dirname "$0")/play_common.bash"
+windowed
+fail_logs="log.txt"
 more() { python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > float(sys.argv[2]) else 1)" "$1" "$2"; }
 
 cat > "$work/run.txt" << SCRIPT

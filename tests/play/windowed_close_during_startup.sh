@@ -4,18 +4,16 @@
 # Windowed runs load on the worker thread, so these closes also land while
 # packages and sounds are still loading.
 set -uo pipefail
-game="$1"
-if ! command -v xvfb-run > /dev/null; then echo "skipped: xvfb-run is not installed"; exit 0; fi
-# System X11, D-Bus and GL driver libraries keep allocations at exit; the headless runs check leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/play_common.bash"
+windowed
+fail_logs="log.txt"
+fail_lines=30
 
 # The policy agreed once, so runs go on to the main part.
 printf 'waitfor menu_open menu=Canvas_Policy timeout=30\ntap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor part_enter part=Main timeout=30\nquit\n' \
   > "$work/agree.txt"
 "$game" --headless --frames 3000 --save-dir "$work/agreed" --script "$work/agree.txt" 2> "$work/log.txt" ||
-  { echo "FAIL: agreeing to the policy failed"; tail -30 "$work/log.txt"; exit 1; }
+  fail "agreeing to the policy failed"
 
 # Every run on one display, in a small window: a run to the main part finds its
 # frame, then one run is closed after each few frames up to it. Windowed runs

@@ -3,20 +3,13 @@
 # of level 1 with three keys: the wheel turning with its bright segments, the chest
 # room with a card opened and its best prize model drawn on the card, the gift box.
 set -uo pipefail
-game="$1"
-here="$(cd "$(dirname "$0")" && pwd)"
-if ! command -v xvfb-run > /dev/null; then echo "skipped: xvfb-run is not installed"; exit 0; fi
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; tail -5 "$work/log.txt" 2> /dev/null; exit 1; }
-share() { python3 "$here/png_colour.py" "$@"; }
+source "$(dirname "$0")/play_common.bash"
+windowed
+fail_logs="*.err log.txt"
 at_least() { python3 -c "import sys; sys.exit(0 if float('$1') >= float('$2') else 1)"; }
 
-printf 'waitfor menu_open menu=Canvas_Policy timeout=60\ntap Canvas_Policy/Root/Panel/Button_Agree\nwaitfor title_ready timeout=30\nquit\n' \
-  > "$work/agree.txt"
-"$game" --headless --save-dir "$work/save" --script "$work/agree.txt" 2> "$work/log.txt" || fail "agree run exited with $?"
-python3 "$here/save_record.py" "$game" "$work/save" rare_coin=3 > /dev/null
+agree
+record rare_coin=3 > /dev/null
 C=Canvas_Chest/BackGround/Background/Middle/Background/Prizes/Item_Chest_
 cat > "$work/shots.txt" <<SCRIPT
 waitfor menu_open menu=Canvas_CoinResult timeout=60

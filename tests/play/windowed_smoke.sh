@@ -3,12 +3,10 @@
 # screenshot is a real picture (more than one colour), then the renderer's own
 # windowed tests run on the same kind of display.
 set -uo pipefail
-game="$1"
-if ! command -v xvfb-run > /dev/null; then echo "skipped: xvfb-run is not installed"; exit 0; fi
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; cat "$work/log.txt" 2> /dev/null; exit 1; }
+source "$(dirname "$0")/play_common.bash"
+windowed
+fail_logs="log.txt"
+fail_lines=+1
 
 timeout 120 xvfb-run -a -s "-screen 0 720x1280x24" "$game" --frames 60 --save-dir "$work/save" \
   --screenshot "$work/shot.png" 2> "$work/log.txt" || fail "windowed run exited with $?"

@@ -2,15 +2,9 @@
 # Windowed under Xvfb: after the logos and the consent, the title comes up lit, with the
 # level behind it (the colour fade of the logos has ended), and the play screen after a tap.
 set -uo pipefail
-game="$1"
-source_dir="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; tail -5 "$work/err"; exit 1; }
-command -v xvfb-run > /dev/null || { echo "skipped: xvfb-run is not installed"; exit 0; }
-# The software GL driver keeps allocations to the end, as in the other windowed runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-share() { python3 "$source_dir/tests/play/png_colour.py" "$@"; }
+source "$(dirname "$0")/play_common.bash"
+windowed
+fail_logs="err"
 
 cat > "$work/script.txt" <<'SCRIPT'
 waitfor menu_open menu=Canvas_Policy timeout=60
