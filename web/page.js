@@ -8,15 +8,16 @@
 //   ?autoplay=N   --autoplay N                   ?frames=N   --frames N
 // Hooks for tests: window.pieParty.events (every event record), .titleReadyAt (ms after the
 // page began loading), .ended, .storage ("persistent", "temporary" or "refused"), .persisted
-// (passes that wrote the saves to IndexedDB), .persistIdle(), .frames (the game's frames so far),
-// .frameMs (the time the page's thread spent in them) and .firstAt (ms after the page began
+// (passes that wrote the saves to IndexedDB), .persistIdle(), .frames (the frame callbacks so far),
+// .frameMs (the time the page's thread spent in them), .gameFrames (the frames the game ran: a
+// callback before the game's next frame is due runs none) and .firstAt (ms after the page began
 // loading when each kind of event first came; "runtime" when the program had loaded).
 "use strict";
 (function () {
   const SAVE_DIR = "/save";
   const params = new URLSearchParams(location.search);
   const hooks = (window.pieParty = { events: [], titleReadyAt: null, ended: false, storage: null, persisted: 0,
-                                     firstAt: {}, frames: 0, frameMs: 0, persistIdle: () => !persistRunning && !persistAgain });
+                                     firstAt: {}, frames: 0, frameMs: 0, gameFrames: 0, persistIdle: () => !persistRunning && !persistAgain });
   const $ = (id) => document.getElementById(id);
 
   function showFailure(title, text, retry) {
@@ -245,7 +246,7 @@
       }
       // The game runs on from the browser's frame callback; its objects stay on the stack.
       if (Module.keepGameStack) Module.keepGameStack();
-      // Each frame of the game is counted and timed, for the figures.
+      // Each frame callback is counted and timed, for the figures.
       const beforeFrame = Module.preMainLoop;
       let frameStart = 0;
       Module.preMainLoop = () => { if (beforeFrame) beforeFrame(); frameStart = performance.now(); };
@@ -253,6 +254,7 @@
     },
     onAbort: (what) => fail(what),
     onGameEnd: () => { hooks.ended = true; persist(); },
+    onGameFrame: () => { hooks.gameFrames += 1; },
     onContextLost: () => showFailure("The picture was lost", "The browser took the graphics away from the page.", true),
   };
   window.addEventListener("error", (event) => {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/render/GlApi.h"
 
 namespace engine {
 namespace {
@@ -16,6 +17,9 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 // Above two canvas pixels per CSS pixel a phone's screen costs more frame rate than it shows.
 constexpr double kMaxPixelRatio = 2.0;
+// A browser that draws on the CPU fills every pixel on the processor: one canvas pixel per CSS
+// pixel there keeps the game at its frame rate, at the price of a softer picture.
+constexpr double kMaxSoftwarePixelRatio = 1.0;
 
 BrowserPlatform& Self(void* data) { return *static_cast<BrowserPlatform*>(data); }
 
@@ -101,6 +105,10 @@ bool BrowserPlatform::Open(int, int, const std::string& title) {
         return false;
     }
     emscripten_webgl_make_context_current(context_);
+    const std::string renderer = GlRendererName();
+    const bool software = IsSoftwareRenderer(renderer);
+    maxPixelRatio_ = software ? kMaxSoftwarePixelRatio : kMaxPixelRatio;
+    if (software) Log::Info("browser: ", renderer, " draws on the CPU; the canvas keeps one pixel per page pixel");
     emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE,
                                              reinterpret_cast<em_webgl_context_callback>(&OnContextLost));
     emscripten_set_window_title(title.c_str());
@@ -124,7 +132,7 @@ void BrowserPlatform::Resize() {
     double cssWidth = 0.0, cssHeight = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     if (cssWidth < 1.0 || cssHeight < 1.0) return;  // not laid out yet
-    scale_ = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    scale_ = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, maxPixelRatio_);
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * scale_)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * scale_)));
     if (width == width_ && height == height_) return;
@@ -153,6 +161,8 @@ void BrowserPlatform::QueuePointer(InputEvent::Type type, float cssX, float cssY
 }
 
 void BrowserPlatform::PollEvents(Input& input) {
+    // Once per frame the game runs (the frame callback also comes when no frame is due yet).
+    EM_ASM({ if (Module.onGameFrame) Module.onGameFrame(); });
     if (resized_) {
         input.SetScreenSize(width_, height_);
         resized_ = false;

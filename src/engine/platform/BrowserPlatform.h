@@ -14,7 +14,8 @@ namespace engine {
 // browser's frame callback so that the page's thread never waits.
 //
 // The canvas fills its box at the device's pixel ratio, capped so that a dense phone screen
-// does not cost the frame rate; window pixels are canvas pixels.
+// does not cost the frame rate (lower where the browser draws on the CPU); window pixels are
+// canvas pixels.
 class BrowserPlatform : public Platform {
 public:
     BrowserPlatform() = default;
@@ -46,6 +47,7 @@ private:
     std::function<void()> finished_;
     int width_ = 0, height_ = 0;
     double scale_ = 1.0;  // canvas pixels per CSS pixel
+    double maxPixelRatio_ = 1.0;  // chosen when the context is made, by what draws
     long touchId_ = -1;   // the tracked touch; others are ignored until it ends
     bool resized_ = true;
     bool exposed_ = true;

@@ -44,4 +44,12 @@ inline std::string GlRendererName() {
     return name ? name : "";
 }
 
+// Whether the renderer of that name draws on the CPU, where every pixel and every sample is
+// paid for by the processor (Mesa's software drivers, a browser's SwiftShader).
+inline bool IsSoftwareRenderer(const std::string& rendererName) {
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SWR", "SwiftShader"})
+        if (rendererName.find(software) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace engine

@@ -412,8 +412,7 @@ void GlRenderer::State::Init() {
     // A software rasteriser pays for every sample on the CPU, four times over at phone resolution;
     // the UI smooths its own edges, so it draws single-sampled there.
     const std::string rendererName = GlRendererName();
-    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SWR", "SwiftShader"})
-        if (rendererName.find(software) != std::string::npos) wantedSamples = 0;
+    if (IsSoftwareRenderer(rendererName)) wantedSamples = 0;
     Log::Info("renderer: ", rendererName, wantedSamples ? ", 4x multisampled" : ", single-sampled");
     skyProgram = Link(kSkyVertex, kSkyFragment);
     const char* uiVertex = kUiVertex;
