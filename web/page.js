@@ -290,7 +290,7 @@
 
   function start() {
     progress(0.05, "Loading…");
-    fetchPackages().catch((error) => fail(error));
+    fetchPackages().catch((error) => fail(error.message));
     const program = document.createElement("script");
     program.src = "pie-party.js";
     program.onerror = () => fail("pie-party.js did not arrive");
