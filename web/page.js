@@ -12,6 +12,7 @@
 // .frameMs (the time the page's thread spent in them), .gameFrames (the frames the game ran: a
 // callback before the game's next frame is due runs none) and .firstAt (ms after the page began
 // loading when each kind of event first came; "runtime" when the program had loaded).
+// .audio() gives each sound context the program made as { state, time } (its clock, seconds).
 "use strict";
 (function () {
   const SAVE_DIR = "/save";
@@ -279,6 +280,7 @@
       constructor(...options) { super(...options); audioContexts.push(this); }
     };
   }
+  hooks.audio = () => audioContexts.map((context) => ({ state: context.state, time: context.currentTime }));
   for (const type of ["touchend", "pointerup", "mouseup", "keydown", "click"])
     document.addEventListener(type, () => {
       for (const context of audioContexts) if (context.state === "suspended") context.resume();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the browser tests against a web build (a first visit played through and a reload, then
-# the page's answers to a browser or network that lets it down), after the page's own SHA-256:
+# the page's answers to a browser or network that lets it down, then the title's music held
+# for the first touch), after the page's own SHA-256:
 #   tests/web/run.sh [WEB_BUILD] [DESKTOP_GAME]
 # WEB_BUILD defaults to build-web (tools/build_web.sh makes WEB_BUILD/site), DESKTOP_GAME to
 # build/pie-party. playwright-core (no browser of its own: it drives Debian's Chromium), at the
@@ -19,3 +20,4 @@ rm -rf "$web/test-output"
 node "$root/tests/web/sha256_test.js"
 NODE_PATH="$web/node/node_modules" node "$root/tests/web/browser_play.js" "$web/site" "$game" "$web/test-output"
 NODE_PATH="$web/node/node_modules" node "$root/tests/web/browser_failures.js" "$web/site" "$web/test-output"
+NODE_PATH="$web/node/node_modules" node "$root/tests/web/browser_sound.js" "$web/site" "$web/test-output"

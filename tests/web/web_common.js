@@ -57,7 +57,7 @@ function findChromium() {
 }
 
 // Headless, away from the network (the machine's closed network refuses Chromium's own
-// connections), WebGL on the software rasteriser, sound allowed before a touch only where asked.
+// connections), WebGL on the software rasteriser, and any switches a test adds.
 // Shared memory goes to a temporary file: a container's /dev/shm is often too small for it.
 function launchBrowser(extraArgs = []) {
   return chromium.launch({
