@@ -3,16 +3,12 @@
 # autoplay's last pie fells a target that topples the last one, and the slow motion plays
 # on that fall as a hit, its finale music with it, before the result screen.
 set -uo pipefail
-source "$(dirname "$0")/play_common.bash"
+source "$(dirname "$0")/autoplay_runs.bash"
 # A failure shows how the last targets fell.
 fail() { echo "FAIL: $*"; grep -E 'slow_motion|character_died|level_cleared|"bgm"' "$work/chain.jsonl" | tail -12; exit 1; }
-play() {  # play NAME: one level of the autoplay from the save
-  timeout 60 "$game" --headless --autoplay --levels 1 --seed 11 --save-dir "$work/save" --events "$work/$1.jsonl" \
-    > "$work/$1.txt" 2> "$work/$1.err" || fail "$1 exited with $?"
-}
-play agree
+play "$save" 1 agree
 record level=4 bonusPlayedLevel=4 > /dev/null
-play chain
+play "$save" 1 chain
 log="$work/chain.jsonl"
 grep -q '"event":"level_cleared","frame":[0-9]*,"level":4' "$log" || fail "level 4 was not cleared"
 # The last target of the last stage, and what felled it.

@@ -18,7 +18,7 @@ constexpr const char* kCanvas = "#canvas";
 // Above two canvas pixels per CSS pixel a phone's screen costs more frame rate than it shows.
 constexpr double kMaxPixelRatio = 2.0;
 // A browser that draws on the CPU fills every pixel on the processor: one canvas pixel per CSS
-// pixel there keeps the game at its frame rate, at the price of a softer picture.
+// pixel there keeps the game nearer its frame rate, at the price of a softer picture.
 constexpr double kMaxSoftwarePixelRatio = 1.0;
 
 BrowserPlatform& Self(void* data) { return *static_cast<BrowserPlatform*>(data); }
@@ -132,12 +132,18 @@ void BrowserPlatform::Resize() {
     double cssWidth = 0.0, cssHeight = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     if (cssWidth < 1.0 || cssHeight < 1.0) return;  // not laid out yet
-    scale_ = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, maxPixelRatio_);
-    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * scale_)));
-    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * scale_)));
-    if (width == width_ && height == height_) return;
+    // The game's screen is in device pixels (capped); the canvas may hold fewer of them, which
+    // the renderer scales up, so touches, layouts and scripts do not depend on what draws.
+    scale_ = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const double drawn = std::min(scale_, maxPixelRatio_);
+    const auto pixels = [](double css, double scale) { return std::max(1, static_cast<int>(std::lround(css * scale))); };
+    const int screenWidth = pixels(cssWidth, scale_), screenHeight = pixels(cssHeight, scale_);
+    const int width = pixels(cssWidth, drawn), height = pixels(cssHeight, drawn);
+    if (width == width_ && height == height_ && screenWidth == screenWidth_ && screenHeight == screenHeight_) return;
     width_ = width;
     height_ = height;
+    screenWidth_ = screenWidth;
+    screenHeight_ = screenHeight;
     emscripten_set_canvas_element_size(kCanvas, width_, height_);
     resized_ = true;
     exposed_ = true;
@@ -164,7 +170,7 @@ void BrowserPlatform::PollEvents(Input& input) {
     // Once per frame the game runs (the frame callback also comes when no frame is due yet).
     EM_ASM({ if (Module.onGameFrame) Module.onGameFrame(); });
     if (resized_) {
-        input.SetScreenSize(width_, height_);
+        input.SetScreenSize(screenWidth_, screenHeight_);
         resized_ = false;
     }
     for (const InputEvent& event : pending_) input.Queue(event);

@@ -13,9 +13,9 @@ namespace engine {
 // back key), page hidden and shown as going to the background and back, and the loop on the
 // browser's frame callback so that the page's thread never waits.
 //
-// The canvas fills its box at the device's pixel ratio, capped so that a dense phone screen
-// does not cost the frame rate (lower where the browser draws on the CPU); window pixels are
-// canvas pixels.
+// The game's screen fills the canvas's box at the device's pixel ratio, capped so that a dense
+// phone screen does not cost the frame rate; where the browser draws on the CPU the canvas holds
+// fewer pixels than the screen, and the picture is scaled up to it.
 class BrowserPlatform : public Platform {
 public:
     BrowserPlatform() = default;
@@ -45,9 +45,10 @@ private:
     std::vector<InputEvent> pending_;
     std::function<bool()> frame_;
     std::function<void()> finished_;
-    int width_ = 0, height_ = 0;
-    double scale_ = 1.0;  // canvas pixels per CSS pixel
-    double maxPixelRatio_ = 1.0;  // chosen when the context is made, by what draws
+    int width_ = 0, height_ = 0;              // the canvas: what the renderer draws
+    int screenWidth_ = 0, screenHeight_ = 0;  // the game's screen: touches and layout
+    double scale_ = 1.0;                      // screen pixels per CSS pixel
+    double maxPixelRatio_ = 1.0;              // canvas pixels per CSS pixel at most, by what draws
     long touchId_ = -1;   // the tracked touch; others are ignored until it ends
     bool resized_ = true;
     bool exposed_ = true;
