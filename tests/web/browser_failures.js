@@ -168,7 +168,7 @@ async function main() {
       const context = await phoneContext(browser);
       const page = await context.newPage();
       const errors = [], said = [];
-      page.on("pageerror", (e) => { if (!(c.expectedErrors && c.expectedErrors.test(String(e)))) errors.push(String(e)); });
+      page.on("pageerror", (e) => errors.push(String(e)));
       page.on("console", (m) => {
         said.push(m.text());
         fs.appendFileSync(path.join(out, "failures-console.log"), `${c.name}: ${m.type()}: ${m.text()}\n`);
