@@ -32,6 +32,7 @@
 #include "menus/Menu_ParameterUp.h"
 #include "menus/Menu_SceneBase.h"
 #include "menus/Menu_SkinList.h"
+#include "menus/Menu_Spin.h"
 #include "menus/Menu_Title.h"
 #include "menus/ResourceAccess.h"
 
@@ -361,9 +362,12 @@ void Leave(GameSession& game, Kelvo::MenuBase* menu) {
     game.Seconds(0.3f);
 }
 
-class ScreenLayout : public ::testing::TestWithParam<std::pair<int, int>> {
+// The game on one of the windows, its advertisements played as `ads` says.
+class LayoutOnWindow : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
-    GameSession game{GetParam().first, GetParam().second, ads::eAdSimulatorMode::Watch};
+    explicit LayoutOnWindow(ads::eAdSimulatorMode ads) : game{GetParam().first, GetParam().second, ads} {}
+
+    GameSession game;
     std::vector<std::string> faults;
 
     void TearDown() override {
@@ -377,6 +381,18 @@ protected:
         const bool defaultWindow = game.width() == 720 && game.height() == 1280;
         for (const std::string& fault : screen.Faults(defaultWindow)) faults.push_back(state + ": " + fault);
     }
+};
+
+// Advertisements on their card, as a player watches them.
+class ScreenLayout : public LayoutOnWindow {
+protected:
+    ScreenLayout() : LayoutOnWindow(ads::eAdSimulatorMode::Watch) {}
+};
+
+// The bonus wheel shows only after a rewarded advertisement pays out: here one that pays at once.
+class SpinWheelLayout : public LayoutOnWindow {
+protected:
+    SpinWheelLayout() : LayoutOnWindow(ads::eAdSimulatorMode::Instant) {}
 };
 
 TEST_P(ScreenLayout, TextsAndButtonsStandApartOnTheScreenAndAreReadable) {
@@ -539,6 +555,58 @@ TEST_P(ScreenLayout, RewardScreensStandApartOnTheScreenAndAreReadable) {
     Leave(game, back);
 }
 
+// The bonus wheel, reached as a player reaches it: the result screen's bonus offer, the
+// advertisement, then the wheel as it starts to turn, at every frame of the turn (the
+// multipliers go round with the disc) and stopped with the won multiplier up.
+TEST_P(SpinWheelLayout, WheelStandsApartOnTheScreenAndIsReadable) {
+    ASSERT_TRUE(game.WaitFor("menu_open", 60.0f, "menu", "Canvas_Policy"));
+    ASSERT_TRUE(game.Tap("Canvas_Policy/Root/Panel/Button_Agree"));
+    ASSERT_TRUE(game.WaitFor("title_ready", 30.0f));
+    ASSERT_TRUE(Settle(game, RentMenu<Menu_Title>(Menu_Title::kMenuName)));
+    auto* result = RentMenu<Menu_CoinResult>(Menu_CoinResult::kMenuName);
+    auto* wheel = RentMenu<Menu_Spin>(Menu_Spin::kMenuName);
+    ASSERT_TRUE(result && wheel);
+    Kelvo::Co::Run(result->Open(0, 120, 2));
+    ASSERT_TRUE(Settle(game, result));
+
+    const size_t mark = game.mark();
+    ASSERT_TRUE(game.Tap("Canvas_CoinResult/BackGround/Bottom/Reward/RewardCoin/Bonus/Button"));
+    ASSERT_TRUE(game.WaitFor("spin", 20.0f, "", "", mark));
+    const std::vector<std::string> roots = {"Canvas_Spin", "Canvas_Coin"};
+    Check("wheel as it starts to turn", roots);
+
+    // Every frame of the turn, the first faulty one told (the next would repeat it a little further on).
+    const bool defaultWindow = game.width() == 720 && game.height() == 1280;
+    const float start = wheel->discAngle();
+    int turned = 0;
+    bool told = false;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (game.Saw("spin_stop", mark)) return true;
+            if (wheel->discAngle() != start) ++turned;
+            if (!told)
+                for (const std::string& fault : Screen(game, roots).Faults(defaultWindow)) {
+                    told = true;
+                    faults.push_back("wheel turning at " + std::to_string(wheel->discAngle()) + " degrees: " + fault);
+                }
+            return false;
+        },
+        20.0f));
+    EXPECT_GT(turned, 10) << "the wheel was not seen turning";
+
+    // The won multiplier pops up over the disc when it stops: checked once it stands at its full size.
+    const auto* win = engine::FindTapTarget(game.world(), "Canvas_Spin/Root/Wheel/Win");
+    ASSERT_TRUE(win);
+    ASSERT_TRUE(game.RunUntil([&] { return win->activeInHierarchy() && win->transform().localScale().x >= 0.999f; },
+                              2.0f));
+    ASSERT_TRUE(wheel->isOpenWithoutClosing()) << "the wheel closed before its multiplier was seen";
+    const auto* label = win->Find("Text");
+    const auto* line = label ? label->GetComponent<engine::Text>() : nullptr;
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text, Kelvo::MessegeManagerUtility::ToMessage(24) + std::to_string(wheel->GetMagnification()) + "!");
+    Check("wheel stopped on " + line->text, roots);
+}
+
 // The "final shot" band shows while the finale's pie flies. The winning hit's own words come up
 // where it stands, so the band goes with the hit and does not come back when the finale ends;
 // a miss takes it down as the floor's music returns, and the next finale shows it again.
@@ -579,11 +647,12 @@ TEST(FinaleTicker, GoesWithTheWinningHitAndStaysGone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayout,
-                         ::testing::Values(std::make_pair(720, 1280), std::make_pair(1080, 1920),
-                                           std::make_pair(1080, 2400)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+const auto kWindows = ::testing::Values(std::make_pair(720, 1280), std::make_pair(1080, 1920),
+                                        std::make_pair(1080, 2400));
+std::string WindowName(const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+    return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+}
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayout, kWindows, WindowName);
+INSTANTIATE_TEST_SUITE_P(Windows, SpinWheelLayout, kWindows, WindowName);
 
 }  // namespace
