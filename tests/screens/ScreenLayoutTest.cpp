@@ -21,6 +21,7 @@
 #include "framework/Co.h"
 #include "framework/MenuBase.h"
 #include "framework/MessegeManagerUtility.h"
+#include "framework/TweenUtility.h"
 #include "game/character/PlayableCharacter.h"
 #include "game/play/LoopServices.h"
 #include "game/play/Menu_Level.h"
@@ -556,7 +557,7 @@ TEST_P(ScreenLayout, RewardScreensStandApartOnTheScreenAndAreReadable) {
 }
 
 // The bonus wheel, reached as a player reaches it: the result screen's bonus offer, the
-// advertisement, then the wheel as it starts to turn, at every frame of the turn (the
+// advertisement, then the wheel come in and still at rest, at every frame of the turn (the
 // multipliers go round with the disc) and stopped with the won multiplier up.
 TEST_P(SpinWheelLayout, WheelStandsApartOnTheScreenAndIsReadable) {
     ASSERT_TRUE(game.WaitFor("menu_open", 60.0f, "menu", "Canvas_Policy"));
@@ -571,9 +572,13 @@ TEST_P(SpinWheelLayout, WheelStandsApartOnTheScreenAndIsReadable) {
 
     const size_t mark = game.mark();
     ASSERT_TRUE(game.Tap("Canvas_CoinResult/BackGround/Bottom/Reward/RewardCoin/Bonus/Button"));
-    ASSERT_TRUE(game.WaitFor("spin", 20.0f, "", "", mark));
+    // Come in, still at rest: the advertisement has paid and the disc has not moved yet.
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return wheel->isOpenWithoutClosing() && !Kelvo::TweenUtility::IsPlaying(wheel->_tweens, "in"); }, 20.0f));
+    ASSERT_FALSE(wheel->isSpinning());
     const std::vector<std::string> roots = {"Canvas_Spin", "Canvas_Coin"};
-    Check("wheel as it starts to turn", roots);
+    Check("wheel before the spin", roots);
+    ASSERT_TRUE(game.WaitFor("spin", 5.0f, "", "", mark));
 
     // Every frame of the turn, the first faulty one told (the next would repeat it a little further on).
     const bool defaultWindow = game.width() == 720 && game.height() == 1280;
