@@ -379,9 +379,10 @@ protected:
     void Check(const std::string& state, const std::vector<std::string>& roots) {
         const Screen screen(game, roots);
         EXPECT_GT(screen.count(), 0u) << state << ": nothing was seen";
-        const bool defaultWindow = game.width() == 720 && game.height() == 1280;
-        for (const std::string& fault : screen.Faults(defaultWindow)) faults.push_back(state + ": " + fault);
+        for (const std::string& fault : screen.Faults(defaultWindow())) faults.push_back(state + ": " + fault);
     }
+    // Text sizes are held to the smallest readable size on the default window only.
+    bool defaultWindow() const { return game.width() == 720 && game.height() == 1280; }
 };
 
 // Advertisements on their card, as a player watches them.
@@ -581,7 +582,6 @@ TEST_P(SpinWheelLayout, WheelStandsApartOnTheScreenAndIsReadable) {
     ASSERT_TRUE(game.WaitFor("spin", 5.0f, "", "", mark));
 
     // Every frame of the turn, the first faulty one told (the next would repeat it a little further on).
-    const bool defaultWindow = game.width() == 720 && game.height() == 1280;
     const float start = wheel->discAngle();
     int turned = 0;
     bool told = false;
@@ -590,7 +590,7 @@ TEST_P(SpinWheelLayout, WheelStandsApartOnTheScreenAndIsReadable) {
             if (game.Saw("spin_stop", mark)) return true;
             if (wheel->discAngle() != start) ++turned;
             if (!told)
-                for (const std::string& fault : Screen(game, roots).Faults(defaultWindow)) {
+                for (const std::string& fault : Screen(game, roots).Faults(defaultWindow())) {
                     told = true;
                     faults.push_back("wheel turning at " + std::to_string(wheel->discAngle()) + " degrees: " + fault);
                 }
