@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "framework/Co.h"
 #include "framework/MessegeManagerUtility.h"
 #include "framework/ResourcePack.h"
@@ -24,6 +25,7 @@
 #include "menus/Menu_CoinEffect.h"
 #include "menus/Menu_Error.h"
 #include "menus/ResourceAccess.h"
+#include "menus/SkinIcon.h"
 #include "menus/SkinRules.h"
 
 using Kelvo::Co;
@@ -55,6 +57,20 @@ void Menu_SkinList::Awake() {
     connect(_backButton, &Menu_SkinList::OnClickTitleBack);
     connect(_leftArrow, &Menu_SkinList::OnClickLeftArrowButton);
     connect(_rightArrow, &Menu_SkinList::OnClickRigthArrowButton);
+}
+
+void Menu_SkinList::LateUpdate() {
+    // The models are drawn by a camera of their own, which the strip's mask does not reach:
+    // without the cut, the pages beside the current one stand beside the panel in a wide
+    // window, and a card half out of the panel while a page turns shows its model whole.
+    if (!_model_camera)
+        if (engine::SceneObject* o = sceneObject().Find(SkinIcon::kCameraName))
+            _model_camera = o->GetComponent<engine::Camera>();
+    engine::Camera* camera = _model_camera.get();
+    if (!camera) return;
+    Item_SkinListTab* tab = currentTab();
+    const engine::RectTransform* strip = tab ? tab->_strip.get() : nullptr;
+    camera->scissor = strip ? engine::RectMask::ClipOf(strip->sceneObject()) : std::nullopt;
 }
 
 Routine Menu_SkinList::Initialize() {

@@ -10,6 +10,7 @@
 #include "data/GameEnums.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Ref.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -72,6 +73,8 @@ public:
 
     const char* typeName() const override { return "Menu_SkinList"; }
     void Awake() override;
+    // Cuts the skin models where the list's mask cuts the cards.
+    void LateUpdate() override;
 
     Kelvo::Routine Initialize() override;
     Kelvo::Routine Open() override;
@@ -112,6 +115,8 @@ private:
     float _PageTargetX(int page) const;
     void _Preview(bool play_effect);
     void _PlayConfetti();
+    // The screen's camera that draws the skin models over the cards.
+    engine::Ref<engine::Camera> _model_camera;
     bool _is_ads_running = false;
     bool _is_page_moving = false;
     bool _was_touched = false;

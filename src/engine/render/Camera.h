@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/SceneObject.h"
@@ -37,6 +38,10 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
     // Normalised viewport of the target.
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
+    // Meshes are drawn only inside this rectangle (screen points, or target pixels for a
+    // texture), while what the camera sees stays as it is: models standing in a scrolled
+    // list are cut where the list's mask cuts its cards. None: the whole viewport.
+    std::optional<Rect> scissor;
 
     bool Sees(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
 

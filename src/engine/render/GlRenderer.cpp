@@ -1128,7 +1128,20 @@ void GlRenderer::State::RenderCamera(World& world, Camera& camera, const std::ve
             break;
     }
     glDisable(GL_SCISSOR_TEST);
+    if (camera.scissor) {
+        // Screen points to the target's pixels, as the viewport above.
+        const Vec2 toPixels = camera.targetTexture ? Vec2(1.0f)
+                                                   : Vec2(static_cast<float>(frameWidth) / screen.x,
+                                                          static_cast<float>(frameHeight) / screen.y);
+        const Vec2 lo = glm::round(glm::max(camera.scissor->min() * toPixels, origin));
+        const Vec2 hi = glm::round(glm::min(camera.scissor->max() * toPixels, origin + size));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(lo.x), static_cast<GLint>(lo.y),
+                  static_cast<GLsizei>(std::max(0.0f, hi.x - lo.x)),
+                  static_cast<GLsizei>(std::max(0.0f, hi.y - lo.y)));
+    }
     DrawScene(world, camera, camera.clearFlags == CameraClearFlags::Sky, size.y);
+    glDisable(GL_SCISSOR_TEST);
     for (Canvas* canvas : canvases) {
         const Canvas* root = canvas->rootCanvas();
         if (root->renderMode != RenderMode::ScreenSpaceCamera || root->worldCamera.get() != &camera) continue;

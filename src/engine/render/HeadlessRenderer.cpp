@@ -85,6 +85,15 @@ void DrawMeshes(World& world, Frame& frame, const Camera& camera) {
     const Rect view = camera.pixelRect();
     const Vec2 scale(frame.width / static_cast<float>(camera.targetWidth()),
                      frame.height / static_cast<float>(camera.targetHeight()));
+    // The camera's scissor inside its viewport, in the frame's pixels.
+    Rect cut;
+    const Rect* clip = nullptr;
+    if (camera.scissor) {
+        const Vec2 lo = glm::max(camera.scissor->min(), view.min()) * scale;
+        const Vec2 hi = glm::min(camera.scissor->max(), view.max()) * scale;
+        cut = Rect{lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
+        clip = &cut;
+    }
     for (int pass = 0; pass < 2; ++pass) {
         for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
             if (!r->isActiveAndEnabled() || !r->mesh || !camera.Sees(r->sceneObject().layer())) continue;
@@ -119,7 +128,7 @@ void DrawMeshes(World& world, Frame& frame, const Camera& camera) {
                     if (material->cull == CullMode::Front && winding < 0.0f) continue;
                     const Vec3 n[3] = {normalMatrix * v[0]->normal, normalMatrix * v[1]->normal,
                                        normalMatrix * v[2]->normal};
-                    Raster(frame, p[0], p[1], p[2], nullptr, [&](int x, int y, float b0, float b1, float b2) {
+                    Raster(frame, p[0], p[1], p[2], clip, [&](int x, int y, float b0, float b1, float b2) {
                         const float depth = z[0] * b0 + z[1] * b1 + z[2] * b2;
                         float& stored = frame.depth[static_cast<size_t>(y) * frame.width + x];
                         if (depth < 0.0f || depth > stored + 1e-6f) return;

@@ -237,4 +237,16 @@ void CollectCanvas(const Canvas& canvas, std::vector<UiNode>& out) {
     Visit(object, layout, state, true, out);
 }
 
+std::optional<Rect> RectMask::ClipOf(const SceneObject& object) {
+    std::optional<Rect> clip;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        const auto* mask = o->GetComponent<RectMask>();
+        const auto* rt = mask && mask->enabled() ? o->GetComponent<RectTransform>() : nullptr;
+        if (!rt) continue;
+        const Rect bounds = rt->screenRect();
+        clip = clip ? Intersect(*clip, bounds) : bounds;
+    }
+    return clip;
+}
+
 }  // namespace engine

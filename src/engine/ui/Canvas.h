@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -82,6 +83,10 @@ public:
 class RectMask : public Component {
 public:
     const char* typeName() const override { return "RectMask"; }
+
+    // The screen rectangle that the masks at and above `object` cut its subtree to, as the
+    // canvas draws it; none when no mask is there.
+    static std::optional<Rect> ClipOf(const SceneObject& object);
 };
 
 // One drawable or touchable node of a canvas, as the renderer and the pointer see it.
