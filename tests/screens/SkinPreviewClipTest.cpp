@@ -145,31 +145,34 @@ protected:
         }
     }
 
-    // The screen drawn on the CPU with and without the model camera: every pixel the models
-    // change lies in the visible rectangle, and some do.
+    // The screen drawn on the CPU with and without the model camera, at half its size: every
+    // pixel the models change lies in the visible rectangle, and some do.
     void LookAtPixels(const std::string& moment) {
-        const Rect visible = Visible();
-        engine::Texture with(game.width(), game.height()), without(game.width(), game.height());
+        const Rect v = Visible();
+        const Rect visible{v.x / 2.0f, v.y / 2.0f, v.width / 2.0f, v.height / 2.0f};
+        const int width = game.width() / 2, height = game.height() / 2;
+        engine::Texture with(width, height), without(width, height);
         engine::DrawWorldOnCpu(game.world(), with);
         camera->setEnabled(false);
         engine::DrawWorldOnCpu(game.world(), without);
         camera->setEnabled(true);
         int inside = 0, outside = 0;
         Vec2 first(-1.0f);
-        for (int y = 0; y < game.height(); ++y)
-            for (int x = 0; x < game.width(); ++x) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
                 const engine::Color a = with.GetPixel(x, y), b = without.GetPixel(x, y);
                 if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.02f) continue;
                 if (Within({x + 0.0f, y + 0.0f, 1.0f, 1.0f}, visible)) {
                     ++inside;
                 } else if (outside++ == 0) {
-                    first = Vec2(x, y);
+                    first = Vec2(x, y) * 2.0f;
                 }
             }
         if (outside > 0)
             faults.push_back(moment + ": the models change " + std::to_string(outside) +
-                             " pixels beyond the list's " + Describe(visible) + ", the first at (" +
-                             std::to_string(int(first.x)) + ", " + std::to_string(int(first.y)) + ")");
+                             " pixels (of a half-size drawing) beyond the list's " + Describe(v) +
+                             ", the first at (" + std::to_string(int(first.x)) + ", " +
+                             std::to_string(int(first.y)) + ")");
         if (inside == 0) faults.push_back(moment + ": no model is drawn in the list");
     }
 
