@@ -85,13 +85,17 @@ protected:
         for (const std::string& fault : faults) ADD_FAILURE() << fault;
     }
 
-    // The part of the screen where the current tab's strip of pages shows.
+    // The part of the screen where the current tab's strip of pages shows: the rectangle of
+    // the mask that holds the strip, on the screen.
     Rect Visible() const {
         const Rect screen{0.0f, 0.0f, static_cast<float>(game.width()), static_cast<float>(game.height())};
         Item_SkinListTab* tab = list->currentTab();
-        const auto clip =
-            tab && tab->_strip ? engine::RectMask::ClipOf(tab->_strip->sceneObject()) : std::nullopt;
-        return clip ? Intersection(*clip, screen) : screen;
+        engine::SceneObject* viewport = tab && tab->_strip ? tab->_strip->sceneObject().parent() : nullptr;
+        const auto* rt = viewport && viewport->GetComponent<engine::RectMask>()
+                             ? viewport->GetComponent<engine::RectTransform>()
+                             : nullptr;
+        EXPECT_NE(rt, nullptr) << "no mask holds the strip";
+        return rt ? Intersection(rt->screenRect(), screen) : screen;
     }
 
     // Where the model camera draws a skin's model: the projected boxes of its meshes, each
